@@ -1,0 +1,45 @@
+// Birth dates carried by mainland and Korea numbers: whether the date exists, and its wording.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quenlor {
+
+// Today's local date as three integers: 20240315, 2024 and 24 for 15 March 2024.
+struct Today {
+  int date_number;     // year × 10000 + month × 100 + day
+  int year;            // four digits
+  int two_digit_year;  // year modulo 100
+};
+
+// Days of each month, January first, with February as 28. Callers copy it and set February to
+// 29 for a leap year; the table itself is never written.
+inline constexpr std::array<std::int16_t, 12> MonthLengths = {31, 28, 31, 30, 31, 30,
+                                                              31, 31, 30, 31, 30, 31};
+
+// The Gregorian rule, applied to whatever integer is given (a two-digit year is not widened).
+constexpr bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Today's date from the local clock, read once for all three integers; or the date fixed with
+// FixTodayDate.
+Today TodayDate();
+
+// Makes TodayDate report the date `date_number` (yyyymmdd) instead of the clock's, for tests and
+// for batch runs judged against a given day; 0 goes back to the clock. Safe to call while other
+// threads read the date, though a reader may then see either date.
+void FixTodayDate(int date_number);
+
+// A two-digit year (0 to 99) placed in its century: above today's two-digit year it is 19yy,
+// otherwise 20yy. Years of 100 and more are returned unchanged.
+int WidenYear(int year, const Today& today);
+
+// 「西元 1985 年 1 月 1 日」 for (85, 1, 1), with "(尚未出生)" after a date later than today or
+// "(破世界紀錄的人瑞)" when the holder would be in a 117th year or older. The empty text when
+// the date does not exist. A two-digit year is widened first (WidenYear).
+std::string BirthDateText(int year, int month, int day);
+
+}  // namespace quenlor

@@ -1,0 +1,121 @@
+#include "engine/encoding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iconv.h>
+
+namespace quenlor {
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when its first byte
+// does not start one. Rejects overlong forms, surrogates and code points above U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// One iconv descriptor per thread, so that conversions in parallel need no lock.
+class Cp950Converter {
+ public:
+  Cp950Converter() : cd_(iconv_open("CP950", "UTF-8")) {}
+  ~Cp950Converter() {
+    if (cd_ != kFailed) iconv_close(cd_);
+  }
+  Cp950Converter(const Cp950Converter&) = delete;
+  Cp950Converter& operator=(const Cp950Converter&) = delete;
+
+  // Appends the CP950 form of one well-formed UTF-8 character, or "?" when CP950 lacks it.
+  void Append(std::string_view character, std::string& out) {
+    char buffer[8];
+    char* in = const_cast<char*>(character.data());
+    std::size_t in_left = character.size();
+    char* out_ptr = buffer;
+    std::size_t out_left = sizeof buffer;
+    if (cd_ == kFailed ||
+        iconv(cd_, &in, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
+      if (cd_ != kFailed) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      out += '?';
+      return;
+    }
+    out.append(buffer, out_ptr);
+  }
+
+ private:
+  static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
+  iconv_t cd_;
+};
+
+}  // namespace
+
+std::string ToCodePage950(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  thread_local Cp950Converter converter;
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const std::size_t length = Utf8SequenceLength(utf8);
+    if (length <= 1) {
+      // ASCII, or a stray byte that is not UTF-8: one byte of the number either way.
+      out += utf8.front();
+      utf8.remove_prefix(1);
+    } else {
+      converter.Append(utf8.substr(0, length), out);
+      utf8.remove_prefix(length);
+    }
+  }
+  return out;
+}
+
+std::size_t CodePage950Length(std::string_view utf8) {
+  if (IsAscii(utf8)) return utf8.size();
+  return ToCodePage950(utf8).size();
+}
+
+std::string ValidUtf8(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t length = Utf8SequenceLength(text);
+    if (length == 0) {
+      out += kReplacementCharacter;
+      text.remove_prefix(1);
+    } else {
+      out.append(text.substr(0, length));
+      text.remove_prefix(length);
+    }
+  }
+  return out;
+}
+
+}  // namespace quenlor

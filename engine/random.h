@@ -1,0 +1,30 @@
+// The random source behind virtual numbers, and zero-padded random digit strings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quenlor {
+
+// Where raw draws come from: uniform 31-bit values, 0 to 2^31 - 1, every one of them possible.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual std::uint32_t Draw() = 0;
+};
+
+// Resets the program's own source from `seed`; one seed always gives one sequence.
+void SeedRandom(std::uint32_t seed);
+
+// Makes `source` the one RandomBelow and RandomDigits draw from, until called again;
+// nullptr goes back to the program's own source. For tests that script the draws.
+void UseRandomSource(RandomSource* source);
+
+// A value from 0 to n - 1 from one raw draw (its remainder by n); 0 without drawing for n = 0.
+std::int32_t RandomBelow(std::int32_t n);
+
+// A value from lo to hi, left-padded with "0" to `width` characters. Draws once, unless lo equals
+// hi: then it only formats lo. The width must hold every value of the range (not checked).
+std::string RandomDigits(std::int32_t lo, std::int32_t hi, std::int32_t width);
+
+}  // namespace quenlor

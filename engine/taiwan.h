@@ -1,0 +1,27 @@
+// Taiwan identity-card numbers (身分證字號).
+//
+// Ten characters: an area letter (where the first card was issued), a gender digit (1 male,
+// 2 female), seven serial digits and a check digit. The letter counts as its two-digit area code
+// (A is 10, ... Z is 33); the code's two digits and digits 2 to 9 are weighted 1, 9, 8, 7, 6, 5,
+// 4, 3, 2, 1 and the check digit brings the sum to a multiple of ten.
+//
+// Example: A12345678 sums to 1×1 + 0×9 + 1×8 + 2×7 + ... + 8×1 = 121, so A123456789.
+//
+// https://zh.wikipedia.org/wiki/中華民國國民身分證
+// https://en.wikipedia.org/wiki/National_identification_card_(Taiwan)
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quenlor {
+
+// The check digit of a Taiwan number, from positions 1 to 9; a 10th character is not read.
+// Position 1 must be a letter of TaiwanAreaTable and positions 2 to 9 digits: not checked here.
+char CalcTaiwanCheck(std::string_view number);
+
+// The verdict for a Taiwan number of exactly 10 bytes: where and for whom it was issued, or
+// every fault of its letter, gender digit and serial digits, or else its wrong check digit.
+std::string VerifyTaiwan(std::string_view number);
+
+}  // namespace quenlor

@@ -1,0 +1,67 @@
+#include "engine/encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace quenlor {
+namespace {
+
+TEST(ToCodePage950, ConvertsAndCountsAsBig5) {
+  struct Row {
+    const char* utf8;
+    const char* cp950;
+  };
+  const Row rows[] = {
+      {"", ""},
+      {"A123456789", "A123456789"},
+      {"中文", "\xA4\xA4\xA4\xE5"},
+      {"台灣", "\xA5\x78\xC6\x57"},
+      {"，", "\xA1\x41"},
+      // Not in CP950: one "?" for the whole character
+      {"😀", "?"},
+      {"Ж", "?"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.utf8);
+    EXPECT_EQ(ToCodePage950(r.utf8), r.cp950);
+    EXPECT_EQ(CodePage950Length(r.utf8), std::string(r.cp950).size());
+  }
+}
+
+TEST(ToCodePage950, KeepsBytesThatAreNotUtf8) {
+  struct Row {
+    std::string input;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"\xFF", "\xFF"},
+      {"A\x80"
+       "B",
+       "A\x80"
+       "B"},
+      // Truncated sequence: the lead byte alone, then the rest as it stands
+      {"\xE4\xB8", "\xE4\xB8"},
+      // Overlong "/" and a UTF-16 surrogate are not UTF-8
+      {"\xC0\xAF", "\xC0\xAF"},
+      {"\xED\xA0\x80", "\xED\xA0\x80"},
+      {std::string("A\0B", 3), std::string("A\0B", 3)},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ToCodePage950(r.input), r.expected);
+  }
+}
+
+TEST(ValidUtf8, ReplacesEachStrayByte) {
+  EXPECT_EQ(ValidUtf8("中文 ABC"), "中文 ABC");
+  EXPECT_EQ(ValidUtf8("\xFF"
+                      "A"),
+            "\xEF\xBF\xBD"
+            "A");
+  EXPECT_EQ(ValidUtf8("\xE4\xB8"
+                      "A"),
+            "\xEF\xBF\xBD\xEF\xBF\xBD"
+            "A");
+  EXPECT_EQ(ValidUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace quenlor
