@@ -1,11 +1,12 @@
 # Entry points for people and CI. Every target installs what it needs first.
 #   make run    build and start the window
 #   make test   build and run the whole test suite
+#   make package  build the Debian package, build/quenlor_<version>_<arch>.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test run format clean
+.PHONY: all setup configure build test run package format clean
 
 all: build
 
@@ -23,6 +24,9 @@ test: build
 
 run: build
 	@echo "The window is not built yet; the engine and its tests are in $(BUILD)."
+
+package: build
+	cmake --build $(BUILD) --target package
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
