@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the packaging checks: report every fault found, then fail once at the end.
 faults=0
 
