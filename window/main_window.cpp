@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -286,6 +287,14 @@ TfrmMain::TfrmMain(QWidget* parent)
   QStringList lines;
   for (const char* line : kInitialLines) lines << QString::fromUtf8(line);
   meoShow->setPlainText(lines.join('\n'));
+
+  // Object names as in the code, for tests and debugging tools.
+  const std::pair<QWidget*, const char*> names[] = {
+      {gbxId, "gbxId"},       {gbxMake, "gbxMake"},   {gbxShow, "gbxShow"}, {edtId, "edtId"},
+      {cbxType, "cbxType"},   {btnMake, "btnMake"},   {meoShow, "meoShow"}, {btnCut, "btnCut"},
+      {btnClean, "btnClean"}, {btnCheck, "btnCheck"}, {lblType, "lblType"},
+  };
+  for (const auto& [control, name] : names) control->setObjectName(name);
 
   // Names for screen readers and for tools that drive the desktop: a caption without its
   // access-key mark, or the role of a control that has no caption.
