@@ -43,7 +43,8 @@ std::string Padded(int value, int width) {
 }  // namespace
 
 std::string MakeTaiwan() {
-  std::string number(1, TaiwanAreaTable[RandomBelow(TaiwanAreaTable.size())].letter);
+  std::string number(
+      1, TaiwanAreaTable[RandomBelow(static_cast<std::int32_t>(TaiwanAreaTable.size()))].letter);
   number += RandomDigits(10000000, 29999999, 8);
   number += CalcTaiwanCheck(number);
   return number;
