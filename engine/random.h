@@ -1,4 +1,8 @@
 // The random source behind virtual numbers, and zero-padded random digit strings.
+//
+// One source serves the whole program: a Mersenne Twister (std::mt19937) whose 32-bit outputs
+// lose their lowest bit, seeded once from the clock when the window opens. Its state is not
+// locked: draw from one thread at a time.
 #pragma once
 
 #include <cstdint>
