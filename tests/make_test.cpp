@@ -159,46 +159,53 @@ std::string ChinaYearInRange(const std::string& number, const Today& today) {
   return {};
 }
 
-TEST(MakeNumbers, EveryNumberPassesItsVerdict) {
-  struct Kind {
-    const char* name;
-    Maker make;
-    std::vector<std::size_t> lengths;
-    Verifier verify;
-    Extra extra;
-  };
-  const Kind kinds[] = {
-      {"Taiwan", MakeTaiwan, {10}, VerifyTaiwan, NoExtra},
-      {"Hong Kong", MakeHongKong, {8, 9}, VerifyHongKong, NoExtra},
-      {"China", MakeChina, {18}, VerifyChina18, ChinaYearInRange},
-      {"Korea", MakeKorea, {13}, VerifyKorea, NoExtra},
-  };
-  // An ordinary day, and the two ends of the year, where the Korea verdict's century window and
-  // the not-yet-born remark turn.
-  for (const int day : {20250615, 20250101, 20251231}) {
+// Makes 100,000 numbers from a fixed seed on each of `days` and expects every one to have one of
+// `lengths`, to get a success sentence from `verify` and to satisfy `extra`. Reports the number
+// of failures and the first few of them.
+void ExpectEveryNumberPasses(Maker make, std::initializer_list<std::size_t> lengths,
+                             Verifier verify, Extra extra, std::initializer_list<int> days) {
+  for (const int day : days) {
+    SCOPED_TRACE(day);
     const ScopedToday today(day);
-    for (const Kind& kind : kinds) {
-      SCOPED_TRACE(std::string(kind.name) + " on " + std::to_string(day));
-      SeedRandom(static_cast<std::uint32_t>(day));
-      int failures = 0;
-      std::string examples;
-      for (int i = 0; i < 100000; ++i) {
-        const std::string number = kind.make();
-        std::string fault;
-        bool length_ok = false;
-        for (const std::size_t length : kind.lengths) length_ok |= number.size() == length;
-        if (!length_ok) {
-          fault = "wrong length";
-        } else if (const std::string verdict = kind.verify(number); verdict.rfind("「", 0) != 0) {
-          fault = "verdict " + verdict;
-        } else {
-          fault = kind.extra(number, TodayDate());
-        }
-        if (!fault.empty() && ++failures <= 5) examples += "\n" + number + ": " + fault;
+    SeedRandom(static_cast<std::uint32_t>(day));
+    int failures = 0;
+    std::string examples;
+    for (int i = 0; i < 100000; ++i) {
+      const std::string number = make();
+      std::string fault;
+      if (std::find(lengths.begin(), lengths.end(), number.size()) == lengths.end()) {
+        fault = "wrong length";
+      } else if (const std::string verdict = verify(number); verdict.rfind("「", 0) != 0) {
+        fault = "verdict " + verdict;
+      } else {
+        fault = extra(number, TodayDate());
       }
-      EXPECT_EQ(failures, 0) << examples;
+      if (!fault.empty() && ++failures <= 5) examples += "\n" + number + ": " + fault;
     }
+    EXPECT_EQ(failures, 0) << examples;
   }
+}
+
+// Taiwan and Hong Kong numbers carry no date: one day will do. For the others, an ordinary day
+// and the two ends of the year, where the Korea century window and the not-yet-born remark turn.
+constexpr int kOrdinaryDay = 20250615;
+
+TEST(MakeTaiwan, EveryNumberPassesItsVerdict) {
+  ExpectEveryNumberPasses(MakeTaiwan, {10}, VerifyTaiwan, NoExtra, {kOrdinaryDay});
+}
+
+TEST(MakeHongKong, EveryNumberPassesItsVerdict) {
+  ExpectEveryNumberPasses(MakeHongKong, {8, 9}, VerifyHongKong, NoExtra, {kOrdinaryDay});
+}
+
+TEST(MakeChina, EveryNumberPassesItsVerdict) {
+  ExpectEveryNumberPasses(MakeChina, {18}, VerifyChina18, ChinaYearInRange,
+                          {kOrdinaryDay, 20250101, 20251231});
+}
+
+TEST(MakeKorea, EveryNumberPassesItsVerdict) {
+  ExpectEveryNumberPasses(MakeKorea, {13}, VerifyKorea, NoExtra,
+                          {kOrdinaryDay, 20250101, 20251231});
 }
 
 constexpr int kCount = 100000;
@@ -289,7 +296,7 @@ void ExpectEvenDates(const DateCounts& counts) {
 }
 
 TEST(MakeChina, DatesRegionsAndGendersEvenlySpread) {
-  const ScopedToday today(20250615);
+  const ScopedToday today(kOrdinaryDay);
   SeedRandom(3);
   DateCounts dates;
   std::map<int, int> provinces;
