@@ -259,9 +259,7 @@ TEST(MakeHongKong, OneAndTwoLettersAboutEquallyOften) {
   }
 }
 
-// Month, day and leap-day counts of numbers whose year, month and day stand at `year_at`,
-// `month_at` and `day_at`; `leap` tells whether a year (as the number writes it) may have 29
-// February.
+// What the birth dates of many generated numbers add up to.
 struct DateCounts {
   std::map<int, int> months;
   std::map<int, int> years;
@@ -270,6 +268,8 @@ struct DateCounts {
   int leap_days_in_wrong_years = 0;
 };
 
+// Counts the date of `number`: a year of `year_digits` digits at `year_at`, month and day at
+// `month_at`. `leap` tells whether a year, as the number writes it, may have 29 February.
 void CountDate(const std::string& number, std::size_t year_at, std::size_t year_digits,
                std::size_t month_at, bool (*leap)(int), DateCounts& counts) {
   const int year = Field(number, year_at, year_at + year_digits - 1);
@@ -303,8 +303,7 @@ TEST(MakeChina, DatesRegionsAndGendersEvenlySpread) {
   int male = 0;
   for (int i = 0; i < kCount; ++i) {
     const std::string number = MakeChina();
-    CountDate(
-        number, 7, 4, 11, [](int year) { return IsLeapYear(year); }, dates);
+    CountDate(number, 7, 4, 11, IsLeapYear, dates);
     ++provinces[Field(number, 1, 2)];
     male += (number[16] - '0') % 2;
   }
