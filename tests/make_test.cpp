@@ -152,10 +152,19 @@ std::string NoExtra(const std::string&, const Today&) {
 }
 
 // Mainland holders are born 6 to 85 years before this year, so never later than today and never
-// old enough for the record-age remark.
-std::string ChinaYearInRange(const std::string& number, const Today& today) {
+// old enough for the record-age remark; and their region code is one of the county table's.
+std::string ChinaYearAndRegion(const std::string& number, const Today& today) {
   const int year = Field(number, 7, 10);
   if (year < today.year - 85 || year > today.year - 6) return "year out of range";
+  const ChinaCounty code{static_cast<std::int16_t>(Field(number, 1, 2)),
+                         static_cast<std::int16_t>(Field(number, 3, 6)),
+                         {}};
+  const auto by_code = [](const ChinaCounty& a, const ChinaCounty& b) {
+    return a.province != b.province ? a.province < b.province : a.rest < b.rest;
+  };
+  if (!std::binary_search(ChinaCountyTable.begin(), ChinaCountyTable.end(), code, by_code)) {
+    return "region code not in the county table";
+  }
   return {};
 }
 
@@ -199,7 +208,7 @@ TEST(MakeHongKong, EveryNumberPassesItsVerdict) {
 }
 
 TEST(MakeChina, EveryNumberPassesItsVerdict) {
-  ExpectEveryNumberPasses(MakeChina, {18}, VerifyChina18, ChinaYearInRange,
+  ExpectEveryNumberPasses(MakeChina, {18}, VerifyChina18, ChinaYearAndRegion,
                           {kOrdinaryDay, 20250101, 20251231});
 }
 
