@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,19 +41,32 @@ constexpr std::size_t kMaxIdLength = 18;
 constexpr int kFontPixels = 15;
 
 // The lines of the result area at start-up.
+// clang-format off
 constexpr const char* kInitialLines[] = {
-    "－－－－－－－－－－－－－－－－－－", "Quenlor v3.0",
-    "－－－－－－－－－－－－－－－－－－", "１.台灣(Taiwan)\t\t【10 碼】",
-    "２.香港(Hong Kong)\t\t【8, 9 碼】",    "３.中國(China)\t\t【18 碼】",
-    "４.韓國(Korea)\t\t【13 碼】",          "５.中國(舊字號)\t\t【15 碼】",
-    "－－－－－－－－－－－－－－－－－－", "　支援功能　　台　港　中　韓　舊",
-    "－－－－－－－－－－－－－－－－－－", "檢查正確性：　●　●　●　●　●",
-    "　列出性別：　●　○　●　●　●",          "列出出生地：　●　○　●　○　●",
-    "　列出生日：　○　○　●　●　●",          "舊字號升碼：　○　○　○　○　●",
-    "　虛擬字號：　●　●　●　●　○",          "－－－－－－－－－－－－－－－－－－",
-    "本工具檢查及產生身分證字號，",         "虛擬字號由亂數產生，僅供測試，",
-    "請勿用於冒名或任何不法用途。",         "－－－－－－－－－－－－－－－－－－",
+    "－－－－－－－－－－－－－－－－－－",
+    "Quenlor v3.0",
+    "－－－－－－－－－－－－－－－－－－",
+    "１.台灣(Taiwan)\t\t【10 碼】",
+    "２.香港(Hong Kong)\t\t【8, 9 碼】",
+    "３.中國(China)\t\t【18 碼】",
+    "４.韓國(Korea)\t\t【13 碼】",
+    "５.中國(舊字號)\t\t【15 碼】",
+    "－－－－－－－－－－－－－－－－－－",
+    "　支援功能　　台　港　中　韓　舊",
+    "－－－－－－－－－－－－－－－－－－",
+    "檢查正確性：　●　●　●　●　●",
+    "　列出性別：　●　○　●　●　●",
+    "列出出生地：　●　○　●　○　●",
+    "　列出生日：　○　○　●　●　●",
+    "舊字號升碼：　○　○　○　○　●",
+    "　虛擬字號：　●　●　●　●　○",
+    "－－－－－－－－－－－－－－－－－－",
+    "本工具檢查及產生身分證字號，",
+    "虛擬字號由亂數產生，僅供測試，",
+    "請勿用於冒名或任何不法用途。",
+    "－－－－－－－－－－－－－－－－－－",
 };
+// clang-format on
 
 // Lines 4 to 8 of kInitialLines: a kind's name, two tabs and its lengths in brackets.
 constexpr int kFirstKindLine = 3;
@@ -154,7 +168,7 @@ class IdNumberValidator : public QValidator {
 // the one that puts that place leftmost, leaving the brackets the most room before the margin.
 // Each name keeps a pixel or two from the cell's edges against rounding.
 qreal AligningTabWidth(const QFontMetricsF& metrics) {
-  qreal narrowest = 1e9;
+  qreal narrowest = std::numeric_limits<qreal>::infinity();
   qreal widest = 0;
   for (int line = kFirstKindLine; line < kFirstKindLine + kKindLines; ++line) {
     const QString name = QString::fromUtf8(kInitialLines[line]).section('\t', 0, 0);

@@ -25,6 +25,7 @@ namespace {
 
 const QString kSeparator = "－－－－－－－－－－－－－－－－－－";
 
+// clang-format off
 const QStringList kInitialLines = {
     kSeparator,
     "Quenlor v3.0",
@@ -49,6 +50,7 @@ const QStringList kInitialLines = {
     "請勿用於冒名或任何不法用途。",
     kSeparator,
 };
+// clang-format on
 
 const QString kTaiwanVerdict = "「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。";
 
