@@ -24,7 +24,7 @@ description=$(field Description)
 
 # dpkg-shlibdeps turns the libraries the programs link into versioned dependencies.
 depends=$(field Depends)
-for library in libqt6widgets6 libqt6core6 libstdc++6 libc6; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
   [[ ", $depends," == *", $library (>= "*")," ]] || fault "Depends lacks a versioned $library: $depends"
 done
 [[ "$(field Recommends)" == *fonts-arphic-uming* ]] ||
