@@ -143,6 +143,16 @@ int Run(int argc, char** argv) {
       ->check(kIsoDate);
   make->add_flag("--json", make_json, "Write each number as a JSON object, as check --json does");
 
+  // Said before parsing, which would only report that a command is missing.
+  if (argc < 2) {
+    PrintError("a command is needed: check or make (see --help)");
+    return 2;
+  }
+  if (const std::string_view first = argv[1];
+      !first.starts_with('-') && first != "check" && first != "make") {
+    PrintError("not a command: " + std::string(first) + " (check or make)");
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
