@@ -9,6 +9,12 @@
 #include "engine/taiwan.h"
 
 namespace quenlor {
+namespace {
+
+// The length of the longest number a builder takes, the 18-character mainland one.
+constexpr std::size_t kLongestNumber = 18;
+
+}  // namespace
 
 std::string WrongCheckFault(char expected) {
   std::string fault = "最後一碼檢查碼應該是(";
@@ -32,7 +38,16 @@ std::string UnsupportedNumberText(std::string_view utf8) {
 
 std::optional<std::string> VerdictForInput(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
-  const std::string number = ToCodePage950(utf8);
+  // A UTF-8 character of up to four bytes becomes at least one byte of code page 950, so a
+  // longer text can have no supported length and need not be converted.
+  if (utf8.size() > 4 * kLongestNumber) return UnsupportedNumberText(utf8);
+  // Numbers are nearly always ASCII, which is its own code-page-950 form: no copy then.
+  std::string converted;
+  std::string_view number = utf8;
+  if (!IsAscii(utf8)) {
+    converted = ToCodePage950(utf8);
+    number = converted;
+  }
   switch (number.size()) {
     case 8:
       return VerifyHongKong8(number);
