@@ -180,6 +180,12 @@ class CheckJson(unittest.TestCase):
         self.assertEqual(objects[1]["input"], "A1234\x006789")
         self.assertEqual(objects[1]["verdict"], TW_BAD_DIGITS)
 
+    def test_characters_that_need_escapes(self):
+        lines = [b'"\\', b"\x01\x1f\t\x7f", "中文「」".encode(), b"A1234\x006789"]
+        _, objects = self.check_json(*lines)
+        self.assertEqual([o["input"] for o in objects], [line.decode() for line in lines])
+        self.assertEqual(objects[0]["verdict"], unsupported('"\\'))
+
     def test_exit_status_as_for_tab_output(self):
         self.assertEqual(self.check_json(b"A123456789", b"")[0], 0)
         self.assertEqual(self.check_json(b"A123456789", b"A123456780")[0], 1)
