@@ -17,9 +17,13 @@ constexpr std::size_t kLongestNumber = 18;
 }  // namespace
 
 std::string WrongCheckFault(char expected) {
-  std::string fault = "最後一碼檢查碼應該是(";
+  constexpr std::string_view kOpening = "最後一碼檢查碼應該是(";
+  constexpr std::string_view kEnd = ")，";
+  std::string fault;
+  fault.reserve(kOpening.size() + 1 + kEnd.size());
+  fault += kOpening;
   fault += expected;
-  fault += ")，";
+  fault += kEnd;
   return fault;
 }
 
@@ -33,7 +37,18 @@ std::string FaultVerdict(std::string_view faults, std::string_view closing) {
 
 std::string UnsupportedNumberText(std::string_view utf8) {
   // "的的" and the four full stops are the program's wording, kept as users know it.
-  return "您輸入的「" + ValidUtf8(utf8) + "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
+  constexpr std::string_view kOpening = "您輸入的「";
+  constexpr std::string_view kEnd = "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
+  std::string text;
+  text.reserve(kOpening.size() + utf8.size() + kEnd.size());
+  text += kOpening;
+  if (IsAscii(utf8)) {
+    text += utf8;
+  } else {
+    text += ValidUtf8(utf8);
+  }
+  text += kEnd;
+  return text;
 }
 
 std::optional<std::string> VerdictForInput(std::string_view utf8) {
