@@ -6,6 +6,7 @@ Run through ctest, which sets QUENLOR_CLI to the program; by hand:
 
 import json
 import os
+import select
 import subprocess
 import tempfile
 import unittest
@@ -92,6 +93,22 @@ class CheckInput(TempFiles):
         status, out, _ = run("check", stdin=(line + "\nA123456789\n").encode())
         self.assertEqual(status, 1)
         self.assertEqual(tab_lines(out), [(line, unsupported(line)), ("A123456789", TW_VALID)])
+
+    def test_answers_each_line_as_it_comes(self):
+        # A person typing, or a slow pipe: each line is answered before the next is written.
+        for jobs in ("1", "8"):
+            with self.subTest(jobs=jobs):
+                process = subprocess.Popen([CLI, "check", "--jobs", jobs], stdin=subprocess.PIPE,
+                                           stdout=subprocess.PIPE)
+                for number, verdict in (("A123456789", TW_VALID), ("A123456780", TW_WRONG_CHECK)):
+                    process.stdin.write(number.encode() + b"\n")
+                    process.stdin.flush()
+                    ready, _, _ = select.select([process.stdout], [], [], 30)
+                    self.assertTrue(ready, "no answer before the input ended")
+                    self.assertEqual(process.stdout.readline().decode(), f"{number}\t{verdict}\n")
+                process.stdin.close()
+                self.assertEqual(process.wait(timeout=30), 1)
+                process.stdout.close()
 
     def test_empty_input(self):
         self.assertEqual(run("check", stdin=b""), (0, b"", b""))
