@@ -14,11 +14,12 @@
 namespace quenlor::cli {
 namespace {
 
-// Input is cut into chunks of whole lines of about this size; each is checked as one task and
-// its output written with one write. Large enough that a task outweighs handing it over, small
-// enough that all threads get work from a file of a few megabytes.
-constexpr std::size_t kChunkSize = 1 << 20;
-constexpr std::size_t kReadSize = 1 << 20;
+// Input is cut into chunks of whole lines of about this size (some 18,000 numbers); each is
+// checked as one task and its output written with one write. Large enough that a task outweighs
+// handing it over; small enough that all threads get work from a file of a few megabytes and
+// that the chunks in flight with all cores busy take about 100 MB, not several hundred.
+constexpr std::size_t kChunkSize = 1 << 18;
+constexpr std::size_t kReadSize = 1 << 18;
 
 struct CheckedChunk {
   std::string output;
