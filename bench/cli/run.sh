@@ -45,7 +45,9 @@ best_seconds() {
 }
 
 cores=$(nproc)
-echo "$count numbers, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $cores cores"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+echo "$count numbers, ${build_type:-RelWithDebInfo} build," \
+  "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $cores cores"
 printf '%-6s %5s %10s %16s\n' output jobs seconds numbers/second
 for format in tab json; do
   flags=()
