@@ -22,7 +22,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	@echo "The window is not built yet; the engine and its tests are in $(BUILD)."
+	$(BUILD)/window/quenlor
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
