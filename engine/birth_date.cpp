@@ -1,7 +1,11 @@
 #include "engine/birth_date.h"
 
+#include "engine/number_text.h"
+
 #include <atomic>
+#include <charconv>
 #include <ctime>
+#include <string_view>
 
 namespace quenlor {
 namespace {
@@ -10,6 +14,18 @@ namespace {
 constexpr int kRecordAge = 116;
 
 std::atomic<int> fixed_date_number{0};
+
+// The plain decimal text of a number, without leading zeros, kept on the stack.
+class Decimal {
+ public:
+  explicit Decimal(int value)
+      : size_(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_) {}
+  std::string_view view() const { return {digits_, size_}; }
+
+ private:
+  char digits_[12];
+  std::size_t size_;
+};
 
 Today FromDateNumber(int date_number) {
   const int year = date_number / 10000;
@@ -46,19 +62,17 @@ std::string BirthDateText(int year, int month, int day) {
   if (month == 2 && IsLeapYear(year)) lengths[1] = 29;
   if (day < 1 || day > lengths[month - 1]) return {};
 
-  std::string text = "「西元 ";
-  text += std::to_string(year);
-  text += " 年 ";
-  text += std::to_string(month);
-  text += " 月 ";
-  text += std::to_string(day);
-  text += " 日」";
+  std::string_view remark;
   if (year * 10000 + month * 100 + day > today.date_number) {
-    text += "(尚未出生)";
+    remark = "(尚未出生)";
   } else if (today.year - year + 1 > kRecordAge) {
-    text += "(破世界紀錄的人瑞)";
+    remark = "(破世界紀錄的人瑞)";
   }
-  return text;
+  const Decimal year_text(year);
+  const Decimal month_text(month);
+  const Decimal day_text(day);
+  return Join({"「西元 ", year_text.view(), " 年 ", month_text.view(), " 月 ", day_text.view(),
+               " 日」", remark});
 }
 
 }  // namespace quenlor

@@ -40,17 +40,11 @@ std::string VerifyChina18(std::string_view number) {
   const char check = CalcChinaCheck(number);
   if (number[17] != check) return FaultVerdict(WrongCheckFault(check), kClosing);
 
-  std::string verdict = "「";
-  verdict += number;
-  verdict += "」是一位於";
-  verdict += date;
-  verdict += "出生在";
-  verdict += ChinaBirthPlaceText(static_cast<std::int16_t>(DecimalAt(number, 1, 2)),
-                                 static_cast<std::int16_t>(DecimalAt(number, 3, 6)));
-  verdict += "的中國";
-  verdict += DigitAt(number, 17) % 2 == 1 ? "「男性」" : "「女性」";
-  verdict += "身分證字號。";
-  return verdict;
+  const std::string birthplace =
+      ChinaBirthPlaceText(static_cast<std::int16_t>(DecimalAt(number, 1, 2)),
+                          static_cast<std::int16_t>(DecimalAt(number, 3, 6)));
+  return Join({"「", number, "」是一位於", date, "出生在", birthplace, "的中國",
+               DigitAt(number, 17) % 2 == 1 ? "「男性」" : "「女性」", "身分證字號。"});
 }
 
 }  // namespace quenlor

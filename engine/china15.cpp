@@ -31,19 +31,12 @@ std::string VerifyChina15(std::string_view number) {
                                          DecimalAt(number, 11, 12));
   if (date.empty()) return FaultVerdict("第7-12碼的出生日期應該是正確的日期格式，", kClosing);
 
-  std::string verdict = "「";
-  verdict += number;
-  verdict += "」是一位於";
-  verdict += date;
-  verdict += "出生在";
-  verdict += ChinaBirthPlaceText(static_cast<std::int16_t>(DecimalAt(number, 1, 2)),
-                                 static_cast<std::int16_t>(DecimalAt(number, 3, 6)));
-  verdict += "的中國";
-  verdict += DigitAt(number, 15) % 2 == 1 ? "「男性」" : "「女性」";
-  verdict += "舊身分證字號，目前應升碼為「";
-  verdict += UpgradeChina15(number);
-  verdict += "」。";
-  return verdict;
+  const std::string birthplace =
+      ChinaBirthPlaceText(static_cast<std::int16_t>(DecimalAt(number, 1, 2)),
+                          static_cast<std::int16_t>(DecimalAt(number, 3, 6)));
+  return Join({"「", number, "」是一位於", date, "出生在", birthplace, "的中國",
+               DigitAt(number, 15) % 2 == 1 ? "「男性」" : "「女性」",
+               "舊身分證字號，目前應升碼為「", UpgradeChina15(number), "」。"});
 }
 
 }  // namespace quenlor

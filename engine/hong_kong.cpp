@@ -33,10 +33,7 @@ std::string Verdict(std::string_view number, std::string faults) {
   }
   if (!faults.empty()) return FaultVerdict(faults, kClosing);
 
-  std::string verdict = "「";
-  verdict += number;
-  verdict += "」是香港身分證字號。";
-  return verdict;
+  return Join({"「", number, "」是香港身分證字號。"});
 }
 
 }  // namespace

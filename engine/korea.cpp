@@ -51,14 +51,7 @@ std::string VerifyKorea(std::string_view number) {
   }
   if (!faults.empty()) return FaultVerdict(faults, kClosing);
 
-  std::string verdict = "「";
-  verdict += number;
-  verdict += "」是一位於";
-  verdict += date;
-  verdict += "出生的韓國";
-  verdict += gender;
-  verdict += "身分證字號。";
-  return verdict;
+  return Join({"「", number, "」是一位於", date, "出生的韓國", gender, "身分證字號。"});
 }
 
 }  // namespace quenlor

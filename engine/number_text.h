@@ -2,6 +2,7 @@
 // Positions are counted from 1, as the verdicts word them ("第3-9碼").
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ constexpr int DecimalAt(std::string_view number, std::size_t first, std::size_t 
   for (std::size_t p = first; p <= last; ++p) value = value * 10 + DigitAt(number, p);
   return value;
 }
+
+// The pieces joined into one text, allocated once: verdicts are built by the million in batch
+// runs, and growing a string piece by piece reallocates it several times.
+std::string Join(std::initializer_list<std::string_view> pieces);
 
 // The fault phrase of a wrong check character: 最後一碼檢查碼應該是(9)，
 std::string WrongCheckFault(char expected);

@@ -34,14 +34,8 @@ std::string VerifyTaiwan(std::string_view number) {
   }
   if (!faults.empty()) return FaultVerdict(faults, kClosing);
 
-  std::string verdict = "「";
-  verdict += number;
-  verdict += "」是出生地在「";
-  verdict += FindTaiwanArea(number[0])->name;
-  verdict += "」的「";
-  verdict += number[1] == '1' ? "男性" : "女性";
-  verdict += "」台灣身分證字號。";
-  return verdict;
+  return Join({"「", number, "」是出生地在「", FindTaiwanArea(number[0])->name, "」的「",
+               number[1] == '1' ? "男性" : "女性", "」台灣身分證字號。"});
 }
 
 }  // namespace quenlor

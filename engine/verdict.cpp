@@ -16,6 +16,15 @@ constexpr std::size_t kLongestNumber = 18;
 
 }  // namespace
 
+std::string Join(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view piece : pieces) text += piece;
+  return text;
+}
+
 std::string WrongCheckFault(char expected) {
   constexpr std::string_view kOpening = "最後一碼檢查碼應該是(";
   constexpr std::string_view kEnd = ")，";
