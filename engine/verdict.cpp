@@ -25,9 +25,29 @@ std::string FaultVerdict(std::string_view faults, std::string_view closing) {
   return verdict;
 }
 
+namespace {
+
+// `utf8` made fit to stand inside a one-line sentence: bytes that are not UTF-8 and characters
+// that break a line become U+FFFD. Everything else is kept as typed.
+std::string OneLineText(std::string_view utf8) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  constexpr std::string_view kLineBreaks[] = {"\n",       "\v",           "\f",          "\r",
+                                              "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+  std::string text = ValidUtf8(utf8);
+  for (const std::string_view line_break : kLineBreaks) {
+    for (std::size_t at = text.find(line_break); at != std::string::npos;
+         at = text.find(line_break, at + kReplacement.size())) {
+      text.replace(at, line_break.size(), kReplacement);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string UnsupportedNumberText(std::string_view utf8) {
   // "的的" and the four full stops are the program's wording, kept as users know it.
-  return "您輸入的「" + ValidUtf8(utf8) + "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
+  return "您輸入的「" + OneLineText(utf8) + "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
 }
 
 std::optional<std::string> VerdictForInput(std::string_view utf8) {
