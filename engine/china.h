@@ -1,4 +1,18 @@
-// Mainland China resident identity-card numbers (中國身分證字號), 18 characters.
+// Mainland China resident identity-card numbers (中國身分證字號, 居民身份证号码), 18 characters.
+//
+// Positions 1-6 are the GB/T 2260 region code of the holder's birthplace (two digits of province,
+// two of prefecture, two of county), 7-14 the birth date as yyyymmdd, 15-17 a sequence number
+// whose last digit is odd for men and even for women, and 18 the check character of ISO 7064
+// MOD 11-2: position p (1 to 17) is weighted 2^(18 - p) mod 11, and the check character brings
+// the weighted sum, with itself counted as 1, to 1 modulo 11; a check value of 10 is written X.
+//
+// Example: 11010119800101001 sums to 1×7 + 1×9 + 0×10 + 1×5 + 0×8 + 1×4 + 1×2 + 9×1 + 8×6 +
+// 0×3 + 0×7 + 1×9 + 0×10 + 1×5 + 0×8 + 0×4 + 1×2 = 100, 100 mod 11 = 1, so the check
+// character is (12 - 1) mod 11 = 0: 110101198001010010.
+//
+// https://zh.wikipedia.org/wiki/中华人民共和国公民身份号码
+// https://en.wikipedia.org/wiki/Resident_Identity_Card
+// https://www.iso.org/standard/31531.html (ISO/IEC 7064)
 #pragma once
 
 #include <string>
@@ -10,7 +24,8 @@ namespace quenlor {
 // digits (not checked); an 18th character is not read.
 char CalcChinaCheck(std::string_view number);
 
-// The verdict for an 18-byte mainland number.
+// The verdict for an 18-byte mainland number: birth date, birthplace and gender, or the first
+// fault found among its digits, its birth date and its check character.
 std::string VerifyChina18(std::string_view number);
 
 }  // namespace quenlor

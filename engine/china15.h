@@ -1,4 +1,16 @@
-// Old mainland China identity-card numbers (中國舊身分證字號), 15 digits, and their upgrade.
+// Old mainland China resident identity-card numbers (中國舊身分證字號), 15 digits, issued until
+// 1999 and replaced by the 18-character number of engine/china.h.
+//
+// Positions 1-6 are the GB/T 2260 region code of the birthplace, 7-12 the birth date as yymmdd
+// with the year in the 1900s, 13-15 a sequence number whose last digit is odd for men and even
+// for women. There is no check character. The number is upgraded by writing "19" before the
+// year and appending the MOD 11-2 check character of the 17 digits (CalcChinaCheck).
+//
+// Example: 110101800101001 was issued to a man born on 1 January 1980 in 北京市東城區; it
+// becomes 11010119800101001 plus its check character 0, that is 110101198001010010.
+//
+// https://zh.wikipedia.org/wiki/中华人民共和国公民身份号码
+// https://en.wikipedia.org/wiki/Resident_Identity_Card
 #pragma once
 
 #include <string>

@@ -1,0 +1,138 @@
+"""Tests of the county table generator's helpers: python3 -m unittest gen_china_counties_test"""
+
+import shutil
+import unittest
+
+import gen_china_counties as gen
+
+
+class ComposeRowsTest(unittest.TestCase):
+    def test_naming_conventions(self):
+        names = {
+            "130000": "河北省",
+            "130100": "石家莊市",
+            "130102": "長安區",
+            "130121": "井陘縣",
+            "130181": "辛集市",
+            "142300": "呂梁地區",
+            "142301": "孝義市",
+            # A prefecture and a prefecture-level city of the same name.
+            "231200": "綏化市",
+            "231202": "北林區",
+            "232300": "綏化地區",
+            "232301": "綏化市",
+            # A city whose 01 is a district: no heading row, the district named as the others.
+            "520200": "六盤水市",
+            "520201": "鍾山區",
+            "520221": "水城縣",
+            # A city without districts gets no heading row.
+            "441900": "東莞市",
+            "110101": "東城區",
+            "110228": "密雲縣",
+            "500181": "江津市",
+            "500300": "市",
+            "460001": "通什市",
+            "460100": "海口市",
+            "460102": "振東區",
+            "429000": "省直轄行政單位",
+            "429004": "仙桃市",
+        }
+        self.assertEqual(gen.compose_rows(names), [
+            ("110100", "(市轄區)"),
+            ("110101", "東城區"),
+            ("110200", "(縣)"),
+            ("110228", "密雲縣"),
+            ("130100", "石家莊市"),
+            ("130101", "石家莊市(市轄區)"),
+            ("130102", "石家莊市長安區"),
+            ("130121", "井陘縣"),
+            ("130181", "辛集市"),
+            ("142300", "呂梁地區"),
+            ("142301", "孝義市"),
+            ("231200", "綏化市"),
+            ("231201", "綏化市(市轄區)"),
+            ("231202", "綏化市北林區"),
+            ("232300", "綏化地區"),
+            ("232301", "綏化市(縣級)"),
+            ("429000", "省直轄行政單位"),
+            ("429004", "仙桃市"),
+            ("441900", "東莞市"),
+            ("460001", "通什市"),
+            ("460100", "海口市"),
+            ("460101", "海口市(市轄區)"),
+            ("460102", "海口市振東區"),
+            ("500100", "(市轄區)"),
+            ("500181", "江津市"),
+            ("500300", "(市)"),
+            ("520200", "六盤水市"),
+            ("520201", "六盤水市鍾山區"),
+            ("520221", "水城縣"),
+        ])
+
+
+class FixesTest(unittest.TestCase):
+    def test_parses_each_kind_and_skips_comments(self):
+        fixes = gen.parse_fixes([
+            "# comment\n",
+            "\n",
+            "add\t232300\t绥化地区\n",
+            "name\t新干县\t新干縣\n",
+            "char\t臺\t台\n",
+        ])
+        self.assertEqual(fixes.added, {"232300": "绥化地区"})
+        self.assertEqual(fixes.names, {"新干县": "新干縣"})
+        self.assertEqual(fixes.chars, {"臺": "台"})
+
+    def test_refuses_malformed_lines(self):
+        for line in ["add\t23230\t绥化地区", "add\t232300", "rename\ta\tb", "char\t臺臺\t台",
+                     "name\t范县\t范縣\textra", "name\t\t范縣"]:
+            with self.subTest(line=line), self.assertRaises(gen.InputError):
+                gen.parse_fixes([line])
+
+    def test_refuses_a_key_corrected_twice(self):
+        with self.assertRaises(gen.InputError):
+            gen.parse_fixes(["name\t范县\t范縣", "name\t范县\t範縣"])
+
+    def test_added_row_must_be_missing_from_the_input(self):
+        fixes = gen.parse_fixes(["add\t429000\t省直辖行政单位"])
+        self.assertEqual(gen.add_rows({"429004": "仙桃市"}, fixes),
+                         {"429004": "仙桃市", "429000": "省直辖行政单位"})
+        with self.assertRaises(gen.InputError):
+            gen.add_rows({"429000": "省直辖行政单位"}, fixes)
+
+
+class ToTraditionalTest(unittest.TestCase):
+    @staticmethod
+    def convert(names):
+        table = {"范县": "範縣", "烟台市": "煙臺市", "东城区": "東城區"}
+        return [table[name] for name in names]
+
+    def test_name_corrections_win_and_char_corrections_apply_to_all(self):
+        fixes = gen.parse_fixes(["name\t范县\t范縣", "char\t臺\t台"])
+        simplified = {"370600": "烟台市", "410926": "范县", "110101": "东城区"}
+        self.assertEqual(gen.to_traditional(simplified, fixes, self.convert),
+                         {"370600": "煙台市", "410926": "范縣", "110101": "東城區"})
+
+    def test_a_name_correction_that_matches_nothing_is_an_error(self):
+        fixes = gen.parse_fixes(["name\t新干县\t新干縣"])
+        with self.assertRaises(gen.InputError):
+            gen.to_traditional({"110101": "东城区"}, fixes, self.convert)
+
+
+@unittest.skipUnless(shutil.which("opencc"), "needs the opencc program")
+class RunOpenccTest(unittest.TestCase):
+    def test_one_line_out_for_each_name_in(self):
+        self.assertEqual(gen.run_opencc(["东城区", "乌鲁木齐市", "岳阳市"]),
+                         ["東城區", "烏魯木齊市", "岳陽市"])
+
+
+class CStringTest(unittest.TestCase):
+    def test_quotes_plain_names_and_refuses_the_rest(self):
+        self.assertEqual(gen.c_string("(市轄區)"), '"(市轄區)"')
+        for text in ['a"b', "a\\b", "a\nb"]:
+            with self.subTest(text=text), self.assertRaises(gen.InputError):
+                gen.c_string(text)
+
+
+if __name__ == "__main__":
+    unittest.main()
