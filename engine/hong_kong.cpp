@@ -1,15 +1,75 @@
 #include "engine/hong_kong.h"
 
-namespace quenlor {
+#include "engine/number_text.h"
 
-char CalcHongKongCheck(std::string_view) {
-  return '0';
+#include <array>
+
+namespace quenlor {
+namespace {
+
+// Weights of the two letter places (the first one empty in the one-letter form), then of the six
+// digits.
+constexpr std::array<int, 8> kWeights = {9, 8, 7, 6, 5, 4, 3, 2};
+
+// What the empty first letter place of a one-letter number is worth.
+constexpr int kNoLetter = 58;
+
+constexpr std::string_view kClosing = "才是正確的香港身分證字號。";
+
+// The value of the letter or digit at `position`: A is 10, ... Z is 35; 0 to 9 their face value.
+// A position beyond the end of the text counts as 0, so that a misused call never reads past it.
+int ValueAt(std::string_view number, std::size_t position) {
+  if (position > number.size()) return 0;
+  const char c = number[position - 1];
+  return c >= 'A' ? c - 'A' + 10 : c - '0';
 }
-std::string VerifyHongKong8(std::string_view) {
-  return {};
+
+// The verdict of a number whose letters and digits have been tested, `faults` holding what failed.
+std::string Verdict(std::string_view number, std::string faults) {
+  // The check character is judged only once everything it is computed from is well-formed.
+  if (faults.empty()) {
+    const char check = CalcHongKongCheck(number);
+    if (number.back() != check) faults += WrongCheckFault(check);
+  }
+  if (!faults.empty()) return FaultVerdict(faults, kClosing);
+
+  std::string verdict = "「";
+  verdict += number;
+  verdict += "」是香港身分證字號。";
+  return verdict;
 }
-std::string VerifyHongKong9(std::string_view) {
-  return {};
+
+}  // namespace
+
+char CalcHongKongCheck(std::string_view number) {
+  std::array<int, 8> values{};
+  if (number.size() == 8) {
+    values[0] = kNoLetter;
+    for (std::size_t p = 1; p <= 7; ++p) values[p] = ValueAt(number, p);
+  } else {
+    for (std::size_t p = 1; p <= 8; ++p) values[p - 1] = ValueAt(number, p);
+  }
+  int sum = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) sum += kWeights[i] * values[i];
+  // Kept in 0 to 10 even for bytes below "0", which a caller should not pass.
+  const int r = (sum % 11 + 11) % 11;
+  if (r == 0) return '0';
+  if (r == 1) return 'A';
+  return static_cast<char>('0' + 11 - r);
+}
+
+std::string VerifyHongKong8(std::string_view number) {
+  std::string faults;
+  if (!CharsInRange(number, 1, 1, 'A', 'Z')) faults += "第一碼應該是英文字母，";
+  if (!DigitsAt(number, 2, 7)) faults += "第2-7碼應該是數字(0)~(9)，";
+  return Verdict(number, faults);
+}
+
+std::string VerifyHongKong9(std::string_view number) {
+  std::string faults;
+  if (!CharsInRange(number, 1, 2, 'A', 'Z')) faults += "第1-2碼應該是英文字母，";
+  if (!DigitsAt(number, 3, 8)) faults += "第3-8碼應該是數字(0)~(9)，";
+  return Verdict(number, faults);
 }
 
 }  // namespace quenlor

@@ -63,8 +63,10 @@ TEST(VerdictForInput, CountsNonAsciiInCodePage950) {
   EXPECT_EQ(VerdictForInput("中12345678"),
             "第一碼應該是英文字母，第二碼應該是男性(1)或女性(2)，才是正確的台灣身分證字號。");
   EXPECT_EQ(VerdictForInput("中文"), Unsupported("中文"));
-  // 11 UTF-8 bytes but 8 in CP950: the one-letter Hong Kong builder.
-  EXPECT_EQ(VerdictForInput("中123456"), "第一碼應該是英文字母，才是正確的香港身分證字號。");
+  // 11 UTF-8 bytes but 8 in CP950: the one-letter Hong Kong builder, where the second byte of 中
+  // stands at position 2 and fails the digit test too.
+  EXPECT_EQ(VerdictForInput("中123456"),
+            "第一碼應該是英文字母，第2-7碼應該是數字(0)~(9)，才是正確的香港身分證字號。");
   // A character that CP950 lacks counts as one byte.
   EXPECT_EQ(VerdictForInput("😀123456789"), "第一碼應該是英文字母，才是正確的台灣身分證字號。");
 }

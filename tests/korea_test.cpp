@@ -1,0 +1,90 @@
+#include "engine/korea.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quenlor {
+namespace {
+
+using testing::Case;
+
+// Today is 1 June 2025: two-digit years 00 to 25 are 2000 to 2025, 26 to 99 are 1926 to 1999.
+TEST(VerifyKorea, Verdicts) {
+  const testing::ScopedToday today(20250601);
+  const Case cases[] = {
+      // Valid
+      {"8001011234560",
+       "「8001011234560」是一位於「西元 1980 年 1 月 1 日」出生的韓國「男性」身分證字號。"},
+      {"9602292123459",
+       "「9602292123459」是一位於「西元 1996 年 2 月 29 日」出生的韓國「女性」身分證字號。"},
+      {"0002291000006",
+       "「0002291000006」是一位於「西元 2000 年 2 月 29 日」出生的韓國「男性」身分證字號。"},
+      {"2402292000004",
+       "「2402292000004」是一位於「西元 2024 年 2 月 29 日」出生的韓國「女性」身分證字號。"},
+      {"2601011000002",
+       "「2601011000002」是一位於「西元 1926 年 1 月 1 日」出生的韓國「男性」身分證字號。"},
+      // Born today, and later this year: a remark of the date is no fault
+      {"2506011234564",
+       "「2506011234564」是一位於「西元 2025 年 6 月 1 日」出生的韓國「男性」身分證字號。"},
+      {"2512312123456",
+       "「2512312123456」是一位於「西元 2025 年 12 月 31 日」(尚未出生)出生的韓國「女性」"
+       "身分證字號。"},
+      // Wrong check digit, alone; the last byte is compared, not tested as a digit
+      {"8001011234561", "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。"},
+      {"800101123456X", "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。"},
+      {"800101123456\xA4", "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。"},
+      // A non-digit among positions 1 to 12 is the only fault told
+      {"80010112345A0", "第1-12碼應該是數字(0)~(9)，才是正確的韓國身分證字號。"},
+      {"A013013234560", "第1-12碼應該是數字(0)~(9)，才是正確的韓國身分證字號。"},
+      {"800101 234560", "第1-12碼應該是數字(0)~(9)，才是正確的韓國身分證字號。"},
+      {"\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4",
+       "第1-12碼應該是數字(0)~(9)，才是正確的韓國身分證字號。"},
+      // A bad date keeps the check digit from being judged, although 0 is wrong here too
+      {"8013011234560", "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+      {"0102291000006", "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+      {"2502291000009", "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+      {"8000011234560", "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+      {"8001321234560", "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+      // ... but not the gender digit: both faults can stand together
+      {"8013013234560",
+       "第1-6碼的出生日期應該是正確的日期格式，第7碼應該是男性(1)或女性(2)，"
+       "才是正確的韓國身分證字號。"},
+      {"8001013234560", "第7碼應該是男性(1)或女性(2)，才是正確的韓國身分證字號。"},
+      {"8001010234560", "第7碼應該是男性(1)或女性(2)，才是正確的韓國身分證字號。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(VerifyKorea(c.input), c.expected);
+  }
+}
+
+// Every remainder r of the weighted sum modulo 11; r = 0 and r = 10 both give 1.
+TEST(CalcKoreaCheck, EveryRemainder) {
+  struct {
+    const char* number;
+    int r;
+    char check;
+  } const cases[] = {
+      {"000000000000", 0, '1'}, {"000000000009", 1, '0'},  {"000000000007", 2, '9'},
+      {"000000000005", 3, '8'}, {"000000000003", 4, '7'},  {"000000000001", 5, '6'},
+      {"000000000070", 6, '5'}, {"000000000008", 7, '4'},  {"000000000006", 8, '3'},
+      {"000000000004", 9, '2'}, {"000000000002", 10, '1'}, {"999999999999", 5, '6'},
+      {"800101123456", 1, '0'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    SCOPED_TRACE(c.r);
+    EXPECT_EQ(CalcKoreaCheck(c.number), c.check);
+  }
+}
+
+// Only positions 1 to 12 count: a 13th character, whatever it is, is not read.
+TEST(CalcKoreaCheck, IgnoresThirteenthCharacter) {
+  EXPECT_EQ(CalcKoreaCheck("8001011234560"), '0');
+  EXPECT_EQ(CalcKoreaCheck("8001011234569"), '0');
+  EXPECT_EQ(CalcKoreaCheck("800101123456X"), '0');
+}
+
+}  // namespace
+}  // namespace quenlor
