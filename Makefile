@@ -70,7 +70,7 @@ bench: build
 	$(BUILD)/bench/engine_bench
 
 run: build
-	@echo "The window is not built yet; the engine and its tests are in $(BUILD)."
+	$(BUILD)/window/quenlor
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -1,4 +1,8 @@
 // The random source behind virtual numbers, and zero-padded random digit strings.
+//
+// One source serves the whole program: a Mersenne Twister (std::mt19937) whose 32-bit outputs
+// lose their lowest bit, seeded once from the clock when the window opens. Its state is not
+// locked: draw from one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +24,8 @@ void SeedRandom(std::uint32_t seed);
 // nullptr goes back to the program's own source. For tests that script the draws.
 void UseRandomSource(RandomSource* source);
 
-// A value from 0 to n - 1 from one raw draw (its remainder by n); 0 without drawing for n = 0.
+// A value from 0 to n - 1 from one raw draw (its remainder by n), n = 1 included; 0 without
+// drawing for n = 0 (and for a negative n, which no caller passes).
 std::int32_t RandomBelow(std::int32_t n);
 
 // A value from lo to hi, left-padded with "0" to `width` characters. Draws once, unless lo equals

@@ -1,0 +1,425 @@
+#include "window/main_window.h"
+
+#include "engine/china.h"
+#include "engine/encoding.h"
+#include "engine/hong_kong.h"
+#include "engine/korea.h"
+#include "engine/make.h"
+#include "engine/random.h"
+#include "engine/taiwan.h"
+#include "engine/verdict.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QValidator>
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// The longest ID number the field holds, in bytes of its code-page-950 form.
+constexpr std::size_t kMaxIdLength = 18;
+
+// Pixel heights of the window's two faces.
+constexpr int kFontPixels = 15;
+
+// The lines of the result area at start-up.
+// clang-format off
+constexpr const char* kInitialLines[] = {
+    "－－－－－－－－－－－－－－－－－－",
+    "Quenlor v3.0",
+    "－－－－－－－－－－－－－－－－－－",
+    "１.台灣(Taiwan)\t\t【10 碼】",
+    "２.香港(Hong Kong)\t\t【8, 9 碼】",
+    "３.中國(China)\t\t【18 碼】",
+    "４.韓國(Korea)\t\t【13 碼】",
+    "５.中國(舊字號)\t\t【15 碼】",
+    "－－－－－－－－－－－－－－－－－－",
+    "　支援功能　　台　港　中　韓　舊",
+    "－－－－－－－－－－－－－－－－－－",
+    "檢查正確性：　●　●　●　●　●",
+    "　列出性別：　●　○　●　●　●",
+    "列出出生地：　●　○　●　○　●",
+    "　列出生日：　○　○　●　●　●",
+    "舊字號升碼：　○　○　○　○　●",
+    "　虛擬字號：　●　●　●　●　○",
+    "－－－－－－－－－－－－－－－－－－",
+    "本工具檢查及產生身分證字號，",
+    "虛擬字號由亂數產生，僅供測試，",
+    "請勿用於冒名或任何不法用途。",
+    "－－－－－－－－－－－－－－－－－－",
+};
+// clang-format on
+
+// Lines 4 to 8 of kInitialLines: a kind's name, two tabs and its lengths in brackets.
+constexpr int kFirstKindLine = 3;
+constexpr int kKindLines = 5;
+
+// The items of cbxType; an item's index chooses its row of kMakeRows.
+constexpr const char* kTypeItems[] = {"台灣 (Taiwan)", "香港 (Hong Kong)", "中國 (China)",
+                                      "韓國 (Korea)"};
+
+// A Hong Kong number is judged by the builder of its length: 8 bytes one letter, else two.
+std::string VerifyHongKong(std::string_view number) {
+  return number.size() == 8 ? quenlor::VerifyHongKong8(number) : quenlor::VerifyHongKong9(number);
+}
+
+// What Make does for each item of cbxType: the generator, and the builder of the verdict.
+struct MakeRow {
+  std::string (*make)();
+  std::string (*verify)(std::string_view);
+};
+constexpr MakeRow kMakeRows[] = {
+    {quenlor::MakeTaiwan, quenlor::VerifyTaiwan},
+    {quenlor::MakeHongKong, VerifyHongKong},
+    {quenlor::MakeChina, quenlor::VerifyChina18},
+    {quenlor::MakeKorea, quenlor::VerifyKorea},
+};
+
+// Character codes of the key filter besides the printable ones.
+constexpr char kEnter = 13;
+constexpr char kBackspace = 8;
+constexpr char kCtrlC = 3;
+constexpr char kCtrlV = 22;
+
+// Whether the key filter lets the character `key` reach the field; Enter is decided before.
+bool PassesKeyFilter(char key) {
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+         key == kBackspace || key == kCtrlV || key == kCtrlC || key == '.';
+}
+
+// What a key press types, as the single-byte code the key filter judges: Enter 13, Backspace 8,
+// Esc 27, Ctrl with a letter its control code (Ctrl+V 22), a typed ASCII character its code.
+// Whatever else types something (a character beyond ASCII, a key held with Alt) gives 0, which
+// the filter turns away like every code it does not list. Keys that type nothing (Tab, arrows,
+// Home, End, Delete, Ctrl with a key other than a letter) give no value and act as usual.
+std::optional<char> TypedCharacter(const QKeyEvent& event) {
+  const int key = event.key();
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) return std::nullopt;
+  if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) {
+    if (event.text().isEmpty()) return std::nullopt;
+    return '\0';
+  }
+  const bool control = modifiers & Qt::ControlModifier;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return control ? '\n' : kEnter;
+  if (key == Qt::Key_Backspace) return control ? '\x7f' : kBackspace;
+  if (key == Qt::Key_Escape) return '\x1b';
+  if (control) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>(key - Qt::Key_A + 1);
+    return std::nullopt;
+  }
+  const QString text = event.text();
+  if (text.isEmpty()) return std::nullopt;
+  const char16_t first = text.front().unicode();
+  return first < 0x80 ? static_cast<char>(first) : '\0';
+}
+
+std::size_t CodePage950Length(const QString& text) {
+  return quenlor::CodePage950Length(text.toStdString());
+}
+
+// Keeps the field's text upper-case and within kMaxIdLength, whoever changes it: typing,
+// pasting, dropping, an input method or the program. A text that grows too long loses the
+// characters just before the caret, which are the end of what came in last, so a paste is cut
+// at the limit and a character typed into a full field is refused.
+class IdNumberValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& text, int& caret) const override {
+    // Only ASCII letters change; every other character stays as it came.
+    for (QChar& c : text) {
+      if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+    }
+    std::size_t length = CodePage950Length(text);
+    while (length > kMaxIdLength) {
+      const bool before_caret = caret > 0;
+      const qsizetype end = before_caret ? caret : text.size();
+      const qsizetype width =
+          end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? 2 : 1;
+      length -= CodePage950Length(text.mid(end - width, width));
+      text.remove(end - width, width);
+      if (before_caret) caret -= static_cast<int>(width);
+    }
+    return Acceptable;
+  }
+};
+
+// The tab width at which the kind names of the initial text (lines 4 to 8) all end in one tab
+// cell, so that their two tabs bring every bracketed length to one place: of the widths that do,
+// the one that puts that place leftmost, leaving the brackets the most room before the margin.
+// Each name keeps a pixel or two from the cell's edges against rounding.
+qreal AligningTabWidth(const QFontMetricsF& metrics) {
+  qreal narrowest = std::numeric_limits<qreal>::infinity();
+  qreal widest = 0;
+  for (int line = kFirstKindLine; line < kFirstKindLine + kKindLines; ++line) {
+    const QString name = QString::fromUtf8(kInitialLines[line]).section('\t', 0, 0);
+    narrowest = std::min(narrowest, metrics.horizontalAdvance(name));
+    widest = std::max(widest, metrics.horizontalAdvance(name));
+  }
+  // Names end in cell k (from k × width to (k + 1) × width) and the brackets start at
+  // (k + 2) × width; the narrower the cell, the further left, as long as every name fits.
+  qreal best = widest + 2;
+  for (int k = 1;; ++k) {
+    const qreal width = (widest + 2) / (k + 1);
+    if (k * width > narrowest - 1) break;
+    best = width;
+  }
+  return best;
+}
+
+// The Ming face of the window's Chinese texts.
+QFont MingFont() {
+  QFont font;
+  font.setFamilies({"新細明體", "PMingLiU", "AR PL UMing TW"});
+  font.setPixelSize(kFontPixels);
+  return font;
+}
+
+// The bold Latin face of the input field.
+QFont LatinFont() {
+  QFont font;
+  font.setFamilies({"Verdana", "DejaVu Sans"});
+  font.setPixelSize(kFontPixels);
+  font.setBold(true);
+  return font;
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+// Wraps a handler for connect(): an exception that it lets out is shown in the error box and the
+// window goes on. Nothing may unwind through the toolkit's own event dispatch.
+template <typename Form>
+auto Guarded(Form* form, void (Form::*handler)()) {
+  return [form, handler] {
+    try {
+      (form->*handler)();
+    } catch (const std::exception& error) {
+      ShowException(error);
+    }
+  };
+}
+
+}  // namespace
+
+void ShowException(const std::exception& error) {
+  QMessageBox::critical(QApplication::activeWindow(), kApplicationTitle,
+                        QString::fromUtf8(error.what()));
+}
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      gbxId(new QGroupBox("檢查字號", this)),
+      gbxMake(new QGroupBox("虛擬字號", this)),
+      gbxShow(new QGroupBox("辨識結果", this)),
+      edtId(new QLineEdit(gbxId)),
+      cbxType(new QComboBox(gbxMake)),
+      btnMake(new QPushButton("產生(&M)", gbxMake)),
+      meoShow(new QPlainTextEdit(gbxShow)),
+      btnCut(new QPushButton("剪下(&X)", gbxId)),
+      btnClean(new QPushButton("清除(&K)", gbxId)),
+      btnCheck(new QPushButton("檢查(&C)", gbxId)),
+      lblType(new QLabel("類別：", gbxMake)) {
+  setWindowTitle(kApplicationTitle);
+  setWindowIcon(QIcon(":/icons/quenlor.png"));
+  setFixedSize(328, 376);
+  move(screen()->availableGeometry().center() - rect().center());
+  SetColour(this, QPalette::Window, QColor(216, 226, 245));
+
+  // Places and sizes in pixels at 96 dpi; the toolkit scales them on denser screens.
+  gbxId->setGeometry(8, 8, 313, 89);
+  edtId->setGeometry(16, 24, 281, 26);
+  btnCheck->setGeometry(208, 56, 89, 25);
+  btnCut->setGeometry(16, 56, 89, 25);
+  btnClean->setGeometry(112, 56, 89, 25);
+  gbxMake->setGeometry(8, 104, 313, 57);
+  lblType->setGeometry(16, 28, 45, 15);
+  cbxType->setGeometry(64, 24, 137, 23);
+  btnMake->setGeometry(208, 23, 89, 25);
+  gbxShow->setGeometry(8, 168, 313, 201);
+  meoShow->setGeometry(8, 20, 297, 173);
+
+  // Every control but the input field takes the Ming face of its group box.
+  for (QGroupBox* group : {gbxId, gbxMake, gbxShow}) group->setFont(MingFont());
+  SetColour(gbxId, QPalette::WindowText, QColor(145, 0, 145));
+  SetColour(gbxMake, QPalette::WindowText, QColor(232, 0, 0));
+  SetColour(gbxShow, QPalette::WindowText, QColor(0, 153, 0));
+  SetColour(lblType, QPalette::WindowText, QColor(128, 0, 0));
+
+  edtId->setFont(LatinFont());
+  SetColour(edtId, QPalette::Base, QColor(238, 255, 232));
+  SetColour(edtId, QPalette::Text, QColor(0, 0, 202));
+  edtId->setValidator(new IdNumberValidator(edtId));
+  // A named input method cannot be chosen here; the hints ask for half-width Latin input.
+  edtId->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
+  edtId->installEventFilter(this);
+
+  for (const char* item : kTypeItems) cbxType->addItem(item);
+  cbxType->setCurrentIndex(-1);
+  for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base}) {
+    SetColour(cbxType, role, QColor(255, 238, 255));
+  }
+  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text}) {
+    SetColour(cbxType, role, Qt::black);
+  }
+  btnMake->setEnabled(false);
+
+  meoShow->setReadOnly(true);
+  meoShow->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  meoShow->setFocusPolicy(Qt::StrongFocus);
+  meoShow->setTabChangesFocus(true);
+  meoShow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  meoShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  meoShow->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  meoShow->setTabStopDistance(AligningTabWidth(QFontMetricsF(meoShow->font())));
+  SetColour(meoShow, QPalette::Base, QColor(255, 255, 223));
+  SetColour(meoShow, QPalette::Text, QColor(0, 0, 136));
+  QStringList lines;
+  for (const char* line : kInitialLines) lines << QString::fromUtf8(line);
+  meoShow->setPlainText(lines.join('\n'));
+
+  // Object names as in the code, for tests and debugging tools.
+  const std::pair<QWidget*, const char*> names[] = {
+      {gbxId, "gbxId"},       {gbxMake, "gbxMake"},   {gbxShow, "gbxShow"}, {edtId, "edtId"},
+      {cbxType, "cbxType"},   {btnMake, "btnMake"},   {meoShow, "meoShow"}, {btnCut, "btnCut"},
+      {btnClean, "btnClean"}, {btnCheck, "btnCheck"}, {lblType, "lblType"},
+  };
+  for (const auto& [control, name] : names) control->setObjectName(name);
+
+  // Names for screen readers and for tools that drive the desktop: a caption without its
+  // access-key mark, or the role of a control that has no caption.
+  gbxId->setAccessibleName("檢查字號");
+  gbxMake->setAccessibleName("虛擬字號");
+  gbxShow->setAccessibleName("辨識結果");
+  edtId->setAccessibleName("身分證字號");
+  btnCheck->setAccessibleName("檢查");
+  btnCut->setAccessibleName("剪下");
+  btnClean->setAccessibleName("清除");
+  lblType->setAccessibleName("類別");
+  cbxType->setAccessibleName("類別");
+  btnMake->setAccessibleName("產生");
+  meoShow->setAccessibleName("辨識結果");
+
+  setTabOrder(edtId, btnCheck);
+  setTabOrder(btnCheck, btnCut);
+  setTabOrder(btnCut, btnClean);
+  setTabOrder(btnClean, cbxType);
+  setTabOrder(cbxType, btnMake);
+  setTabOrder(btnMake, meoShow);
+
+  connect(edtId, &QLineEdit::textChanged, this, Guarded(this, &TfrmMain::edtIdChange));
+  connect(cbxType, &QComboBox::activated, this, Guarded(this, &TfrmMain::cbxTypeChange));
+  connect(btnCut, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnCutClick));
+  connect(btnClean, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnCleanClick));
+  connect(btnCheck, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnCheckClick));
+  connect(btnMake, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnMakeClick));
+
+  quenlor::SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != edtId) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    const std::optional<char> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+    if (!typed) return false;
+    char key = *typed;
+    try {
+      edtIdKeyPress(key);
+    } catch (const std::exception& error) {
+      ShowException(error);
+      return true;
+    }
+    return key == 0;
+  }
+  if (event->type() == QEvent::InputMethod) {
+    // An input method hands over whole strings instead of keys: keep what the filter would pass.
+    auto* input = static_cast<QInputMethodEvent*>(event);
+    QString kept;
+    for (QChar c : input->commitString()) {
+      if (c.unicode() < 0x80 && c.isPrint() && PassesKeyFilter(static_cast<char>(c.unicode()))) {
+        kept += c;
+      }
+    }
+    if (kept == input->commitString()) return false;
+    QInputMethodEvent filtered(input->preeditString(), input->attributes());
+    filtered.setCommitString(kept, input->replacementStart(), input->replacementLength());
+    QCoreApplication::sendEvent(edtId, &filtered);
+    return true;
+  }
+  return false;
+}
+
+void TfrmMain::edtIdChange() {
+  const std::size_t length = CodePage950Length(edtId->text());
+  gbxId->setTitle(length == 0 ? QString("檢查字號") : QString("檢查字號 (%1)").arg(length));
+}
+
+void TfrmMain::cbxTypeChange() {
+  btnMake->setEnabled(cbxType->currentIndex() >= 0);
+}
+
+void TfrmMain::btnCleanClick() {
+  meoShow->clear();
+  edtId->clear();
+  edtId->setFocus();
+}
+
+void TfrmMain::btnMakeClick() {
+  const int index = cbxType->currentIndex();
+  if (index < 0 || index >= static_cast<int>(std::size(kMakeRows))) return;
+  const MakeRow& row = kMakeRows[index];
+  edtId->setText(QString::fromStdString(row.make()));
+  const std::string number = quenlor::ToCodePage950(edtId->text().toStdString());
+  meoShow->setPlainText(QString::fromStdString(row.verify(number)));
+}
+
+void TfrmMain::btnCheckClick() {
+  if (const std::optional<std::string> verdict =
+          quenlor::VerdictForInput(edtId->text().toStdString())) {
+    meoShow->setPlainText(QString::fromStdString(*verdict));
+  }
+  edtId->selectAll();
+  edtId->setFocus();
+}
+
+void TfrmMain::edtIdKeyPress(char& key) {
+  if (key == kEnter) {
+    btnCheck->click();
+    return;
+  }
+  if (!PassesKeyFilter(key)) key = 0;
+}
+
+void TfrmMain::btnCutClick() {
+  const QString text = edtId->text();
+  if (!text.isEmpty()) {
+    QGuiApplication::clipboard()->setText(text);
+    meoShow->setPlainText("已經成功將「" + text + "」這個字串，轉移至剪貼簿中 ....");
+    edtId->clear();
+  }
+  edtId->setFocus();
+}

@@ -1,0 +1,544 @@
+// The main window driven as a user drives it: keys, clicks and the clipboard, on the offscreen
+// platform.
+#include "window/main_window.h"
+
+#include "engine/random.h"
+#include "tests/test_support.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kSeparator = "－－－－－－－－－－－－－－－－－－";
+
+// clang-format off
+const QStringList kInitialLines = {
+    kSeparator,
+    "Quenlor v3.0",
+    kSeparator,
+    "１.台灣(Taiwan)\t\t【10 碼】",
+    "２.香港(Hong Kong)\t\t【8, 9 碼】",
+    "３.中國(China)\t\t【18 碼】",
+    "４.韓國(Korea)\t\t【13 碼】",
+    "５.中國(舊字號)\t\t【15 碼】",
+    kSeparator,
+    "　支援功能　　台　港　中　韓　舊",
+    kSeparator,
+    "檢查正確性：　●　●　●　●　●",
+    "　列出性別：　●　○　●　●　●",
+    "列出出生地：　●　○　●　○　●",
+    "　列出生日：　○　○　●　●　●",
+    "舊字號升碼：　○　○　○　○　●",
+    "　虛擬字號：　●　●　●　●　○",
+    kSeparator,
+    "本工具檢查及產生身分證字號，",
+    "虛擬字號由亂數產生，僅供測試，",
+    "請勿用於冒名或任何不法用途。",
+    kSeparator,
+};
+// clang-format on
+
+const QString kTaiwanVerdict = "「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。";
+
+// A random source whose every draw fails, as an exhausted machine might.
+class FailingSource : public quenlor::RandomSource {
+ public:
+  std::uint32_t Draw() override { throw std::runtime_error("no random numbers left"); }
+};
+
+}  // namespace
+
+class TfrmMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void startState();
+  void initialTextLayout();
+  void controlPlaces_data();
+  void controlPlaces();
+  void accessibleNames();
+  void tabOrder();
+  void focusByTabSelectsAll();
+  void keyFilter_data();
+  void keyFilter();
+  void copyKeyCopiesAndCutKeyDoesNothing();
+  void inputMethodTextFiltered();
+  void typingCountsUp();
+  void lengthLimit_data();
+  void lengthLimit();
+  void check_data();
+  void check();
+  void cut();
+  void cutEmptyField();
+  void clean();
+  void typeSelectionEnablesMake();
+  void make_data();
+  void make();
+  void exceptionShownAndWindowGoesOn();
+
+ private:
+  // Types `text` into the field as keys.
+  void type(const QString& text) { QTest::keyClicks(form->edtId, text); }
+  QString caption() const { return form->gbxId->title(); }
+
+  std::unique_ptr<TfrmMain> form;
+};
+
+void TfrmMainTest::init() {
+  QGuiApplication::clipboard()->setText("keep");
+  form = std::make_unique<TfrmMain>();
+  form->show();
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TfrmMainTest::cleanup() {
+  form.reset();
+}
+
+void TfrmMainTest::startState() {
+  QCOMPARE(form->windowTitle(), "Quenlor v3.0");
+  QCOMPARE(form->size(), QSize(328, 376));
+  QCOMPARE(form->minimumSize(), form->maximumSize());
+  QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+  QCOMPARE(form->gbxId->title(), "檢查字號");
+  QCOMPARE(form->gbxMake->title(), "虛擬字號");
+  QCOMPARE(form->gbxShow->title(), "辨識結果");
+  QCOMPARE(form->btnCheck->text(), "檢查(&C)");
+  QCOMPARE(form->btnCut->text(), "剪下(&X)");
+  QCOMPARE(form->btnClean->text(), "清除(&K)");
+  QCOMPARE(form->btnMake->text(), "產生(&M)");
+  QCOMPARE(form->lblType->text(), "類別：");
+
+  QCOMPARE(form->edtId->text(), "");
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+  QVERIFY(form->edtId->inputMethodHints() & Qt::ImhLatinOnly);
+
+  QCOMPARE(form->cbxType->currentIndex(), -1);
+  QCOMPARE(form->cbxType->currentText(), "");
+  QCOMPARE(form->cbxType->count(), 4);
+  const QStringList items = {"台灣 (Taiwan)", "香港 (Hong Kong)", "中國 (China)", "韓國 (Korea)"};
+  for (int i = 0; i < items.size(); ++i) QCOMPARE(form->cbxType->itemText(i), items[i]);
+  QVERIFY(!form->btnMake->isEnabled());
+
+  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
+  QCOMPARE(form->meoShow->document()->blockCount(), 22);
+  QVERIFY(form->meoShow->isReadOnly());
+  QCOMPARE(form->meoShow->verticalScrollBar()->value(), 0);
+
+  // Alt+M does nothing while Make is disabled; Alt+C checks the empty field, which changes
+  // nothing either.
+  QTest::keyClick(form->edtId, Qt::Key_M, Qt::AltModifier);
+  QTest::keyClick(form->edtId, Qt::Key_C, Qt::AltModifier);
+  QTest::qWait(200);
+  QCOMPARE(form->edtId->text(), "");
+  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+}
+
+void TfrmMainTest::initialTextLayout() {
+  // The faces are the Ming face and the bold Latin face, or their stand-ins, at 15 pixels.
+  const QStringList ming = {"新細明體", "PMingLiU", "AR PL UMing TW"};
+  for (QWidget* control : std::initializer_list<QWidget*>{form->meoShow, form->btnCheck,
+                                                          form->cbxType, form->lblType}) {
+    QVERIFY2(ming.contains(QFontInfo(control->font()).family()), qPrintable(control->objectName()));
+    QCOMPARE(QFontInfo(control->font()).pixelSize(), 15);
+  }
+  const QFontInfo latin(form->edtId->font());
+  QVERIFY2(latin.family() == "Verdana" || latin.family() == "DejaVu Sans",
+           qPrintable(latin.family()));
+  QVERIFY(latin.bold());
+
+  // No line of the initial text wraps, and the bracketed lengths of lines 4 to 8 line up.
+  QTextDocument* document = form->meoShow->document();
+  QList<qreal> brackets;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    document->documentLayout()->blockBoundingRect(block);  // lays the block out
+    QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    const int bracket = block.text().indexOf("【");
+    if (bracket >= 0) brackets << block.layout()->lineAt(0).cursorToX(bracket);
+  }
+  QCOMPARE(brackets.size(), 5);
+  for (qreal x : brackets) QCOMPARE(x, brackets.front());
+}
+
+void TfrmMainTest::controlPlaces_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("place");
+  QTest::newRow("gbxId") << "" << QRect(8, 8, 313, 89);
+  QTest::newRow("edtId") << "gbxId" << QRect(16, 24, 281, 26);
+  QTest::newRow("btnCheck") << "gbxId" << QRect(208, 56, 89, 25);
+  QTest::newRow("btnCut") << "gbxId" << QRect(16, 56, 89, 25);
+  QTest::newRow("btnClean") << "gbxId" << QRect(112, 56, 89, 25);
+  QTest::newRow("gbxMake") << "" << QRect(8, 104, 313, 57);
+  QTest::newRow("lblType") << "gbxMake" << QRect(16, 28, 45, 15);
+  QTest::newRow("cbxType") << "gbxMake" << QRect(64, 24, 137, 23);
+  QTest::newRow("btnMake") << "gbxMake" << QRect(208, 23, 89, 25);
+  QTest::newRow("gbxShow") << "" << QRect(8, 168, 313, 201);
+  QTest::newRow("meoShow") << "gbxShow" << QRect(8, 20, 297, 173);
+}
+
+void TfrmMainTest::controlPlaces() {
+  QFETCH(QString, parent);
+  QFETCH(QRect, place);
+  const auto* control = form->findChild<QWidget*>(QTest::currentDataTag());
+  QVERIFY(control);
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QCOMPARE(control->geometry(), place);
+}
+
+void TfrmMainTest::accessibleNames() {
+  const std::pair<QWidget*, QString> names[] = {
+      {form->gbxId, "檢查字號"},   {form->edtId, "身分證字號"}, {form->btnCheck, "檢查"},
+      {form->btnCut, "剪下"},      {form->btnClean, "清除"},    {form->gbxMake, "虛擬字號"},
+      {form->lblType, "類別"},     {form->cbxType, "類別"},     {form->btnMake, "產生"},
+      {form->gbxShow, "辨識結果"}, {form->meoShow, "辨識結果"},
+  };
+  for (const auto& [control, name] : names) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+  }
+  // The group's name stays put while its caption counts.
+  type("A1");
+  QCOMPARE(QAccessible::queryAccessibleInterface(form->gbxId)->text(QAccessible::Name), "檢查字號");
+}
+
+void TfrmMainTest::tabOrder() {
+  const auto walk = [this](int steps) {
+    QList<QWidget*> visited;
+    for (int i = 0; i < steps; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget();
+    }
+    return visited;
+  };
+  // Make is skipped while it is disabled.
+  QCOMPARE(walk(6), (QList<QWidget*>{form->btnCheck, form->btnCut, form->btnClean, form->cbxType,
+                                     form->meoShow, form->edtId}));
+  form->cbxType->setCurrentIndex(0);
+  emit form->cbxType->activated(0);
+  QCOMPARE(walk(7), (QList<QWidget*>{form->btnCheck, form->btnCut, form->btnClean, form->cbxType,
+                                     form->btnMake, form->meoShow, form->edtId}));
+}
+
+void TfrmMainTest::focusByTabSelectsAll() {
+  type("A123");
+  form->meoShow->setFocus();
+  QTest::keyClick(form->meoShow, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+  QCOMPARE(form->edtId->selectedText(), "A123");
+
+  form->btnCheck->setFocus();
+  QTest::mouseClick(form->edtId, Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+  QVERIFY(!form->edtId->hasSelectedText());
+}
+
+void TfrmMainTest::keyFilter_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<int>("caret");
+  const Qt::KeyboardModifiers none;
+  // Each row starts from A1 typed into the field, with the clipboard holding b-2.
+  // Passed
+  QTest::newRow("digit") << int(Qt::Key_5) << none << "5"
+                         << "A15" << 3;
+  QTest::newRow("capital") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "B"
+                           << "A1B" << 3;
+  QTest::newRow("small letter upper-cased") << int(Qt::Key_B) << none << "b"
+                                            << "A1B" << 3;
+  QTest::newRow("full stop") << int(Qt::Key_Period) << none << "."
+                             << "A1." << 3;
+  QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b"
+                             << "A" << 1;
+  QTest::newRow("ctrl+v pastes unfiltered")
+      << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x16"
+      << "A1B-2" << 5;
+  // Turned away
+  QTest::newRow("blank") << int(Qt::Key_Space) << none << " "
+                         << "A1" << 2;
+  QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-"
+                         << "A1" << 2;
+  QTest::newRow("slash") << int(Qt::Key_Slash) << none << "/"
+                         << "A1" << 2;
+  QTest::newRow("letter beyond ASCII") << int(Qt::Key_Eacute) << none << "é"
+                                       << "A1" << 2;
+  QTest::newRow("full-width digit") << int(Qt::Key_unknown) << none << "１"
+                                    << "A1" << 2;
+  QTest::newRow("ctrl+z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x1a"
+                          << "A1" << 2;
+  QTest::newRow("ctrl+a") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x01"
+                          << "A1" << 2;
+  QTest::newRow("esc") << int(Qt::Key_Escape) << none << "\x1b"
+                       << "A1" << 2;
+  QTest::newRow("alt with a letter")
+      << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::AltModifier) << "q"
+      << "A1" << 2;
+  // Keys that type nothing act as usual
+  QTest::newRow("left arrow") << int(Qt::Key_Left) << none << ""
+                              << "A1" << 1;
+  QTest::newRow("home") << int(Qt::Key_Home) << none << ""
+                        << "A1" << 0;
+}
+
+void TfrmMainTest::keyFilter() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, text);
+  QFETCH(QString, expected);
+  QFETCH(int, caret);
+  QGuiApplication::clipboard()->setText("b-2");
+  type("A1");
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(form->edtId, &press);
+  QApplication::sendEvent(form->edtId, &release);
+  QCOMPARE(form->edtId->text(), expected);
+  QCOMPARE(form->edtId->cursorPosition(), caret);
+  QVERIFY(!form->edtId->hasSelectedText());
+  QCOMPARE(caption(), QString("檢查字號 (%1)").arg(expected.size()));
+  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
+}
+
+void TfrmMainTest::copyKeyCopiesAndCutKeyDoesNothing() {
+  type("A12");
+  form->edtId->setSelection(1, 2);
+  QTest::keyClick(form->edtId, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(form->edtId->text(), "A12");
+  QCOMPARE(QGuiApplication::clipboard()->text(), "keep");
+  QTest::keyClick(form->edtId, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "12");
+}
+
+void TfrmMainTest::inputMethodTextFiltered() {
+  QInputMethodEvent commit;
+  commit.setCommitString("中a1-.");
+  QApplication::sendEvent(form->edtId, &commit);
+  QCOMPARE(form->edtId->text(), "A1.");
+  QCOMPARE(caption(), "檢查字號 (3)");
+}
+
+void TfrmMainTest::typingCountsUp() {
+  QStringList captions;
+  connect(form->edtId, &QLineEdit::textChanged, this, [&] { captions << caption(); });
+  type("a123456789");
+  QCOMPARE(form->edtId->text(), "A123456789");
+  QStringList expected;
+  for (int n = 1; n <= 10; ++n) expected << QString("檢查字號 (%1)").arg(n);
+  QCOMPARE(captions, expected);
+}
+
+void TfrmMainTest::lengthLimit_data() {
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("19th typed character refused") << "A12345678901234567" << 18 << "type"
+                                                << "8"
+                                                << "A12345678901234567";
+  QTest::newRow("paste cut at the limit") << "A1234567890123456" << 17 << "paste"
+                                          << "xyz"
+                                          << "A1234567890123456X";
+  QTest::newRow("paste into the middle cut at the limit") << "A1234567890123456" << 1 << "paste"
+                                                          << "xyz"
+                                                          << "AX1234567890123456";
+  QTest::newRow("Chinese character counts two") << "A12345678901234" << 15 << "paste"
+                                                << "中文"
+                                                << "A12345678901234中";
+  QTest::newRow("paste upper-cased, not filtered") << "" << 0 << "paste"
+                                                   << "a-b c"
+                                                   << "A-B C";
+  QTest::newRow("written by the program") << "" << 0 << "write"
+                                          << "a1234567890123456789"
+                                          << "A12345678901234567";
+}
+
+void TfrmMainTest::lengthLimit() {
+  QFETCH(QString, start);
+  QFETCH(int, caret);
+  QFETCH(QString, how);
+  QFETCH(QString, input);
+  QFETCH(QString, expected);
+  form->edtId->setText(start);
+  form->edtId->setCursorPosition(caret);
+  if (how == "type") {
+    type(input);
+  } else if (how == "paste") {
+    QGuiApplication::clipboard()->setText(input);
+    QTest::keyClick(form->edtId, Qt::Key_V, Qt::ControlModifier);
+  } else {
+    form->edtId->setText(input);
+  }
+  QCOMPARE(form->edtId->text(), expected);
+  const int bytes = expected.size() + int(expected.count("中"));
+  QCOMPARE(caption(), bytes == 0 ? QString("檢查字號") : QString("檢查字號 (%1)").arg(bytes));
+}
+
+void TfrmMainTest::check_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("shown");
+  const QString initial = kInitialLines.join('\n');
+  QTest::newRow("enter, empty field") << ""
+                                      << "enter" << initial;
+  QTest::newRow("enter, Taiwan number") << "a123456789"
+                                        << "enter" << kTaiwanVerdict;
+  QTest::newRow("click, unsupported length")
+      << "abc"
+      << "click"
+      << "您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入....";
+  QTest::newRow("alt+c, Taiwan number") << "a123456789"
+                                        << "alt+c" << kTaiwanVerdict;
+  QTest::newRow("click, empty field") << ""
+                                      << "click" << initial;
+}
+
+void TfrmMainTest::check() {
+  QFETCH(QString, typed);
+  QFETCH(QString, how);
+  QFETCH(QString, shown);
+  type(typed);
+  const QString captionBefore = caption();
+  if (how == "enter") {
+    QTest::keyClick(form->edtId, Qt::Key_Return);
+  } else if (how == "click") {
+    QTest::mouseClick(form->btnCheck, Qt::LeftButton);
+  } else {
+    QTest::keyClick(form->edtId, Qt::Key_C, Qt::AltModifier);
+  }
+  QTRY_COMPARE(form->meoShow->toPlainText(), shown);
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+  QCOMPARE(form->edtId->selectedText(), typed.toUpper());
+  QCOMPARE(caption(), captionBefore);
+  // The next number typed replaces the old one.
+  type("b");
+  QCOMPARE(form->edtId->text(), "B");
+}
+
+void TfrmMainTest::cut() {
+  type("a123456789");
+  QTest::mouseClick(form->btnCut, Qt::LeftButton);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "A123456789");
+  QCOMPARE(form->meoShow->toPlainText(), "已經成功將「A123456789」這個字串，轉移至剪貼簿中 ....");
+  QCOMPARE(form->edtId->text(), "");
+  QCOMPARE(caption(), "檢查字號");
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+}
+
+void TfrmMainTest::cutEmptyField() {
+  QTest::mouseClick(form->btnCut, Qt::LeftButton);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "keep");
+  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
+  QCOMPARE(caption(), "檢查字號");
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+}
+
+void TfrmMainTest::clean() {
+  form->cbxType->setCurrentIndex(2);
+  emit form->cbxType->activated(2);
+  type("a123456789");
+  QTest::mouseClick(form->btnClean, Qt::LeftButton);
+  QCOMPARE(form->meoShow->toPlainText(), "");
+  QCOMPARE(form->edtId->text(), "");
+  QCOMPARE(caption(), "檢查字號");
+  QCOMPARE(QApplication::focusWidget(), form->edtId);
+  QCOMPARE(form->cbxType->currentIndex(), 2);
+  QVERIFY(form->btnMake->isEnabled());
+}
+
+void TfrmMainTest::typeSelectionEnablesMake() {
+  form->cbxType->setFocus();
+  QTest::keyClick(form->cbxType, Qt::Key_Down);
+  QCOMPARE(form->cbxType->currentIndex(), 0);
+  QVERIFY(form->btnMake->isEnabled());
+  QTest::keyClick(form->cbxType, Qt::Key_Down);
+  QCOMPARE(form->cbxType->currentIndex(), 1);
+  QVERIFY(form->btnMake->isEnabled());
+}
+
+void TfrmMainTest::make_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QList<int>>("lengths");
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("Taiwan") << 0 << QList<int>{10} << "台灣身分證字號。";
+  QTest::newRow("Hong Kong") << 1 << QList<int>{8, 9} << "是香港身分證字號。";
+  QTest::newRow("China") << 2 << QList<int>{18} << "的中國「";
+  QTest::newRow("Korea") << 3 << QList<int>{13} << "的韓國「";
+}
+
+void TfrmMainTest::make() {
+  QFETCH(int, index);
+  QFETCH(QList<int>, lengths);
+  QFETCH(QString, kind);
+  const quenlor::testing::ScopedToday today(20250615);
+  quenlor::SeedRandom(index);
+  form->cbxType->setCurrentIndex(index);
+  emit form->cbxType->activated(index);
+  form->edtId->setFocus();
+  // Several presses, each replacing the number and the verdict before.
+  for (int press = 0; press < 5; ++press) {
+    form->btnMake->click();
+    const QString number = form->edtId->text();
+    QVERIFY2(lengths.contains(number.size()), qPrintable(number));
+    QCOMPARE(caption(), QString("檢查字號 (%1)").arg(number.size()));
+    const QString verdict = form->meoShow->toPlainText();
+    QVERIFY2(verdict.startsWith("「" + number + "」是") && verdict.contains(kind) &&
+                 !verdict.contains("才是正確的"),
+             qPrintable(verdict));
+    QCOMPARE(QApplication::focusWidget(), form->edtId);
+    QVERIFY(!form->edtId->hasSelectedText());
+    QTest::keyClick(form->edtId, Qt::Key_Return);
+    QCOMPARE(form->meoShow->toPlainText(), verdict);
+  }
+}
+
+void TfrmMainTest::exceptionShownAndWindowGoesOn() {
+  FailingSource failing;
+  quenlor::UseRandomSource(&failing);
+  QString title;
+  QString message;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    title = box->windowTitle();
+    message = box->text();
+    box->accept();
+  });
+  type("a1");
+  form->cbxType->setCurrentIndex(0);
+  emit form->cbxType->activated(0);
+  form->btnMake->click();
+  quenlor::UseRandomSource(nullptr);
+  QCOMPARE(title, "Quenlor v3.0");
+  QCOMPARE(message, "no random numbers left");
+  // The window goes on with what it held.
+  QCOMPARE(form->edtId->text(), "A1");
+  QTest::keyClick(form->edtId, Qt::Key_Return);
+  QCOMPARE(form->meoShow->toPlainText(),
+           "您輸入的「A1」是錯誤或程式不支援的的身分證字號！請重新輸入....");
+}
+
+QTEST_MAIN(TfrmMainTest)
+#include "main_window_test.moc"
