@@ -66,6 +66,34 @@ const Kind* KindOfLength(std::size_t length) {
   std::abort();
 }
 
+// Well-formed UTF-8, decoded independently of the engine's own ValidUtf8: every sequence has the
+// length its first byte announces, continuation bytes 10xxxxxx, the shortest form for its code
+// point, and a code point that is neither a surrogate nor above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7FU >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3FU);
+    }
+    constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 // No character that a text view would break the line at.
 bool IsOneLine(std::string_view text) {
   return text.find_first_of("\n\v\f\r") == std::string_view::npos &&
@@ -77,7 +105,7 @@ bool IsOneLine(std::string_view text) {
 // Checks what every verdict of `kind` must be for the CP950 bytes `number`: a success sentence
 // that opens with the number itself in corner brackets, or fault phrases and the kind's closing.
 void CheckBuilderVerdict(const Kind& kind, std::string_view number, std::string_view verdict) {
-  if (ValidUtf8(verdict) != verdict) Fail("verdict is not valid UTF-8", number, verdict);
+  if (!IsUtf8(verdict)) Fail("verdict is not valid UTF-8", number, verdict);
   if (!IsOneLine(verdict)) Fail("verdict has a line break", number, verdict);
   if (verdict.starts_with(kOpen)) {
     // Only ASCII letters and digits pass the character tests, so the number is shown as it is.
@@ -108,7 +136,7 @@ void CheckVerdictForInput(std::string_view utf8) {
         !verdict.ends_with("」是錯誤或程式不支援的的身分證字號！請重新輸入....")) {
       Fail("unsupported length without the unsupported sentence", utf8, verdict);
     }
-    if (ValidUtf8(verdict) != verdict) Fail("verdict is not valid UTF-8", utf8, verdict);
+    if (!IsUtf8(verdict)) Fail("verdict is not valid UTF-8", utf8, verdict);
     if (!IsOneLine(verdict)) Fail("verdict has a line break", utf8, verdict);
   }
 
