@@ -1,6 +1,7 @@
 # Entry points for people and CI. Every target installs what it needs first.
 #   make run    build and start the window
 #   make test   build and run the whole test suite, then the sanitizer build, the fuzzer and lint
+#   make package  build the Debian package, build/quenlor_<version>_<arch>.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -17,7 +18,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 LONG_FUZZ_SECONDS ?= 3600
 
-.PHONY: all setup configure build test run format clean
+.PHONY: all setup configure build test run package format clean
 .PHONY: sanitize fuzz fuzz-long lint tidy format-check bench
 
 all: build
@@ -71,6 +72,9 @@ bench: build
 
 run: build
 	$(BUILD)/window/quenlor
+
+package: build
+	cmake --build $(BUILD) --target package
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

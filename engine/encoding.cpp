@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace quenlor {
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when its first byte
 // does not start one. Rejects overlong forms, surrogates and code points above U+10FFFF.
@@ -79,6 +75,21 @@ class Cp950Converter {
 
 }  // namespace
 
+bool IsAscii(std::string_view text) {
+  // Eight bytes at a time: any byte from 0x80 up sets one of the high bits.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (word & kHighBits) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 std::string ToCodePage950(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   thread_local Cp950Converter converter;
@@ -106,17 +117,21 @@ std::size_t CodePage950Length(std::string_view utf8) {
 std::string ValidUtf8(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
   std::string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    const std::size_t length = Utf8SequenceLength(text);
+  out.reserve(text.size() + 8);
+  // Well-formed runs are copied whole; only a stray byte breaks one.
+  std::size_t run = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
     if (length == 0) {
+      out.append(text.data() + run, i - run);
       out += kReplacementCharacter;
-      text.remove_prefix(1);
+      run = ++i;
     } else {
-      out.append(text.substr(0, length));
-      text.remove_prefix(length);
+      i += length;
     }
   }
+  out.append(text.data() + run, text.size() - run);
   return out;
 }
 

@@ -9,11 +9,21 @@
 #include "engine/taiwan.h"
 
 namespace quenlor {
+namespace {
+
+// The length of the longest number a builder takes, the 18-character mainland one.
+constexpr std::size_t kLongestNumber = 18;
+
+}  // namespace
 
 std::string WrongCheckFault(char expected) {
-  std::string fault = "最後一碼檢查碼應該是(";
+  constexpr std::string_view kOpening = "最後一碼檢查碼應該是(";
+  constexpr std::string_view kEnd = ")，";
+  std::string fault;
+  fault.reserve(kOpening.size() + 1 + kEnd.size());
+  fault += kOpening;
   fault += expected;
-  fault += ")，";
+  fault += kEnd;
   return fault;
 }
 
@@ -27,9 +37,14 @@ std::string FaultVerdict(std::string_view faults, std::string_view closing) {
 
 namespace {
 
-// `utf8` made fit to stand inside a one-line sentence: bytes that are not UTF-8 and characters
-// that break a line become U+FFFD. Everything else is kept as typed.
-std::string OneLineText(std::string_view utf8) {
+// `utf8` appended to `out` fit to stand inside a one-line sentence: bytes that are not UTF-8 and
+// characters that break a line become U+FFFD. Everything else is kept as typed.
+void AppendOneLine(std::string_view utf8, std::string& out) {
+  constexpr std::string_view kAsciiLineBreaks = "\n\v\f\r";
+  if (IsAscii(utf8) && utf8.find_first_of(kAsciiLineBreaks) == std::string_view::npos) {
+    out += utf8;
+    return;
+  }
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   constexpr std::string_view kLineBreaks[] = {"\n",       "\v",           "\f",          "\r",
                                               "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
@@ -40,19 +55,35 @@ std::string OneLineText(std::string_view utf8) {
       text.replace(at, line_break.size(), kReplacement);
     }
   }
-  return text;
+  out += text;
 }
 
 }  // namespace
 
 std::string UnsupportedNumberText(std::string_view utf8) {
   // "的的" and the four full stops are the program's wording, kept as users know it.
-  return "您輸入的「" + OneLineText(utf8) + "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
+  constexpr std::string_view kOpening = "您輸入的「";
+  constexpr std::string_view kEnd = "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
+  std::string text;
+  text.reserve(kOpening.size() + utf8.size() + kEnd.size());
+  text += kOpening;
+  AppendOneLine(utf8, text);
+  text += kEnd;
+  return text;
 }
 
 std::optional<std::string> VerdictForInput(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
-  const std::string number = ToCodePage950(utf8);
+  // A UTF-8 character of up to four bytes becomes at least one byte of code page 950, so a
+  // longer text can have no supported length and need not be converted.
+  if (utf8.size() > 4 * kLongestNumber) return UnsupportedNumberText(utf8);
+  // Numbers are nearly always ASCII, which is its own code-page-950 form: no copy then.
+  std::string converted;
+  std::string_view number = utf8;
+  if (!IsAscii(utf8)) {
+    converted = ToCodePage950(utf8);
+    number = converted;
+  }
   switch (number.size()) {
     case 8:
       return VerifyHongKong8(number);

@@ -1,0 +1,22 @@
+// `quenlor-cli check`: one verdict line for every input line, in input order.
+#pragma once
+
+#include "cli/lines.h"
+
+#include <string>
+#include <vector>
+
+namespace quenlor::cli {
+
+struct CheckOptions {
+  Format format = Format::kTab;
+  unsigned jobs = 1;               // threads that check; 1 checks on the calling thread
+  std::vector<std::string> files;  // read in turn; none, or "-", is standard input
+};
+
+// Checks every line of every file and writes the results to standard output. Returns the exit
+// status: 0 when every number was valid, 1 when any was not, 2 when a file could not be read
+// (it is named on standard error and the other files are still read).
+int RunCheck(const CheckOptions& options);
+
+}  // namespace quenlor::cli

@@ -1,0 +1,23 @@
+// `quenlor-cli make`: virtual numbers of one kind, one a line.
+#pragma once
+
+#include "cli/lines.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace quenlor::cli {
+
+enum class MakeType { kTaiwan, kHongKong, kChina, kKorea };
+
+struct MakeOptions {
+  MakeType type = MakeType::kTaiwan;
+  std::uint64_t count = 1;
+  std::optional<std::uint32_t> seed;  // without one, the clock's seconds seed the source
+  Format format = Format::kTab;       // kTab writes the bare numbers
+};
+
+// Writes `count` new numbers to standard output and returns the exit status, 0.
+int RunMake(const MakeOptions& options);
+
+}  // namespace quenlor::cli

@@ -1,0 +1,24 @@
+// Writing to standard output in large blocks, without iostreams.
+#pragma once
+
+#include <string_view>
+
+namespace quenlor::cli {
+
+// The exit status when the reader of standard output has gone away: what a shell reports for a
+// program ended by SIGPIPE, which is how grep and cat end in that case.
+inline constexpr int kClosedOutputStatus = 141;
+
+// Writes all of `data` to standard output. When the reader has closed the pipe, ends the program
+// quietly with kClosedOutputStatus; on any other write error, says so on standard error and ends
+// it with status 2. Safe to call from one thread at a time.
+void WriteOut(std::string_view data);
+
+// Prints "quenlor-cli: " and `message` as one line on standard error.
+void PrintError(std::string_view message);
+
+// Makes a write to a closed pipe fail with EPIPE instead of killing the program, so that WriteOut
+// can end it in order.
+void IgnoreBrokenPipeSignal();
+
+}  // namespace quenlor::cli
