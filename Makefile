@@ -58,8 +58,9 @@ fuzz-long:
 
 lint: tidy format-check
 
-# clang-tidy's own tally of suppressed warnings goes to a log, shown only when a check fails.
-tidy: configure
+# Needs the build's compile_commands.json (and anything the build generates). clang-tidy's own
+# tally of suppressed warnings goes to a log, shown only when a check fails.
+tidy: build
 	git ls-files 'engine/*.cpp' 'tables/*.cpp' | xargs -P $(JOBS) -n 1 \
 	  clang-tidy -p $(BUILD) --quiet 2>$(BUILD)/clang-tidy.log \
 	  || { grep -v 'warnings\? generated' $(BUILD)/clang-tidy.log; exit 1; }
