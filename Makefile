@@ -1,12 +1,25 @@
 # Entry points for people and CI. Every target installs what it needs first.
 #   make run    build and start the window
-#   make test   build and run the whole test suite
+#   make test   build and run the whole test suite, then the sanitizer build, the fuzzer and lint
 #   make package  build the Debian package, build/quenlor_<version>_<arch>.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# The engine and its tests again under AddressSanitizer and UndefinedBehaviorSanitizer; any report
+# stops the test that made it. _GLIBCXX_ASSERTIONS bounds-checks string_view and array indexing,
+# which ASan cannot see inside a string's own buffer.
+ASAN_BUILD ?= build-asan
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS ?= print_stacktrace=1
+# The libFuzzer target, built with clang; `make fuzz-long` runs it for an hour.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+LONG_FUZZ_SECONDS ?= 3600
+
 .PHONY: all setup configure build test run package format clean
+.PHONY: sanitize fuzz fuzz-long lint tidy format-check bench
 
 all: build
 
@@ -21,6 +34,42 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize fuzz lint
+
+sanitize: setup
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLOR_WINDOW=OFF \
+	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(SANITIZE) -D_GLIBCXX_ASSERTIONS"
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Fuzzing writes what it finds to $(FUZZ_BUILD)/corpus and a failing input to $(FUZZ_BUILD)/crash-*;
+# fuzz/corpus holds the committed seeds and is only read.
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUENLOR_FUZZ=ON -DQUENLOR_TESTS=OFF -DQUENLOR_WINDOW=OFF \
+	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target verdict_fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/fuzz/verdict_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=80 -timeout=10 \
+	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
+
+fuzz-long:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(LONG_FUZZ_SECONDS)
+
+lint: tidy format-check
+
+# Needs the build's compile_commands.json (and anything the build generates). clang-tidy's own
+# tally of suppressed warnings goes to a log, shown only when a check fails.
+tidy: build
+	git ls-files 'engine/*.cpp' 'tables/*.cpp' | xargs -P $(JOBS) -n 1 \
+	  clang-tidy -p $(BUILD) --quiet 2>$(BUILD)/clang-tidy.log \
+	  || { grep -v 'warnings\? generated' $(BUILD)/clang-tidy.log; exit 1; }
+
+format-check:
+	clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
+
+bench: build
+	$(BUILD)/bench/engine_bench
 
 run: build
 	$(BUILD)/window/quenlor
@@ -32,4 +81,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -67,6 +67,8 @@ class Cp950Converter {
   }
 
  private:
+  // iconv_open's failure value, (iconv_t)-1, is fixed by POSIX.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
   iconv_t cd_;
 };

@@ -44,6 +44,31 @@ std::string FaultVerdict(std::string_view faults, std::string_view closing) {
   return verdict;
 }
 
+namespace {
+
+// `utf8` appended to `out` fit to stand inside a one-line sentence: bytes that are not UTF-8 and
+// characters that break a line become U+FFFD. Everything else is kept as typed.
+void AppendOneLine(std::string_view utf8, std::string& out) {
+  constexpr std::string_view kAsciiLineBreaks = "\n\v\f\r";
+  if (IsAscii(utf8) && utf8.find_first_of(kAsciiLineBreaks) == std::string_view::npos) {
+    out += utf8;
+    return;
+  }
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  constexpr std::string_view kLineBreaks[] = {"\n",       "\v",           "\f",          "\r",
+                                              "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+  std::string text = ValidUtf8(utf8);
+  for (const std::string_view line_break : kLineBreaks) {
+    for (std::size_t at = text.find(line_break); at != std::string::npos;
+         at = text.find(line_break, at + kReplacement.size())) {
+      text.replace(at, line_break.size(), kReplacement);
+    }
+  }
+  out += text;
+}
+
+}  // namespace
+
 std::string UnsupportedNumberText(std::string_view utf8) {
   // "的的" and the four full stops are the program's wording, kept as users know it.
   constexpr std::string_view kOpening = "您輸入的「";
@@ -51,11 +76,7 @@ std::string UnsupportedNumberText(std::string_view utf8) {
   std::string text;
   text.reserve(kOpening.size() + utf8.size() + kEnd.size());
   text += kOpening;
-  if (IsAscii(utf8)) {
-    text += utf8;
-  } else {
-    text += ValidUtf8(utf8);
-  }
+  AppendOneLine(utf8, text);
   text += kEnd;
   return text;
 }

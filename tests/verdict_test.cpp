@@ -82,5 +82,12 @@ TEST(VerdictForInput, InvalidUtf8ShownAsReplacementCharacter) {
             "第一碼應該是英文字母，才是正確的台灣身分證字號。");
 }
 
+// A pasted line break would split the one-line verdict; it is shown as U+FFFD instead.
+TEST(VerdictForInput, LineBreaksShownAsReplacementCharacter) {
+  EXPECT_EQ(VerdictForInput("A\r\nB"), Unsupported("A\xEF\xBF\xBD\xEF\xBF\xBD"
+                                                   "B"));
+  EXPECT_EQ(VerdictForInput("\xE2\x80\xA8"), Unsupported("\xEF\xBF\xBD"));
+}
+
 }  // namespace
 }  // namespace quenlor

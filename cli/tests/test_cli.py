@@ -67,8 +67,8 @@ class CheckInput(TempFiles):
              [("A123456789", TW_VALID), ("", ""), ("", ""), ("A123456780", TW_WRONG_CHECK)]),
             # Blanks belong to the number: 11 characters
             (b" A123456789\n", [(" A123456789", unsupported(" A123456789"))]),
-            # A CR that does not end the line stays
-            (b"A12345678\r9\n", [("A12345678\r9", unsupported("A12345678\r9"))]),
+            # A CR that does not end the line stays in the input; the one-line verdict shows U+FFFD
+            (b"A12345678\r9\n", [("A12345678\r9", unsupported("A12345678\ufffd9"))]),
             # A NUL byte is one of the ten characters
             (b"A1234\x006789\n", [("A1234\x006789", TW_BAD_DIGITS)]),
             # Two Chinese characters count as four bytes of the ten

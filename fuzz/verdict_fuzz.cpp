@@ -1,0 +1,190 @@
+// libFuzzer target: arbitrary bytes through VerdictForInput, through each verdict builder at its
+// own length, and as the seed of each generator. Every verdict must have one of the shapes the
+// program can show; anything else aborts the run with the input that caused it.
+//
+//   make fuzz        about a minute, as part of `make test`
+//   make fuzz-long   an hour, or FUZZ_SECONDS=... for any other time
+
+#include "engine/birth_date.h"
+#include "engine/china.h"
+#include "engine/china15.h"
+#include "engine/encoding.h"
+#include "engine/hong_kong.h"
+#include "engine/korea.h"
+#include "engine/make.h"
+#include "engine/random.h"
+#include "engine/taiwan.h"
+#include "engine/verdict.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quenlor {
+namespace {
+
+using Builder = std::string (*)(std::string_view);
+
+struct Kind {
+  std::size_t length;
+  Builder verify;
+  std::string_view closing;
+};
+
+constexpr std::array<Kind, 6> kKinds{{
+    {8, VerifyHongKong8, "才是正確的香港身分證字號。"},
+    {9, VerifyHongKong9, "才是正確的香港身分證字號。"},
+    {10, VerifyTaiwan, "才是正確的台灣身分證字號。"},
+    {13, VerifyKorea, "才是正確的韓國身分證字號。"},
+    {15, VerifyChina15, "才是正確的中國舊身分證字號。"},
+    {18, VerifyChina18, "才是正確的中國身分證字號。"},
+}};
+
+constexpr std::string_view kOpen = "「";
+constexpr std::string_view kClose = "」";
+constexpr std::string_view kFaultEnd = "，";
+
+const Kind* KindOfLength(std::size_t length) {
+  for (const Kind& kind : kKinds) {
+    if (kind.length == length) return &kind;
+  }
+  return nullptr;
+}
+
+[[noreturn]] void Fail(const char* what, std::string_view input, std::string_view verdict) {
+  std::fprintf(stderr, "\n%s\n  input:   ", what);
+  for (const char c : input) std::fprintf(stderr, "%02X ", static_cast<unsigned char>(c));
+  std::fprintf(stderr, "\n  verdict: %.*s\n", static_cast<int>(verdict.size()), verdict.data());
+  std::abort();
+}
+
+// Well-formed UTF-8, decoded independently of the engine's own ValidUtf8: every sequence has the
+// length its first byte announces, continuation bytes 10xxxxxx, the shortest form for its code
+// point, and a code point that is neither a surrogate nor above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7FU >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3FU);
+    }
+    constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// No character that a text view would break the line at.
+bool IsOneLine(std::string_view text) {
+  return text.find_first_of("\n\v\f\r") == std::string_view::npos &&
+         text.find("\xC2\x85") == std::string_view::npos &&      // U+0085 next line
+         text.find("\xE2\x80\xA8") == std::string_view::npos &&  // U+2028 line separator
+         text.find("\xE2\x80\xA9") == std::string_view::npos;    // U+2029 paragraph separator
+}
+
+// Checks what every verdict of `kind` must be for the CP950 bytes `number`: a success sentence
+// that opens with the number itself in corner brackets, or fault phrases and the kind's closing.
+void CheckBuilderVerdict(const Kind& kind, std::string_view number, std::string_view verdict) {
+  if (!IsUtf8(verdict)) Fail("verdict is not valid UTF-8", number, verdict);
+  if (!IsOneLine(verdict)) Fail("verdict has a line break", number, verdict);
+  if (verdict.starts_with(kOpen)) {
+    // Only ASCII letters and digits pass the character tests, so the number is shown as it is.
+    const std::string head = std::string(kOpen) + std::string(number) + std::string(kClose);
+    if (!verdict.starts_with(head)) Fail("success sentence lacks the number", number, verdict);
+    if (!verdict.ends_with("。")) Fail("success sentence does not end in 。", number, verdict);
+    return;
+  }
+  if (!verdict.ends_with(kind.closing)) Fail("verdict lacks its closing phrase", number, verdict);
+  const std::string_view faults = verdict.substr(0, verdict.size() - kind.closing.size());
+  if (faults.empty() || !faults.ends_with(kFaultEnd)) {
+    Fail("closing phrase without fault phrases", number, verdict);
+  }
+}
+
+void CheckVerdictForInput(std::string_view utf8) {
+  const std::optional<std::string> first = VerdictForInput(utf8);
+  if (utf8.empty() != !first.has_value()) Fail("result present exactly when empty", utf8, "");
+  if (!first) return;
+  const std::string& verdict = *first;
+
+  const std::string number = ToCodePage950(utf8);
+  if (const Kind* kind = KindOfLength(number.size())) {
+    CheckBuilderVerdict(*kind, utf8, verdict);
+    if (verdict != kind->verify(number)) Fail("not the verdict of its builder", utf8, verdict);
+  } else {
+    if (!verdict.starts_with("您輸入的「") ||
+        !verdict.ends_with("」是錯誤或程式不支援的的身分證字號！請重新輸入....")) {
+      Fail("unsupported length without the unsupported sentence", utf8, verdict);
+    }
+    if (!IsUtf8(verdict)) Fail("verdict is not valid UTF-8", utf8, verdict);
+    if (!IsOneLine(verdict)) Fail("verdict has a line break", utf8, verdict);
+  }
+
+  if (VerdictForInput(utf8) != first) Fail("same input, another verdict", utf8, verdict);
+}
+
+// Each builder gets exactly its length in a buffer of that size, so that a read past the end is
+// a heap overflow: the input's first bytes, padded with "0".
+void CheckBuilders(std::string_view data) {
+  for (const Kind& kind : kKinds) {
+    const std::unique_ptr<char[]> buffer(new char[kind.length]);
+    std::memset(buffer.get(), '0', kind.length);
+    std::memcpy(buffer.get(), data.data(), std::min(data.size(), kind.length));
+    const std::string_view number(buffer.get(), kind.length);
+    const std::string verdict = kind.verify(number);
+    CheckBuilderVerdict(kind, number, verdict);
+    if (kind.verify(number) != verdict) Fail("same number, another verdict", number, verdict);
+  }
+}
+
+// The input seeds the random source; every generated number must pass its own verdict.
+void CheckGenerators(std::string_view data) {
+  std::uint32_t seed = 2166136261U;  // FNV-1a
+  for (const char c : data) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619U;
+  SeedRandom(seed);
+  for (std::string (*make)() : {MakeTaiwan, MakeHongKong, MakeChina, MakeKorea}) {
+    const std::string number = make();
+    const std::optional<std::string> verdict = VerdictForInput(number);
+    const std::string head = std::string(kOpen) + number + std::string(kClose);
+    if (!verdict || !verdict->starts_with(head)) {
+      Fail("generated number fails its verdict", number, verdict.value_or(""));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quenlor
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Verdicts carry remarks that depend on today; a fixed day makes every finding reproducible.
+  quenlor::FixTodayDate(20240315);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  quenlor::CheckVerdictForInput(bytes);
+  quenlor::CheckBuilders(bytes);
+  quenlor::CheckGenerators(bytes);
+  return 0;
+}
