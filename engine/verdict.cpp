@@ -8,6 +8,8 @@
 #include "engine/number_text.h"
 #include "engine/taiwan.h"
 
+#include <algorithm>
+
 namespace quenlor {
 namespace {
 
@@ -19,9 +21,9 @@ constexpr std::size_t kLongestNumber = 18;
 std::string Join(std::initializer_list<std::string_view> pieces) {
   std::size_t size = 0;
   for (const std::string_view piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  for (const std::string_view piece : pieces) text += piece;
+  std::string text(size, '\0');
+  char* out = text.data();
+  for (const std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
   return text;
 }
 
