@@ -10,13 +10,15 @@ namespace quenlor::cli {
 
 struct CheckOptions {
   Format format = Format::kTab;
+  bool trim = false;               // remove ASCII spaces and TABs around each line first
   unsigned jobs = 1;               // threads that check; 1 checks on the calling thread
   std::vector<std::string> files;  // read in turn; none, or "-", is standard input
 };
 
 // Checks every line of every file and writes the results to standard output. Returns the exit
 // status: 0 when every number was valid, 1 when any was not, 2 when a file could not be read
-// (it is named on standard error and the other files are still read).
+// (it is named on standard error and the other files are still read) or when memory, threads or
+// the room for a long line ran out (said on standard error; the output ends at a line's end).
 int RunCheck(const CheckOptions& options);
 
 }  // namespace quenlor::cli

@@ -3,15 +3,22 @@
 #include "cli/check_command.h"
 #include "cli/make_command.h"
 #include "cli/output.h"
+#include "cli/quote.h"
 #include "engine/birth_date.h"
+#include "engine/make.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <sched.h>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/random.h>
 #include <thread>
 
 namespace quenlor::cli {
@@ -43,24 +50,50 @@ std::optional<int> ParseIsoDate(std::string_view text) {
 
 const CLI::Validator kIsoDate(
     [](std::string& text) -> std::string {
-      return ParseIsoDate(text) ? std::string() : "not a date of the form YYYY-MM-DD: " + text;
+      return ParseIsoDate(text) ? std::string()
+                                : "not a date of the form YYYY-MM-DD: " + QuoteName(text);
     },
     "");
 
-// Accepts a decimal number from 0 to `max` written with digits alone: no sign, no blanks.
-CLI::Validator WholeNumber(std::uint64_t max) {
+// The value of a decimal number written with digits alone (no sign, blanks or base prefix), or
+// nullopt; `in_range` is false for a number above `max`.
+std::optional<std::uint64_t> DecimalNumber(std::string_view text, std::uint64_t max,
+                                           bool& in_range) {
+  in_range = true;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  in_range = error == std::errc() && value <= max;
+  return value;
+}
+
+// Accepts a decimal number from `min` to `max` written with digits alone.
+CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
   return CLI::Validator(
-      [max](std::string& text) -> std::string {
-        std::uint64_t value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || text[0] == '+' || stop != end || error != std::errc() || value > max) {
-          return "not a whole number from 0 to " + std::to_string(max) + ": " + text;
+      [min, max](std::string& text) -> std::string {
+        bool in_range = true;
+        const std::optional<std::uint64_t> value = DecimalNumber(text, max, in_range);
+        if (!value) return "not a number: " + QuoteName(text);
+        if (!in_range || *value < min) {
+          return "not in the range " + std::to_string(min) + " to " + std::to_string(max) + ": " +
+                 text;
         }
         return {};
       },
       "");
 }
+
+// The value of a number that WholeNumber has accepted.
+std::uint64_t NumberValue(const std::string& text) {
+  std::uint64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The most threads --jobs takes.
+constexpr unsigned kMostJobs = 1024;
 
 // The cores this process may run on.
 unsigned CoreCount() {
@@ -77,11 +110,29 @@ void FixToday(const std::string& today) {
   FixTodayDate(today.empty() ? TodayDate().date_number : *ParseIsoDate(today));
 }
 
+// A message of the command-line parser on one line, with whatever the user typed in it shown
+// visibly.
 std::string OneLine(std::string text) {
   while (!text.empty() && text.back() == '\n') text.pop_back();
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
+  return VisibleText(text);
+}
+
+// A seed for `make` without --seed: from the system's random source, so that runs close together
+// make different numbers; the clock only if that source fails.
+std::uint32_t FreshSeed() {
+  std::uint32_t seed = 0;
+  if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) return seed;
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+// "0185-01-01" for the date number 1850101.
+std::string IsoDate(int date_number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date_number / 10000, date_number / 100 % 100,
+                date_number % 100);
   return text;
 }
 
@@ -98,13 +149,16 @@ int Run(int argc, char** argv) {
       "check",
       "Writes one line for each input line, in input order: the input, a TAB and its verdict, "
       "or with --json a JSON object. Only the line ending (LF or CRLF) is removed. An empty line "
-      "gets an empty verdict and counts as neither valid nor invalid.");
+      "gets an empty verdict and counts as neither valid nor invalid. A UTF-8 byte-order mark at "
+      "the start of each input is skipped.");
   check->footer(
-      "Exit status: 0 when every number is valid, 1 when any is not, 2 on a usage error or an "
-      "unreadable file, 141 when the reader of the output went away.");
+      "Exit status: 0 when every number is valid, 1 when any is not, 2 on a usage error, an "
+      "unreadable file, a write error or when memory, threads or the room for a long line ran "
+      "out, 141 when the reader of the output went away.");
   bool check_json = false;
+  bool trim = false;
   std::string check_today;
-  unsigned jobs = CoreCount();
+  std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
   std::vector<std::string> files;
   check->add_flag("--json", check_json,
                   "Write JSON Lines: input, kind, valid, verdict, and where the number carries "
@@ -112,9 +166,11 @@ int Run(int argc, char** argv) {
   check->add_option("--today", check_today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
+  check->add_flag("--trim", trim,
+                  "Remove ASCII spaces and TABs around each line before checking it");
   check->add_option("--jobs", jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
-      ->check(CLI::Range(1u, 1024u).description(""))
+      ->check(WholeNumber(1, kMostJobs))
       ->capture_default_str();
   check->add_option("FILE", files, "Files read in turn; none, or -, is standard input")
       ->type_name("");
@@ -129,15 +185,17 @@ int Run(int argc, char** argv) {
       ->type_name("TYPE")
       ->check(CLI::IsMember({"tw", "hk", "cn", "kr"}));
   make->footer("Exit status: 0, or 2 on a usage error.");
-  make->add_option("--count", make_options.count, "How many numbers")
+  std::string count = "1";
+  std::string seed;
+  make->add_option("--count", count, "How many numbers")
       ->type_name("N")
-      ->check(WholeNumber(UINT64_MAX))
+      ->check(WholeNumber(0, UINT64_MAX))
       ->capture_default_str();
-  make->add_option("--seed", make_options.seed,
+  make->add_option("--seed", seed,
                    "Seed of the random source, for the same numbers on every run; by default "
-                   "the clock seeds it")
+                   "the system's random source seeds it")
       ->type_name("S")
-      ->check(WholeNumber(UINT32_MAX));
+      ->check(WholeNumber(0, UINT32_MAX));
   make->add_option("--today", make_today, "Make birth dates as if on this day")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
@@ -150,14 +208,18 @@ int Run(int argc, char** argv) {
   }
   if (const std::string_view first = argv[1];
       !first.starts_with('-') && first != "check" && first != "make") {
-    PrintError("not a command: " + std::string(first) + " (check or make)");
+    PrintError("not a command: " + QuoteName(first) + " (check or make)");
     return 2;
   }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-      return app.exit(error);  // --help or --version
+      // --help or --version, written as all output is, so that a write error is reported.
+      std::ostringstream text;
+      app.exit(error, text, text);
+      WriteOut(text.str());
+      return 0;
     }
     PrintError(OneLine(error.what()));
     return 2;
@@ -167,11 +229,20 @@ int Run(int argc, char** argv) {
     FixToday(check_today);
     CheckOptions options;
     options.format = check_json ? Format::kJson : Format::kTab;
-    options.jobs = jobs;
+    options.trim = trim;
+    options.jobs = static_cast<unsigned>(NumberValue(jobs));
     options.files = files;
     return RunCheck(options);
   }
+  if (type == "cn" && !make_today.empty() && *ParseIsoDate(make_today) < kMakeChinaEarliestToday) {
+    // Birth years would fall before the year 100, which no mainland number can carry.
+    PrintError("--today: make --type cn needs a day from " + IsoDate(kMakeChinaEarliestToday) +
+               " on: " + make_today);
+    return 2;
+  }
   FixToday(make_today);
+  make_options.count = NumberValue(count);
+  make_options.seed = seed.empty() ? FreshSeed() : static_cast<std::uint32_t>(NumberValue(seed));
   make_options.type = type == "tw"   ? MakeType::kTaiwan
                       : type == "hk" ? MakeType::kHongKong
                       : type == "cn" ? MakeType::kChina
@@ -184,6 +255,6 @@ int Run(int argc, char** argv) {
 }  // namespace quenlor::cli
 
 int main(int argc, char** argv) {
-  quenlor::cli::IgnoreBrokenPipeSignal();
+  quenlor::cli::IgnoreWriteSignals();
   return quenlor::cli::Run(argc, argv);
 }

@@ -4,8 +4,6 @@
 #include "engine/make.h"
 #include "engine/random.h"
 
-#include <ctime>
-
 namespace quenlor::cli {
 namespace {
 
@@ -29,8 +27,7 @@ std::string MakeOne(MakeType type) {
 }  // namespace
 
 int RunMake(const MakeOptions& options) {
-  // Seeded as the window seeds it: the calendar time in whole seconds.
-  SeedRandom(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+  SeedRandom(options.seed);
   std::string block;
   block.reserve(kBlockSize + 4096);
   for (std::uint64_t i = 0; i < options.count; ++i) {

@@ -4,7 +4,6 @@
 #include "cli/lines.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace quenlor::cli {
 
@@ -13,8 +12,8 @@ enum class MakeType { kTaiwan, kHongKong, kChina, kKorea };
 struct MakeOptions {
   MakeType type = MakeType::kTaiwan;
   std::uint64_t count = 1;
-  std::optional<std::uint32_t> seed;  // without one, the clock's seconds seed the source
-  Format format = Format::kTab;       // kTab writes the bare numbers
+  std::uint32_t seed = 0;        // of the random source: the same seed, the same numbers
+  Format format = Format::kTab;  // kTab writes the bare numbers
 };
 
 // Writes `count` new numbers to standard output and returns the exit status, 0.

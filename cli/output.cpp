@@ -39,8 +39,9 @@ void PrintError(std::string_view message) {
   WriteAll(STDERR_FILENO, line);
 }
 
-void IgnoreBrokenPipeSignal() {
+void IgnoreWriteSignals() {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace quenlor::cli

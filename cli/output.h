@@ -18,7 +18,20 @@ void WriteOut(std::string_view data);
 void PrintError(std::string_view message);
 
 // Makes a write to a closed pipe fail with EPIPE instead of killing the program, so that WriteOut
-// can end it in order.
-void IgnoreBrokenPipeSignal();
+// can end it in order; and a write past the file size limit fail with EFBIG, so that it is
+// reported like a full disk.
+void IgnoreWriteSignals();
+
+// Where checked lines go: standard output, or memory in tests.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void Write(std::string_view data) = 0;
+};
+
+class StandardOutput final : public Sink {
+ public:
+  void Write(std::string_view data) override { WriteOut(data); }
+};
 
 }  // namespace quenlor::cli

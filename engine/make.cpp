@@ -62,7 +62,8 @@ std::string MakeHongKong() {
 }
 
 std::string MakeChina() {
-  const int year = TodayDate().year - 6 - RandomBelow(80);
+  const int year = TodayDate().year - kMakeChinaYoungest -
+                   RandomBelow(kMakeChinaOldest - kMakeChinaYoungest + 1);
   const MonthDay date = RandomMonthDay(year);
   const ChinaCounty& county =
       ChinaCountyTable[RandomBelow(static_cast<std::int32_t>(ChinaCountyTable.size()))];

@@ -1,0 +1,133 @@
+// Reading lines in chunks, checking the chunks on worker threads and writing their output in
+// input order, with reused buffers.
+#pragma once
+
+#include "cli/line_format.h"
+#include "cli/long_line.h"
+#include "cli/output.h"
+#include "cli/source.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quenlor::cli {
+
+// Check's result for a seekable source that gave fewer bytes when a long line was read again.
+inline constexpr int kChangedWhileRead = -1;
+
+struct ChunkSizes {
+  // Input is cut into chunks of whole lines of about this size (some 18,000 numbers); each is
+  // checked as one task and its output written with one write. Large enough that a task outweighs
+  // handing it over; small enough that all threads get work from a file of a few megabytes.
+  std::size_t chunk = 1 << 18;
+  // A line of this many bytes without a line feed is written as it streams past (LongLine).
+  std::size_t long_line = 1 << 18;
+  // The output of one task at most; a chunk whose lines write more is finished by further tasks.
+  // Raised to what one line of up to long_line bytes can take.
+  std::size_t output = 1 << 22;
+  // A pipe or terminal that has given less than a chunk and nothing more within this time has
+  // paused (a person typing, a slow writer): what has come is answered at once.
+  int pause_milliseconds = 5;
+};
+
+// A chunk of input lines with the buffers it is read into and written from; reused.
+struct Chunk {
+  std::unique_ptr<char[]> input;
+  std::unique_ptr<char[]> output;
+  std::string_view lines;  // the whole lines of `input` not yet checked
+  LinesWritten result;
+  bool done = false;  // guarded by the pool's mutex
+  std::exception_ptr failure;
+};
+
+// Threads that check chunks, each with scratch memory of its own.
+class ChunkPool {
+ public:
+  // Throws std::system_error when the threads cannot be started.
+  ChunkPool(unsigned threads, const LineFormat& format, std::size_t output_size,
+            std::size_t scratch_size);
+  ~ChunkPool();
+  ChunkPool(const ChunkPool&) = delete;
+  ChunkPool& operator=(const ChunkPool&) = delete;
+
+  // Queues `chunk`; `first` puts it before every queued chunk.
+  void Submit(Chunk& chunk, bool first);
+  bool Done(const Chunk& chunk);
+  void Wait(const Chunk& chunk);
+
+ private:
+  void Work();
+  void Stop();
+
+  const LineFormat& format_;
+  std::size_t output_size_;
+  std::size_t scratch_size_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::deque<Chunk*> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Checks the lines of sources in turn and writes one output line for each to `sink`, in input
+// order, whatever the number of jobs.
+class Checker {
+ public:
+  // `format` writes the lines of chunks; `settings` are those it was made with, for long lines.
+  // Throws std::system_error when the threads cannot be started.
+  Checker(const LineSettings& settings, const LineFormat& format, unsigned jobs, Sink& sink,
+          const ChunkSizes& sizes = {});
+
+  // Reads `source` to its end and hands its lines on; a UTF-8 byte-order mark at its start is
+  // skipped. Returns 0, or the errno value of a read that failed, or kChangedWhileRead; the lines
+  // read before a failure are still checked.
+  int Check(Source& source);
+
+  // Writes the output of every line handed on so far.
+  void Finish();
+
+  // After a failure that ends the run: ends a line written in part.
+  void Abandon();
+
+  bool all_valid() const { return all_valid_; }
+
+ private:
+  // The chunk being filled: input[0, filled) read, input[0, lines_end) whole lines; `position`
+  // is where input[0] stands in a seekable source.
+  struct Reading {
+    Chunk* chunk;
+    std::size_t filled = 0;
+    std::size_t lines_end = 0;
+    std::uint64_t position = 0;
+  };
+
+  Chunk& TakeChunk();
+  void HandOn(Reading& reading);
+  void Submit(Chunk& chunk);
+  void WriteOldest();
+  void WriteDone();
+  void Recycle(Chunk& chunk) { free_.push_back(&chunk); }
+  bool CheckLongLine(Source& source, Reading& reading);
+
+  const LineFormat& format_;
+  Sink& sink_;
+  ChunkSizes sizes_;
+  std::size_t max_chunks_;
+  std::vector<std::unique_ptr<Chunk>> chunks_;  // before pool_, which uses them until it stops
+  std::vector<Chunk*> free_;
+  std::deque<Chunk*> in_flight_;
+  std::unique_ptr<ChunkPool> pool_;
+  std::unique_ptr<char[]> scratch_;  // for checking on the calling thread
+  LongLine long_line_;
+  bool all_valid_ = true;
+};
+
+}  // namespace quenlor::cli
