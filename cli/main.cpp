@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <sched.h>
 #include <sstream>
@@ -256,5 +257,10 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   quenlor::cli::IgnoreWriteSignals();
-  return quenlor::cli::Run(argc, argv);
+  try {
+    return quenlor::cli::Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    quenlor::cli::PrintError("out of memory");
+    return 2;
+  }
 }

@@ -4,11 +4,18 @@ Run through ctest, which sets QUENLOR_CLI to the program; by hand:
     QUENLOR_CLI=build/cli/quenlor-cli python3 -m unittest -v test_cli
 """
 
+import codecs
 import json
 import os
+import pty
+import resource
 import select
+import signal
 import subprocess
 import tempfile
+import threading
+import time
+import tty
 import unittest
 
 CLI = os.environ.get("QUENLOR_CLI", "quenlor-cli")
@@ -22,10 +29,56 @@ def unsupported(number):
     return f"您輸入的「{number}」是錯誤或程式不支援的的身分證字號！請重新輸入...."
 
 
-def run(*args, stdin=b""):
-    """Runs the program; returns (exit status, standard output, standard error) as bytes."""
-    done = subprocess.run([CLI, *args], input=stdin, capture_output=True, timeout=120)
+def run(*args, stdin=b"", env=None, limits=(), cwd=None):
+    """Runs the program; returns (exit status, standard output, standard error) as bytes.
+
+    `limits` are (resource, value) pairs set in the child, as ulimit would."""
+    def set_limits():
+        for which, value in limits:
+            resource.setrlimit(which, (value, value))
+    done = subprocess.run([os.path.abspath(CLI) if os.sep in CLI else CLI, *args], input=stdin,
+                          capture_output=True, timeout=120, cwd=cwd, env=None if env is None else {**os.environ, **env},
+                          preexec_fn=set_limits if limits else None)
     return done.returncode, done.stdout, done.stderr
+
+
+def run_measured(args, stdin, env=None):
+    """Runs the program with `stdin` (an open file, or bytes fed through a pipe) and its output
+    thrown away; returns (exit status, CPU seconds, peak resident memory in MB). GNU time
+    measures, since a child forked from this process would count this process's memory too."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        process = subprocess.Popen(
+            ["/usr/bin/time", "-f", "%U %S %M", "-o", report.name, CLI, *args],
+            stdout=subprocess.DEVNULL,
+            stdin=subprocess.PIPE if isinstance(stdin, bytes) else stdin,
+            env=None if env is None else {**os.environ, **env})
+        if isinstance(stdin, bytes):
+            with process.stdin:
+                view = memoryview(stdin)
+                for at in range(0, len(view), 1 << 20):
+                    process.stdin.write(view[at:at + (1 << 20)])
+        process.wait(timeout=300)
+        user, system, kilobytes = report.read().split()[-3:]
+    return process.returncode, float(user) + float(system), int(kilobytes) / 1024
+
+
+def _each_byte_replaced(error):
+    return "\ufffd" * (error.end - error.start), error.end
+
+
+codecs.register_error("each_byte_replaced", _each_byte_replaced)
+
+
+def as_text(data):
+    """`data` decoded as UTF-8, each byte that is not part of UTF-8 as U+FFFD, as JSON shows it."""
+    return data.decode("utf-8", "each_byte_replaced")
+
+
+def echo(data):
+    """`data` as the unsupported-number sentence echoes it: also every control character (C0, DEL,
+    C1) and the line and paragraph separators as U+FFFD."""
+    return "".join("\ufffd" if ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0 or c in "\u2028\u2029"
+                   else c for c in as_text(data))
 
 
 def tab_lines(output):
@@ -113,6 +166,100 @@ class CheckInput(TempFiles):
     def test_empty_input(self):
         self.assertEqual(run("check", stdin=b""), (0, b"", b""))
 
+    def test_control_characters_never_reach_the_verdict(self):
+        # The input column stays as read; the verdict shows TAB, escapes, DEL, C1 controls and
+        # the line separators as U+FFFD, so the last TAB of a line always ends the input.
+        lines = [b"\t", b"\x1b[31mred\x1b[0m", b"AB\x7f\xc2\x9b2J", b"a\xe2\x80\xa8b\xe2\x80\xa9",
+                 b"\x00\x01\x02\x1f", b"\t" * 300_000 + b"\x1b]0;title\x07"]
+        _, out, _ = run("check", stdin=b"\n".join(lines) + b"\n")
+        rows = out.split(b"\n")[:-1]
+        self.assertEqual(len(rows), len(lines))
+        for line, row in zip(lines, rows):
+            with self.subTest(line=line[:20]):
+                written, verdict = row.rsplit(b"\t", 1)
+                self.assertEqual(written, line)
+                self.assertEqual(verdict.decode(), unsupported(echo(line)))
+
+    def test_terminal_shows_control_characters(self):
+        # On a terminal the input column is shown as the verdict shows it; the verdicts stay.
+        lines = [b"\x1b[2J\tA\x7f", b"\xff\xc2\x9b", b"A123456789", b"\x1b" + b"x" * 300_000]
+        master, slave = pty.openpty()
+        tty.setraw(slave)  # no translation of line feeds
+        process = subprocess.Popen([CLI, "check"], stdin=subprocess.PIPE, stdout=slave)
+        os.close(slave)
+        process.stdin.write(b"\n".join(lines) + b"\n")
+        process.stdin.close()
+        out = b""
+        while True:
+            try:
+                got = os.read(master, 1 << 16)
+            except OSError:  # the other end closed
+                break
+            if not got:
+                break
+            out += got
+        os.close(master)
+        self.assertEqual(process.wait(timeout=60), 1)
+        rows = out.decode().split("\n")
+        self.assertEqual(rows[-1], "")
+        for line, row in zip(lines, rows):
+            with self.subTest(line=line[:20]):
+                verdict = TW_VALID if line == b"A123456789" else unsupported(echo(line))
+                self.assertEqual(row, echo(line) + "\t" + verdict)
+
+    def test_byte_order_mark_is_skipped_at_the_start_of_each_input(self):
+        bom = b"\xef\xbb\xbf"
+        a = self.write("a", bom + b"A123456789\n" + bom + b"A123456789\n")
+        only_mark = self.write("only-mark", bom)
+        half_mark = self.write("half-mark", b"\xef\xbb\n")
+        status, out, _ = run("check", a, "-", only_mark, half_mark, stdin=bom + b"A123456780\r\n")
+        self.assertEqual(status, 1)
+        self.assertEqual(tab_lines(out), [
+            ("A123456789", TW_VALID),
+            # Inside a file the mark is a character of the line, as typed.
+            ("\ufeffA123456789", unsupported("\ufeffA123456789")),
+            ("A123456780", TW_WRONG_CHECK),
+            ("\udcef\udcbb", unsupported("\ufffd\ufffd")),
+        ])
+
+    def test_byte_order_mark_in_pieces_from_a_pipe(self):
+        process = subprocess.Popen([CLI, "check"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        for piece in (b"\xef", b"\xbb", b"\xbfA1234", b"56789\n"):
+            process.stdin.write(piece)
+            process.stdin.flush()
+            time.sleep(0.05)
+        process.stdin.close()
+        with process.stdout:
+            self.assertEqual(process.stdout.read().decode(), f"A123456789\t{TW_VALID}\n")
+        self.assertEqual(process.wait(timeout=30), 0)
+
+    def test_trim(self):
+        x = "x" * 300_000
+        cases = [
+            (b" \tA123456789 \t\r\n", [("A123456789", TW_VALID)]),
+            # Blanks inside stay; a line of blanks is empty and no number
+            (b" A 1\n\t \n", [("A 1", unsupported("A 1")), ("", "")]),
+            # Only ASCII spaces and TABs: not a full-width space, VT or a CR inside
+            ("\u3000A123456789\n".encode(), [("\u3000A123456789", unsupported("\u3000A123456789"))]),
+            (b"\vA123456789 \r\n", [("\vA123456789", unsupported("\ufffdA123456789"))]),
+            # Blanks of any length around a number
+            (b" " * 400_000 + b"A123456789" + b"\t" * 400_000 + b"\n", [("A123456789", TW_VALID)]),
+            (b"\t" * 300_000 + x.encode() + b" y" + b" " * 300_000 + b"\n",
+             [(x + " y", unsupported(x + " y"))]),
+        ]
+        for data, expected in cases:
+            path = self.write("trim", data)
+            for source in ("file", "pipe"):
+                with self.subTest(data=data[:20], source=source):
+                    if source == "file":
+                        _, out, _ = run("check", "--trim", path)
+                    else:
+                        _, out, _ = run("check", "--trim", stdin=data)
+                    self.assertEqual(tab_lines(out), expected)
+        _, out, _ = run("check", "--trim", "--json", stdin=b"  A123456789\n")
+        self.assertEqual(json.loads(out)["input"], "A123456789")
+        self.assertEqual(run("check", "--trim", stdin=b"  \n A123456789\t\n")[0], 0)
+
 
 class CheckStatus(TempFiles):
     def test_exit_status(self):
@@ -140,6 +287,39 @@ class CheckStatus(TempFiles):
         self.assertIn(missing, messages[0])
         self.assertIn(directory, messages[1])
 
+    def test_names_in_messages_are_quoted(self):
+        folder = os.path.dirname(self.write("a", b""))
+        cases = [
+            ("two\nlines", "'two'$'\\n''lines'"),
+            ("\x1b[31mred", "$'\\033''[31mred'"),
+            ("it's", "'it'\\''s'"),
+            ("with blank", "'with blank'"),
+            ("中文.txt", "中文.txt"),
+            ("bad\udcff", "'bad'$'\\377'"),
+        ]
+        names = [os.fsencode(name) for name, _ in cases]
+        status, out, err = run("check", *names, cwd=folder)
+        self.assertEqual((status, out), (2, b""))
+        messages = err.decode("utf-8").split("\n")
+        self.assertEqual(messages[-1], "")
+        self.assertEqual(len(messages) - 1, len(cases))
+        self.assertNotIn(b"\x1b", err)
+        for message, (name, shown) in zip(messages, cases):
+            with self.subTest(name=name):
+                self.assertEqual(message, f"quenlor-cli: {shown}: No such file or directory")
+
+    def test_write_errors(self):
+        # /dev/full: every write fails with ENOSPC. Said once on standard error, status 2.
+        cases = [("check",), ("check", "--json"), ("make", "--type", "tw"), ("--help",),
+                 ("check", "--help"), ("--version",)]
+        for args in cases:
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                done = subprocess.run([CLI, *args], input=b"A123456789\n", stdout=full,
+                                      stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(len(done.stderr.decode().splitlines()), 1, done.stderr)
+                self.assertIn("No space left", done.stderr.decode())
+
     def test_closed_output_pipe_ends_quietly(self):
         data = self.write("many", b"A123456789\n" * 2_000_000)
         with open(data, "rb") as stdin:
@@ -151,6 +331,181 @@ class CheckStatus(TempFiles):
             process.wait(timeout=60)
         self.assertEqual(err, b"")
         self.assertEqual(process.returncode, 141)
+
+
+class CheckLongLines(TempFiles):
+    """Lines of any length: linear time, bounded memory, and every byte of them in the output."""
+
+    # Not one byte repeated, so that nothing is kept shorter than it is.
+    VARIED = bytes(range(32, 127)) + "中文".encode() + b"\x00\t\x1b\xff"
+
+    def check_each_source(self, data, *args):
+        """The output of `check ARGS` on `data` named as a file and through a pipe, which must
+        be the same."""
+        path = self.write("long", data)
+        from_file = run("check", *args, path)
+        from_pipe = run("check", *args, stdin=data, env={"TMPDIR": self._dir.name})
+        self.assertEqual(from_file, from_pipe)
+        return from_file
+
+    def test_long_lines_are_written_whole(self):
+        lines = [
+            b"7" * 300_000,
+            self.VARIED * 5_000 + b"\r" + self.VARIED * 5_000,
+            b"\r" * 600_000,  # old Mac line endings: one line; only the CR before the LF goes
+            b"\x00" * 2_000_000,
+            "中".encode() * 200_000 + b"\xe4\xb8",  # a character cut short at the line's end
+            b"A123456789",
+        ]
+        data = b"\n".join(lines) + b"\r\n" + b"\xe4" * 300_001  # no line feed at the end
+        lines[2] = lines[2][:-1]  # only the CR before the LF goes
+        lines.append(b"\xe4" * 300_001)
+        status, out, err = self.check_each_source(data)
+        self.assertEqual((status, err), (1, b""))
+        rows = out.split(b"\n")
+        self.assertEqual(rows.pop(), b"")
+        self.assertEqual(len(rows), len(lines))
+        for line, row in zip(lines, rows):
+            with self.subTest(line=line[:10]):
+                verdict = TW_VALID if line == b"A123456789" else unsupported(echo(line))
+                self.assertTrue(row == line + b"\t" + verdict.encode())
+
+        status, out, _ = self.check_each_source(data, "--json")
+        objects = [json.loads(line) for line in out.decode().splitlines()]
+        self.assertEqual(len(objects), len(lines))
+        for line, made in zip(lines, objects):
+            with self.subTest(line=line[:10]):
+                self.assertEqual(made["input"], as_text(line))
+                if line != b"A123456789":
+                    self.assertEqual(made, {"input": as_text(line), "kind": None, "valid": False,
+                                            "verdict": unsupported(echo(line))})
+
+    def test_line_breaks_take_linear_time(self):
+        # Numbers separated by CR (old Mac files), VT, FF or NEL alone make one long line, whose
+        # echo replaces each of them. Time grows as the size: 8 times the bytes, about 8 times
+        # the CPU time (64 times if each replacement copied the rest of the line).
+        for separator in (b"\r", b"\v", b"\f", "\u0085".encode()):
+            seconds = []
+            for count in (150_000, 1_200_000):
+                path = self.write("numbers", separator.join([b"A123456789"] * count) + b"\n")
+                with open(path, "rb") as stdin:
+                    status, cpu, _ = run_measured(["check", "--jobs", "1"], stdin)
+                self.assertEqual(status, 1)
+                seconds.append(cpu)
+            with self.subTest(separator=separator):
+                self.assertLess(seconds[1] / max(seconds[0], 0.005), 24, seconds)
+
+    def test_memory_does_not_grow_with_the_line(self):
+        # A line of 200 MB takes no more memory than one of 20 MB, from a file (read again for
+        # the echo) or from a pipe (kept in a spool file).
+        for args in ((), ("--json",)):
+            for source in ("file", "pipe"):
+                peaks = []
+                for size in (20 << 20, 200 << 20):
+                    data = self.VARIED * (size // len(self.VARIED)) + b"\nA123456789\n"
+                    if source == "file":
+                        with open(self.write("line", data), "rb") as stdin:
+                            status, _, peak = run_measured(["check", "--jobs", "1", *args], stdin)
+                    else:
+                        status, _, peak = run_measured(["check", "--jobs", "1", *args], data,
+                                                       env={"TMPDIR": self._dir.name})
+                    self.assertEqual(status, 1)
+                    peaks.append(peak)
+                with self.subTest(args=args, source=source):
+                    self.assertLess(peaks[1], peaks[0] + 8, peaks)
+                    self.assertLess(peaks[1], 64, peaks)
+
+    def test_endless_line(self):
+        # /dev/zero is one line that never ends: its input column streams out steadily, and
+        # neither memory nor disk fills up.
+        process = subprocess.Popen([CLI, "check", "--jobs", "1", "/dev/zero"],
+                                   stdout=subprocess.PIPE, env={**os.environ, "TMPDIR": "/nonexistent"})
+        try:
+            first = process.stdout.read(1 << 20)
+            received = len(first)
+            deadline = time.monotonic() + 2
+            while time.monotonic() < deadline:
+                received += len(process.stdout.read(1 << 20))
+            with open(f"/proc/{process.pid}/status") as status:
+                peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM"))
+        finally:
+            process.kill()
+            process.stdout.close()
+            process.wait()
+        self.assertEqual(first, b"\x00" * len(first))
+        self.assertGreater(received, 50 << 20)
+        self.assertLess(peak / 1024, 64)
+
+    def test_no_room_for_a_long_line(self):
+        # From a pipe a long line is kept in TMPDIR; when that fails (no such folder, or the file
+        # size limit standing in for a full disk), one message, status 2, and the output ends
+        # at a line's end.
+        data = self.VARIED * 50_000 + b"\nA123456789\n"
+        cases = [({"TMPDIR": os.path.join(self._dir.name, "missing")}, ()),
+                 ({"TMPDIR": self._dir.name}, ((resource.RLIMIT_FSIZE, 1 << 20),))]
+        for env, limits in cases:
+            with self.subTest(env=env, limits=limits):
+                status, out, err = run("check", stdin=data, env=env, limits=limits)
+                self.assertEqual(status, 2)
+                messages = err.decode().splitlines()
+                self.assertEqual(len(messages), 1, err)
+                self.assertIn("long line", messages[0])
+                self.assertIn(env["TMPDIR"], messages[0])
+                self.assertTrue(out.endswith(b"\n"))
+                self.assertTrue(out.startswith(self.VARIED))
+
+
+class CheckPipes(TempFiles):
+    def test_pipe_that_keeps_coming_is_read_in_full_chunks(self):
+        # A writer that writes 64 KiB at a time without pausing: the chunks are as large as from
+        # a file, so each write of output carries some 2 MB (answering each short read at once
+        # would write 0.5 MB at a time). Counted by the kernel in /proc/PID/io.
+        _, numbers, _ = run("make", "--type", "tw", "--count", "1500000", "--seed", "3")
+        for jobs in ("1", "8"):
+            with self.subTest(jobs=jobs):
+                process = subprocess.Popen([CLI, "check", "--jobs", jobs], stdin=subprocess.PIPE,
+                                           stdout=subprocess.DEVNULL)
+
+                def feed():
+                    with process.stdin:
+                        for at in range(0, len(numbers), 1 << 16):
+                            process.stdin.write(numbers[at:at + (1 << 16)])
+                            process.stdin.flush()
+
+                feeder = threading.Thread(target=feed)
+                feeder.start()
+                os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOWAIT)
+                with open(f"/proc/{process.pid}/io") as io:
+                    counts = dict(line.split(": ") for line in io.read().splitlines())
+                feeder.join()
+                self.assertEqual(process.wait(), 0)
+                self.assertGreater(int(counts["wchar"]) / int(counts["syscw"]), 1 << 20, counts)
+
+
+class CheckResources(TempFiles):
+    def test_running_out_of_memory_or_threads(self):
+        # Under ever lower limits of address space: the whole output, or a message naming what
+        # ran out, status 2 and output that ends at a line's end; never an abort.
+        _, numbers, _ = run("make", "--type", "tw", "--count", "300000", "--seed", "5")
+        path = self.write("numbers", numbers + b"x" * 600_000 + b"\n" + numbers)
+        _, whole, _ = run("check", "--jobs", "1", path)
+        failures = set()
+        for jobs in ("1", "4", "1024"):
+            for megabytes in (12, 16, 24, 32, 48, 64, 128, 1024):
+                with self.subTest(jobs=jobs, megabytes=megabytes):
+                    status, out, err = run("check", "--jobs", jobs, path,
+                                           limits=((resource.RLIMIT_AS, megabytes << 20),))
+                    if status == 1:
+                        self.assertEqual((out, err), (whole, b""))
+                        continue
+                    self.assertEqual(status, 2)
+                    messages = err.decode().splitlines()
+                    self.assertEqual(len(messages), 1, err)
+                    self.assertRegex(messages[0], "out of memory|cannot start .* threads")
+                    failures.add("memory" if "memory" in messages[0] else "threads")
+                    self.assertTrue(whole.startswith(out))
+                    self.assertTrue(out == b"" or out.endswith(b"\n"))
+        self.assertEqual(len(failures), 2, failures)  # both kinds were seen
 
 
 class CheckJson(unittest.TestCase):
@@ -291,6 +646,32 @@ class Make(unittest.TestCase):
     def test_count_zero(self):
         self.assertEqual(self.make("--type", "tw", "--count", "0"), [])
 
+    def test_without_seed_every_run_differs(self):
+        numbers = [self.make("--type", kind)[0] for kind in ("tw", "kr") for _ in range(10)]
+        self.assertEqual(len(set(numbers)), len(numbers))
+
+    def test_every_day_it_takes_makes_valid_numbers(self):
+        # Mainland holders are born 6 to 85 years before today; no mainland number carries a
+        # year below 100, so a day before 0185-01-01 is refused for them.
+        days = ["0001-01-01", "0099-12-31", "0184-12-31", "0185-01-01", "1900-02-28",
+                "2000-02-29", "9999-12-31"]
+        for kind in ("tw", "hk", "cn", "kr"):
+            for today in days:
+                with self.subTest(kind=kind, today=today):
+                    status, out, err = run("make", "--type", kind, "--count", "2000", "--seed",
+                                           "9", "--today", today)
+                    if kind == "cn" and today < "0185-01-01":
+                        self.assertEqual((status, out), (2, b""))
+                        self.assertEqual(len(err.decode().splitlines()), 1)
+                        self.assertIn("0185-01-01", err.decode())
+                        continue
+                    self.assertEqual((status, err), (0, b""))
+                    checked, verdicts, _ = run("check", "--today", today, stdin=out)
+                    self.assertEqual(checked, 0, verdicts.decode()[:500])
+                    _, made, _ = run("make", "--type", kind, "--count", "20", "--seed", "9",
+                                     "--today", today, "--json")
+                    self.assertTrue(all(json.loads(line)["valid"] for line in made.splitlines()))
+
 
 class Usage(unittest.TestCase):
     def test_help_and_version(self):
@@ -321,6 +702,30 @@ class Usage(unittest.TestCase):
                 self.assertEqual((status, out), (2, b""))
                 self.assertEqual(len(err.decode().splitlines()), 1, err)
                 self.assertIn(named, err.decode())
+
+    def test_numbers_are_plain_decimal_digits(self):
+        cases = [
+            ("--jobs", "0x10", "not a number"), ("--jobs", " 4", "not a number"),
+            ("--jobs", "+4", "not a number"), ("--jobs", "1.5", "not a number"),
+            ("--jobs", "abc", "not a number"), ("--jobs", "", "not a number"),
+            ("--jobs", "4 ", "not a number"), ("--jobs", "-1", "not a number"),
+            ("--jobs", "0", "not in the range 1 to 1024"),
+            ("--jobs", "1025", "not in the range 1 to 1024"),
+            ("--jobs", "99999999999999999999", "not in the range 1 to 1024"),
+            ("--count", "0x10", "not a number"), ("--count", "1e3", "not a number"),
+            ("--seed", "+1", "not a number"), ("--seed", "4294967296", "not in the range"),
+        ]
+        for option, value, message in cases:
+            args = ("check", option, value) if option == "--jobs" else (
+                "make", "--type", "tw", option, value)
+            with self.subTest(option=option, value=value):
+                status, out, err = run(*args)
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(len(err.decode().splitlines()), 1, err)
+                self.assertIn(f"{option}: {message}", err.decode())
+        # A leading zero is still decimal, not octal.
+        self.assertEqual(len(run("make", "--type", "tw", "--count", "010")[1].split()), 10)
+        self.assertEqual(run("check", "--jobs", "0016", stdin=b"A123456789\n")[0], 0)
 
 
 if __name__ == "__main__":
