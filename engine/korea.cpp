@@ -4,6 +4,7 @@
 #include "engine/number_text.h"
 
 #include <array>
+#include <cstring>
 
 namespace quenlor {
 namespace {
@@ -13,13 +14,15 @@ constexpr std::array<int, 12> kWeights = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5};
 
 constexpr std::string_view kClosing = "才是正確的韓國身分證字號。";
 
+// The end of a success sentence, for men and for women: texts of one length.
+constexpr std::string_view kMaleEnd = "出生的韓國「男性」身分證字號。";
+constexpr std::string_view kFemaleEnd = "出生的韓國「女性」身分證字號。";
+static_assert(kMaleEnd.size() == kFemaleEnd.size());
+
 }  // namespace
 
 char CalcKoreaCheck(std::string_view number) {
-  int sum = 0;
-  for (std::size_t p = 1; p <= kWeights.size() && p <= number.size(); ++p) {
-    sum += kWeights[p - 1] * DigitAt(number, p);
-  }
+  const int sum = WeightedDigitSum(number, 1, kWeights);
   // Kept in 0 to 10 even for bytes below "0", which a caller should not pass.
   const int r = (sum % 11 + 11) % 11;
   return static_cast<char>('0' + (11 - r) % 10);
@@ -50,9 +53,10 @@ char* WriteKorea(std::string_view number, const Judging& judging, char* out, Ver
   facts.valid = true;
   facts.gender = male ? Gender::kMale : Gender::kFemale;
   facts.birth_date = date;
-  out = Put(PutQuotedNumber(out, number), "是一位於");
+  out = Put(PutQuotedNumber<13>(out, number), "是一位於");
   out = WriteBirthDate(date.year, date.month, date.day, judging.today, out);
-  return Put(out, male ? "出生的韓國「男性」身分證字號。" : "出生的韓國「女性」身分證字號。");
+  std::memcpy(out, (male ? kMaleEnd : kFemaleEnd).data(), kMaleEnd.size());
+  return out + kMaleEnd.size();
 }
 
 std::string VerifyKorea(std::string_view number) {
