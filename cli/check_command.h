@@ -1,7 +1,7 @@
 // `quenlor-cli check`: one verdict line for every input line, in input order.
 #pragma once
 
-#include "cli/lines.h"
+#include "cli/line_format.h"
 
 #include <string>
 #include <vector>

@@ -2,15 +2,17 @@
 // and the walk over the lines of a chunk that writes them into one buffer.
 #pragma once
 
-#include "cli/lines.h"
 #include "engine/verdict.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 namespace quenlor::cli {
+
+enum class Format { kTab, kJson };
 
 struct LineSettings {
   Format format = Format::kTab;

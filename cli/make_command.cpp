@@ -1,8 +1,12 @@
 #include "cli/make_command.h"
 
+#include "cli/line_format.h"
 #include "cli/output.h"
+#include "engine/birth_date.h"
 #include "engine/make.h"
 #include "engine/random.h"
+
+#include <memory>
 
 namespace quenlor::cli {
 namespace {
@@ -28,22 +32,30 @@ std::string MakeOne(MakeType type) {
 
 int RunMake(const MakeOptions& options) {
   SeedRandom(options.seed);
-  std::string block;
-  block.reserve(kBlockSize + 4096);
+  LineSettings settings;
+  settings.format = options.format;
+  settings.judging = Judging{TodayDate()};
+  // Every number made is at most 18 bytes long.
+  constexpr std::size_t kLongest = 18;
+  const std::size_t line_room = MaxLineSize(kLongest, settings);
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize + line_room);
+  const auto scratch = std::make_unique_for_overwrite<char[]>(ScratchSize(kLongest, settings) + 1);
+  char* end = block.get();
   for (std::uint64_t i = 0; i < options.count; ++i) {
     const std::string number = MakeOne(options.type);
     if (options.format == Format::kJson) {
-      AppendJsonLine(number, DescribeNumber(number), block);
+      bool valid = true;
+      end = WriteLine(number, settings, scratch.get(), end, valid);
     } else {
-      block += number;
-      block += '\n';
+      end = std::copy(number.begin(), number.end(), end);
+      *end++ = '\n';
     }
-    if (block.size() >= kBlockSize) {
-      WriteOut(block);
-      block.clear();
+    if (static_cast<std::size_t>(end - block.get()) >= kBlockSize) {
+      WriteOut(std::string_view(block.get(), end - block.get()));
+      end = block.get();
     }
   }
-  WriteOut(block);
+  WriteOut(std::string_view(block.get(), end - block.get()));
   return 0;
 }
 

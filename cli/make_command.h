@@ -1,7 +1,7 @@
 // `quenlor-cli make`: virtual numbers of one kind, one a line.
 #pragma once
 
-#include "cli/lines.h"
+#include "cli/line_format.h"
 
 #include <cstdint>
 

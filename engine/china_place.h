@@ -1,14 +1,40 @@
 // The birthplace wording of mainland numbers, from the province and county tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace quenlor {
 
-// 「河北省石家莊市長安區」 for province 13 and rest code 0102: the province's name, then the name
-// of the county row with that code if there is one, in corner brackets; 「未知出生地」 for a
-// province the table lacks.
+// A birthplace text in corner brackets, followed in memory by at least kPlaceCopySize - size bytes
+// more, so that writers copy kPlaceCopySize bytes from it; the longest text is 63 bytes.
+struct PlaceText {
+  const char* data;
+  std::size_t size;
+  std::string_view view() const { return {data, size}; }
+};
+
+inline constexpr std::size_t kPlaceCopySize = 64;
+
+// The birthplace text of the six-digit region code 130102 (0 to 999999), as ChinaBirthPlace words
+// it, for writers.
+PlaceText ChinaBirthPlaceSlot(int region_code);
+
+inline char* Put(char* out, const PlaceText& place) {
+  std::memcpy(out, place.data, kPlaceCopySize);
+  return out + place.size;
+}
+
+// 「河北省石家莊市長安區」 for the six-digit region code 130102 (0 to 999999): the province's
+// name, then the name of the county row with that code if there is one, in corner brackets;
+// 「未知出生地」 for a province the table lacks. Each text is built once, the first time any is
+// asked for, and lives as long as the program.
+std::string_view ChinaBirthPlace(int region_code);
+
+// The same as a text, for province 13 and rest code 0102.
 std::string ChinaBirthPlaceText(std::int16_t province, std::int16_t rest);
 
 }  // namespace quenlor

@@ -2,13 +2,12 @@
 // identity-card number's length and positions are counted.
 #pragma once
 
+#include "engine/utf8.h"
+
 #include <string>
 #include <string_view>
 
 namespace quenlor {
-
-// True when every byte is below 0x80. ASCII text is its own code-page-950 form.
-bool IsAscii(std::string_view text);
 
 // The code-page-950 bytes of `utf8`. ASCII stays as it is; a character that CP950 lacks becomes
 // the one byte "?"; a byte that is not part of valid UTF-8 is kept as a byte of its own.

@@ -21,33 +21,20 @@ constexpr std::string_view kClosing = "才是正確的香港身分證字號。";
 int ValueAt(std::string_view number, std::size_t position) {
   if (position > number.size()) return 0;
   const char c = number[position - 1];
-  return c >= 'A' ? c - 'A' + 10 : c - '0';
-}
-
-// The verdict of a number whose letters and digits have been tested, `faults` holding what failed.
-std::string Verdict(std::string_view number, std::string faults) {
-  // The check character is judged only once everything it is computed from is well-formed.
-  if (faults.empty()) {
-    const char check = CalcHongKongCheck(number);
-    if (number.back() != check) faults += WrongCheckFault(check);
-  }
-  if (!faults.empty()) return FaultVerdict(faults, kClosing);
-
-  return Join({"「", number, "」是香港身分證字號。"});
+  // Letters lie 7 past the digits' end ("9" is 57, "A" 65), computed without a branch.
+  return c - '0' - 7 * static_cast<int>(c >= 'A');
 }
 
 }  // namespace
 
 char CalcHongKongCheck(std::string_view number) {
-  std::array<int, 8> values{};
-  if (number.size() == 8) {
-    values[0] = kNoLetter;
-    for (std::size_t p = 1; p <= 7; ++p) values[p] = ValueAt(number, p);
-  } else {
-    for (std::size_t p = 1; p <= 8; ++p) values[p - 1] = ValueAt(number, p);
+  // The one-letter form has an empty first letter place; the other seven values follow it.
+  const bool one_letter = number.size() == 8;
+  const std::size_t first = one_letter ? 1 : 2;
+  int sum = kWeights[0] * (one_letter ? kNoLetter : ValueAt(number, 1));
+  for (std::size_t i = 1; i < kWeights.size(); ++i) {
+    sum += kWeights[i] * ValueAt(number, first + i - 1);
   }
-  int sum = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) sum += kWeights[i] * values[i];
   // Kept in 0 to 10 even for bytes below "0", which a caller should not pass.
   const int r = (sum % 11 + 11) % 11;
   if (r == 0) return '0';
@@ -55,18 +42,40 @@ char CalcHongKongCheck(std::string_view number) {
   return static_cast<char>('0' + 11 - r);
 }
 
+char* WriteHongKong(std::string_view number, const Judging& /*judging*/, char* out,
+                    VerdictFacts& facts) {
+  facts.kind = NumberKind::kHongKong;
+  char* const start = out;
+  if (number.size() == 8) {
+    if (!CharsInRange(number, 1, 1, 'A', 'Z')) out = Put(out, "第一碼應該是英文字母，");
+    if (!DigitsAt(number, 2, 7)) out = Put(out, "第2-7碼應該是數字(0)~(9)，");
+  } else {
+    if (!CharsInRange(number, 1, 2, 'A', 'Z')) out = Put(out, "第1-2碼應該是英文字母，");
+    if (!DigitsAt(number, 3, 8)) out = Put(out, "第3-8碼應該是數字(0)~(9)，");
+  }
+  // The check character is judged only once everything it is computed from is well-formed.
+  if (out == start) {
+    const char check = CalcHongKongCheck(number);
+    if (number.back() != check) out = PutWrongCheckFault(out, check, facts);
+  }
+  if (out != start) return Put(out, kClosing);
+
+  facts.valid = true;
+  out = number.size() == 8 ? PutQuotedNumber<8>(out, number) : PutQuotedNumber<9>(out, number);
+  return Put(out, "是香港身分證字號。");
+}
+
+// Both forms are told apart by their length, so one writer serves both wrappers.
 std::string VerifyHongKong8(std::string_view number) {
-  std::string faults;
-  if (!CharsInRange(number, 1, 1, 'A', 'Z')) faults += "第一碼應該是英文字母，";
-  if (!DigitsAt(number, 2, 7)) faults += "第2-7碼應該是數字(0)~(9)，";
-  return Verdict(number, faults);
+  return VerdictText([&](char* out, VerdictFacts& facts) {
+    return WriteHongKong(number, Judging{TodayDate()}, out, facts);
+  });
 }
 
 std::string VerifyHongKong9(std::string_view number) {
-  std::string faults;
-  if (!CharsInRange(number, 1, 2, 'A', 'Z')) faults += "第1-2碼應該是英文字母，";
-  if (!DigitsAt(number, 3, 8)) faults += "第3-8碼應該是數字(0)~(9)，";
-  return Verdict(number, faults);
+  return VerdictText([&](char* out, VerdictFacts& facts) {
+    return WriteHongKong(number, Judging{TodayDate()}, out, facts);
+  });
 }
 
 }  // namespace quenlor
