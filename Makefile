@@ -13,9 +13,10 @@ ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS ?= print_stacktrace=1
-# The libFuzzer target, built with clang; `make fuzz-long` runs it for an hour.
+# The libFuzzer targets, built with clang; `make fuzz-long` runs each for an hour.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+CHECK_FUZZ_SECONDS ?= 30
 LONG_FUZZ_SECONDS ?= 3600
 
 .PHONY: all setup configure build test run package format clean
@@ -48,13 +49,17 @@ fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DQUENLOR_FUZZ=ON -DQUENLOR_TESTS=OFF -DQUENLOR_WINDOW=OFF \
 	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target verdict_fuzz
-	mkdir -p $(FUZZ_BUILD)/corpus
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target verdict_fuzz check_lines_fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/check_lines_corpus
 	$(FUZZ_BUILD)/fuzz/verdict_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=80 -timeout=10 \
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
+	$(FUZZ_BUILD)/fuzz/check_lines_fuzz -max_total_time=$(CHECK_FUZZ_SECONDS) -max_len=2048 \
+	  -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/check-lines- \
+	  $(FUZZ_BUILD)/check_lines_corpus fuzz/check_lines_corpus
 
 fuzz-long:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(LONG_FUZZ_SECONDS)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(LONG_FUZZ_SECONDS) \
+	  CHECK_FUZZ_SECONDS=$(LONG_FUZZ_SECONDS)
 
 lint: tidy format-check
 

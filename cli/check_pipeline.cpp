@@ -94,8 +94,13 @@ void ChunkPool::Work() {
 Checker::Checker(const LineSettings& settings, const LineFormat& format, unsigned jobs, Sink& sink,
                  const ChunkSizes& sizes)
     : format_(format), sink_(sink), sizes_(sizes), long_line_(settings, sink) {
-  sizes_.output = std::max(sizes_.output, format.MaxSize(sizes_.long_line));
-  const std::size_t scratch_size = format.ScratchBytes(sizes_.long_line);
+  // Room for a whole byte-order mark, which is read before any line is looked for.
+  sizes_.chunk = std::max(sizes_.chunk, kByteOrderMark.size());
+  // A whole line in a chunk is shorter than the chunk's buffer: a line that is not yet whole
+  // when it reaches long_line bytes is a long line, but a read can bring more of it with its end.
+  const std::size_t longest = sizes_.chunk + sizes_.long_line;
+  sizes_.output = std::max(sizes_.output, format.MaxSize(longest));
+  const std::size_t scratch_size = format.ScratchBytes(longest);
   std::size_t max_in_flight = 0;
   if (jobs > 1) {
     // Enough chunks in flight to keep every thread busy while the oldest is being written.

@@ -30,7 +30,7 @@ struct ChunkSizes {
   // A line of this many bytes without a line feed is written as it streams past (LongLine).
   std::size_t long_line = 1 << 18;
   // The output of one task at most; a chunk whose lines write more is finished by further tasks.
-  // Raised to what one line of up to long_line bytes can take.
+  // Raised to what the longest whole line in a chunk can take.
   std::size_t output = 1 << 22;
   // A pipe or terminal that has given less than a chunk and nothing more within this time has
   // paused (a person typing, a slow writer): what has come is answered at once.

@@ -21,7 +21,7 @@ constexpr std::size_t kPieceSize = 1 << 16;
 constexpr std::size_t kBlock = 64;
 
 // Bytes that are kept as they are go to the file in records of about this size.
-constexpr std::size_t kLiteralSize = 1 << 20;
+constexpr std::size_t kLiteralSize = 1 << 18;
 
 // Each record opens with a header of 8 bytes: its length times 2, plus 1 for a run, which is
 // followed by its one byte instead of the bytes themselves.

@@ -4,8 +4,8 @@
 
 #include "engine/verdict.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>

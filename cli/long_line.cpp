@@ -11,8 +11,8 @@ namespace {
 
 // Pieces of the line are written this many bytes at a time, so that each piece's output, up to six
 // times as long in JSON, fits in the buffer.
-constexpr std::size_t kPiece = 1 << 15;
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kPiece = 1 << 13;
+constexpr std::size_t kBufferSize = 1 << 18;
 static_assert(MaxJsonTextSize(MaxEchoSize(kPiece + 3)) <= kBufferSize);
 
 constexpr char kCr = '\r';
@@ -112,6 +112,13 @@ void LongLine::StartStreaming() {
   }
 }
 
+// `carry`, the bytes of a UTF-8 sequence that the last piece cut, followed by `piece`.
+std::string_view LongLine::Stage(const std::string& carry, std::string_view piece) {
+  char* end = std::copy(carry.begin(), carry.end(), stage_.get());
+  end = std::copy(piece.begin(), piece.end(), end);
+  return std::string_view(stage_.get(), static_cast<std::size_t>(end - stage_.get()));
+}
+
 // The input column as it is, or with control characters shown (a terminal), or as JSON text.
 void LongLine::WriteFirstCopy(std::string_view bytes) {
   if (settings_.format == Format::kTab && !settings_.visible_input) {
@@ -121,10 +128,7 @@ void LongLine::WriteFirstCopy(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::string_view piece = bytes.substr(0, kPiece);
     bytes.remove_prefix(piece.size());
-    char* stage = stage_.get();
-    std::memcpy(stage, first_carry_.data(), first_carry_.size());
-    std::memcpy(stage + first_carry_.size(), piece.data(), piece.size());
-    const std::string_view staged(stage, first_carry_.size() + piece.size());
+    const std::string_view staged = Stage(first_carry_, piece);
     const std::size_t complete = Utf8CompletePrefix(staged);
     const std::string_view text = staged.substr(0, complete);
     char* out = Reserve(MaxJsonTextSize(text.size()));
@@ -146,10 +150,7 @@ void LongLine::WriteEchoed(std::string_view bytes, bool last) {
   do {
     const std::string_view piece = bytes.substr(0, kPiece);
     bytes.remove_prefix(piece.size());
-    char* stage = stage_.get();
-    std::memcpy(stage, echo_carry_.data(), echo_carry_.size());
-    std::memcpy(stage + echo_carry_.size(), piece.data(), piece.size());
-    const std::string_view staged(stage, echo_carry_.size() + piece.size());
+    const std::string_view staged = Stage(echo_carry_, piece);
     const std::size_t complete = last && bytes.empty() ? staged.size() : Utf8CompletePrefix(staged);
     const std::string_view text = staged.substr(0, complete);
     if (settings_.format == Format::kJson) {
@@ -214,7 +215,7 @@ void LongLine::Append(std::string_view bytes) {
       return;
     }
   }
-  std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
+  std::copy(bytes.begin(), bytes.end(), buffer_.get() + size_);
   size_ += bytes.size();
 }
 

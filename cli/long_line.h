@@ -14,9 +14,9 @@
 
 namespace quenlor::cli {
 
-// A line this long is far longer than any number (18 characters of at most four bytes each), so
-// once this much of it is seen its verdict is the unsupported-number sentence.
-inline constexpr std::size_t kHeldLine = 1024;
+// A line this long is longer than any number (18 characters of at most four bytes each, 72
+// bytes), so once this much of it is seen its verdict is the unsupported-number sentence.
+inline constexpr std::size_t kHeldLine = 128;
 
 // Writes the output line of one long line, given in pieces as they are read: the input column
 // (or JSON "input") as the bytes come, then, at the line's end, the verdict, whose echo of the
@@ -51,6 +51,7 @@ class LongLine {
   void Take(std::string_view bytes, std::uint64_t position);
   void Content(std::string_view bytes, std::uint64_t position);
   void StartStreaming();
+  std::string_view Stage(const std::string& carry, std::string_view piece);
   void WriteFirstCopy(std::string_view bytes);
   void FinishFirstCopy();
   void WriteEchoed(std::string_view bytes, bool last);
