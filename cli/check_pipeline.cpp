@@ -222,7 +222,7 @@ bool Checker::CheckLongLine(Source& source, Reading& reading) {
     if (found == nullptr) {
       long_line_.Add(std::string_view(input, got), position);
       position += got;
-      if (!source.seekable() && got < capacity && !source.WaitForInput(sizes_.pause_milliseconds)) {
+      if (!source.seekable() && got < capacity && !source.WaitForInput(PauseWait(got))) {
         long_line_.Flush();
       }
       continue;
@@ -277,8 +277,7 @@ int Checker::Check(Source& source) {
         }
         got = 0, asked = 1;  // what follows the line may be all there is for now
       }
-      const bool paused =
-          !source.seekable() && got < asked && !source.WaitForInput(sizes_.pause_milliseconds);
+      const bool paused = !source.seekable() && got < asked && !source.WaitForInput(PauseWait(got));
       if ((reading.filled >= sizes_.chunk || paused) && reading.lines_end != 0) HandOn(reading);
       if (paused) Finish();
     }

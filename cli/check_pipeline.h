@@ -32,8 +32,12 @@ struct ChunkSizes {
   // The output of one task at most; a chunk whose lines write more is finished by further tasks.
   // Raised to what the longest whole line in a chunk can take.
   std::size_t output = 1 << 22;
-  // A pipe or terminal that has given less than a chunk and nothing more within this time has
-  // paused (a person typing, a slow writer): what has come is answered at once.
+  // A pipe or terminal that has given less than a chunk and nothing more has paused: what has
+  // come is answered at once. After a read of fewer than small_read bytes (a person typing, a
+  // program that asks for one number at a time) that is when nothing more is waiting; after a
+  // larger one (a writer between two writes of a stream) when nothing follows within
+  // pause_milliseconds.
+  std::size_t small_read = 1 << 12;
   int pause_milliseconds = 5;
 };
 
@@ -116,6 +120,9 @@ class Checker {
   void WriteDone();
   void Recycle(Chunk& chunk) { free_.push_back(&chunk); }
   bool CheckLongLine(Source& source, Reading& reading);
+  int PauseWait(std::size_t got) const {
+    return got < sizes_.small_read ? 0 : sizes_.pause_milliseconds;
+  }
 
   const LineFormat& format_;
   Sink& sink_;
