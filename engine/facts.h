@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace quenlor {
 // The rules a number is judged by: the classic ones, which the window and the command line use by
 // default, or today's, which also accept forms issued since (resident certificates, Korean numbers
 // of the 2000s, mainland residence permits).
-enum class Rules { kClassic, kCurrent };
+enum class Rules : std::uint8_t { kClassic, kCurrent };
 
 // "classic" or "current".
 std::string_view RulesName(Rules rules);
@@ -28,7 +29,14 @@ struct Judging {
 
 // The kinds of number, one per verdict builder (both Hong Kong forms are one kind). Taiwan's
 // resident certificate numbers are judged by today's rules only.
-enum class NumberKind { kTaiwan, kTaiwanResident, kHongKong, kKorea, kChina, kChina15 };
+enum class NumberKind : std::uint8_t {
+  kTaiwan,
+  kTaiwanResident,
+  kHongKong,
+  kKorea,
+  kChina,
+  kChina15
+};
 
 // "tw", "tw-resident", "hk", "kr", "cn" or "cn15".
 std::string_view NumberKindName(NumberKind kind);
@@ -37,16 +45,22 @@ std::string_view NumberKindName(NumberKind kind);
 // chooses it; nullopt for a length that no builder takes (0 included).
 std::optional<NumberKind> KindForLength(std::size_t length);
 
-enum class Gender { kMale, kFemale };
+enum class Gender : std::uint8_t { kMale, kFemale };
 
 // "male" or "female".
 std::string_view GenderName(Gender gender);
 
-// A birth date with its full year.
+// A birth date with its full year. Month and day are kept small, so that the facts of a verdict,
+// made anew for every number, stay small enough to be cleared with a few stores.
 struct BirthDate {
+  constexpr BirthDate(int year_value, int month_value, int day_value)
+      : year(year_value),
+        month(static_cast<std::int16_t>(month_value)),
+        day(static_cast<std::int16_t>(day_value)) {}
+
   int year;
-  int month;
-  int day;
+  std::int16_t month;
+  std::int16_t day;
 };
 
 // ISO 8601 calendar date, "1980-01-01"; the year always has at least four digits.
@@ -54,14 +68,14 @@ std::string IsoDateText(const BirthDate& date);
 
 // The two forms of a Taiwan resident certificate number: the one issued since 2 January 2021,
 // whose second character is a digit, and the older one, whose second character is a letter.
-enum class ResidentForm { k2021, kLegacy };
+enum class ResidentForm : std::uint8_t { k2021, kLegacy };
 
 // "2021" or "legacy".
 std::string_view ResidentFormName(ResidentForm form);
 
 // The holder's category that the third digit of a resident certificate number of the 2021 form
 // gives.
-enum class ResidentCategory {
+enum class ResidentCategory : std::uint8_t {
   kForeignOrStateless,        // 0 to 6
   kNationalWithoutHousehold,  // 7
   kHongKongOrMacao,           // 8
@@ -73,7 +87,7 @@ std::string_view ResidentCategoryName(ResidentCategory category);
 
 // What the last digit of a Korean number is, by today's rules: its check digit, or a digit that is
 // none, which numbers issued since October 2020 may have.
-enum class CheckDigit { kValid, kAbsentOrWrong };
+enum class CheckDigit : std::uint8_t { kValid, kAbsentOrWrong };
 
 // "valid" or "absent-or-wrong".
 std::string_view CheckDigitName(CheckDigit check_digit);
@@ -83,16 +97,16 @@ std::string_view CheckDigitName(CheckDigit check_digit);
 // are set only for a valid number, and only where its kind carries them; they are what its success
 // sentence words.
 struct VerdictFacts {
+  std::string_view birthplace;                   // the words inside its corner brackets: 台北市
+  std::string_view area;                         // a resident certificate's area: 台北市
+  std::optional<BirthDate> birth_date;           // Korea (century placed against today), mainland
+  std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
   std::optional<NumberKind> kind;             // nullopt for an unsupported length or the empty text
   bool valid = false;                         // the verdict is a success sentence
   Rules rules = Rules::kClassic;              // the rules the number was judged by
   std::optional<Gender> gender;               // Taiwan, Korea and both mainland kinds
-  std::optional<BirthDate> birth_date;        // Korea (century placed against today), mainland
-  std::string_view birthplace;                // the words inside its corner brackets: 台北市
-  std::string_view area;                      // a resident certificate's area: 台北市
   std::optional<ResidentForm> resident_form;  // resident certificates
   std::optional<ResidentCategory> category;   // resident certificates of the 2021 form
-  std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
   // Set when the check character does not match and everything else is sound: the only fault, or
   // for a Korean number by today's rules no fault at all (check_digit says so).
   std::optional<char> expected_check;
