@@ -30,7 +30,8 @@ CheckedChunk CheckChunk(std::string_view text, Format format) {
   CheckedChunk chunk;
   // A TAB line is the input and a verdict of 60 to 150 bytes; numbers are 8 to 18 bytes.
   chunk.output.reserve(text.size() * (format == Format::kJson ? 20 : 10) + 256);
-  chunk.all_valid = AppendCheckedLines(text, format, chunk.output);
+  // Today's date is fixed for the whole run before any chunk is read.
+  chunk.all_valid = AppendCheckedLines(text, format, Judging{TodayDate()}, chunk.output);
   return chunk;
 }
 

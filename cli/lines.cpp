@@ -1,110 +1,42 @@
 #include "cli/lines.h"
 
-#include "engine/encoding.h"
-#include "engine/verdict.h"
+#include "engine/json.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quenlor::cli {
 
-namespace {
-
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-enum class Utf8 { kChecked, kUnchecked };
-
-// Appends `text` as a JSON string, quotes included. Only the quote, the backslash and control
-// characters need escapes; everything else, Chinese included, is written as UTF-8. Unchecked text
-// has its bytes that are not UTF-8 replaced; the engine's own texts are always UTF-8.
-void AppendJsonString(std::string_view text, std::string& out, Utf8 utf8 = Utf8::kChecked) {
-  std::string valid;
-  if (utf8 == Utf8::kUnchecked && !IsAscii(text)) {
-    valid = ValidUtf8(text);
-    text = valid;
-  }
-  out += '"';
-  std::size_t plain = 0;  // start of the run of bytes not yet written
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-    out.append(text.data() + plain, i - plain);
-    plain = i + 1;
-    switch (byte) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += "\\u00";
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0xF];
-    }
-  }
-  out.append(text.data() + plain, text.size() - plain);
-  out += '"';
-}
-
-void AppendJsonField(std::string_view name, std::string_view value, std::string& out) {
-  out += ",\"";
-  out += name;
-  out += "\":";
-  AppendJsonString(value, out);
-}
-
-}  // namespace
-
-void AppendJsonLine(std::string_view input, const NumberFacts& facts, std::string& out) {
-  // Written by hand rather than through a JSON library's document: building and serialising a
-  // document took three quarters of the time of a --json run. The fields come in a fixed order.
-  out += "{\"input\":";
-  AppendJsonString(input, out, Utf8::kUnchecked);
-  out += ",\"kind\":";
-  if (facts.kind) {
-    AppendJsonString(NumberKindName(*facts.kind), out);
-  } else {
-    out += "null";
-  }
-  out += facts.valid ? ",\"valid\":true" : ",\"valid\":false";
-  AppendJsonField("verdict", facts.verdict, out);
-  if (facts.gender) AppendJsonField("gender", GenderName(*facts.gender), out);
-  if (facts.birth_date) AppendJsonField("birth_date", IsoDateText(*facts.birth_date), out);
-  if (facts.birthplace) AppendJsonField("birthplace", *facts.birthplace, out);
-  if (facts.upgraded) AppendJsonField("upgraded", *facts.upgraded, out);
-  if (facts.expected_check) {
-    AppendJsonField("expected_check", std::string_view(&*facts.expected_check, 1), out);
-  }
-  out += "}\n";
-}
-
-bool AppendCheckedLine(std::string_view input, Format format, std::string& out) {
+bool AppendCheckedLine(std::string_view input, Format format, const Judging& judging,
+                       std::string& out) {
+  // Room for the longest line the input can give, written in place and then cut to its length.
+  const std::size_t start = out.size();
+  // JSON needs the verdict twice: written first behind the line's room, then copied into it.
+  const std::size_t room = format == Format::kJson
+                               ? MaxJsonLineSize(input.size()) + MaxVerdictSize(input.size())
+                               : input.size() + 1 + MaxVerdictSize(input.size()) + 1;
+  out.resize(start + room);
+  char* const line = out.data() + start;
+  char* end = line;
+  WrittenVerdict written{};
   if (format == Format::kJson) {
-    const NumberFacts facts = DescribeNumber(input);
-    AppendJsonLine(input, facts, out);
-    return facts.valid || input.empty();
+    char* const verdict = line + MaxJsonLineSize(input.size());
+    written = WriteVerdict(input, judging, verdict);
+    const std::string_view text(verdict, static_cast<std::size_t>(written.end - verdict));
+    end = WriteJsonLine(input, text, written.facts, line);
+  } else {
+    end = std::copy(input.begin(), input.end(), line);
+    *end++ = '\t';
+    written = WriteVerdict(input, judging, end);
+    end = written.end;
+    *end++ = '\n';
   }
-  out += input;
-  out += '\t';
-  bool valid = true;
-  if (const std::optional<std::string> verdict = VerdictForInput(input)) {
-    out += *verdict;
-    valid = VerdictIsValid(*verdict);
-  }
-  out += '\n';
-  return valid;
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return written.facts.valid || input.empty();
 }
 
-bool AppendCheckedLines(std::string_view text, Format format, std::string& out) {
+bool AppendCheckedLines(std::string_view text, Format format, const Judging& judging,
+                        std::string& out) {
   bool all_valid = true;
   while (!text.empty()) {
     const void* found = std::memchr(text.data(), '\n', text.size());
@@ -117,7 +49,7 @@ bool AppendCheckedLines(std::string_view text, Format format, std::string& out) 
     } else {
       text = {};
     }
-    all_valid &= AppendCheckedLine(line, format, out);
+    all_valid &= AppendCheckedLine(line, format, judging, out);
   }
   return all_valid;
 }

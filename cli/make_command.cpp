@@ -31,12 +31,13 @@ std::string MakeOne(MakeType type) {
 int RunMake(const MakeOptions& options) {
   // Seeded as the window seeds it: the calendar time in whole seconds.
   SeedRandom(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+  const Judging judging{TodayDate()};
   std::string block;
   block.reserve(kBlockSize + 4096);
   for (std::uint64_t i = 0; i < options.count; ++i) {
     const std::string number = MakeOne(options.type);
     if (options.format == Format::kJson) {
-      AppendJsonLine(number, DescribeNumber(number), block);
+      AppendCheckedLine(number, Format::kJson, judging, block);
     } else {
       block += number;
       block += '\n';

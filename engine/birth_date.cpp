@@ -3,7 +3,6 @@
 #include "engine/number_text.h"
 
 #include <atomic>
-#include <charconv>
 #include <ctime>
 #include <string_view>
 
@@ -14,18 +13,6 @@ namespace {
 constexpr int kRecordAge = 116;
 
 std::atomic<int> fixed_date_number{0};
-
-// The plain decimal text of a number, without leading zeros, kept on the stack.
-class Decimal {
- public:
-  explicit Decimal(int value)
-      : size_(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_) {}
-  std::string_view view() const { return {digits_, size_}; }
-
- private:
-  char digits_[12];
-  std::size_t size_;
-};
 
 Today FromDateNumber(int date_number) {
   const int year = date_number / 10000;
@@ -53,26 +40,21 @@ int WidenYear(int year, const Today& today) {
   return year > today.two_digit_year ? 1900 + year : 2000 + year;
 }
 
+char* WriteBirthDate(int year, int month, int day, const Today& today, char* out) {
+  out = PutDecimal(Put(out, "「西元 "), year);
+  out = PutDecimal(Put(out, " 年 "), month);
+  out = Put(PutDecimal(Put(out, " 月 "), day), " 日」");
+  if (year * 10000 + month * 100 + day > today.date_number) return Put(out, "(尚未出生)");
+  if (today.year - year + 1 > kRecordAge) return Put(out, "(破世界紀錄的人瑞)");
+  return out;
+}
+
 std::string BirthDateText(int year, int month, int day) {
   const Today today = TodayDate();
   year = WidenYear(year, today);
-
-  if (month < 1 || month > 12) return {};
-  std::array<std::int16_t, 12> lengths = MonthLengths;
-  if (month == 2 && IsLeapYear(year)) lengths[1] = 29;
-  if (day < 1 || day > lengths[month - 1]) return {};
-
-  std::string_view remark;
-  if (year * 10000 + month * 100 + day > today.date_number) {
-    remark = "(尚未出生)";
-  } else if (today.year - year + 1 > kRecordAge) {
-    remark = "(破世界紀錄的人瑞)";
-  }
-  const Decimal year_text(year);
-  const Decimal month_text(month);
-  const Decimal day_text(day);
-  return Join({"「西元 ", year_text.view(), " 年 ", month_text.view(), " 月 ", day_text.view(),
-               " 日」", remark});
+  if (!DateExists(year, month, day)) return {};
+  char text[kMaxBirthDateSize];
+  return std::string(text, WriteBirthDate(year, month, day, today, text));
 }
 
 }  // namespace quenlor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,22 @@ void FixTodayDate(int date_number);
 // A two-digit year (0 to 99) placed in its century: above today's two-digit year it is 19yy,
 // otherwise 20yy. Years of 100 and more are returned unchanged.
 int WidenYear(int year, const Today& today);
+
+// True when the day exists in the Gregorian calendar, `year` taken as given.
+constexpr bool DateExists(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1) return false;
+  const int length = month == 2 && IsLeapYear(year) ? 29 : MonthLengths[month - 1];
+  return day <= length;
+}
+
+// The most bytes WriteBirthDate writes: 「西元 9999 年 12 月 31 日」(破世界紀錄的人瑞).
+inline constexpr std::size_t kMaxBirthDateSize = 64;
+
+// Writes 「西元 1985 年 1 月 1 日」 for (1985, 1, 1) at `out`, with "(尚未出生)" after a date
+// later than `today` or "(破世界紀錄的人瑞)" when the holder would be in a 117th year or older,
+// and returns its end. The date must exist (DateExists) and its year be 0 to 9999 as given: no
+// two-digit year is widened here.
+char* WriteBirthDate(int year, int month, int day, const Today& today, char* out);
 
 // 「西元 1985 年 1 月 1 日」 for (85, 1, 1), with "(尚未出生)" after a date later than today or
 // "(破世界紀錄的人瑞)" when the holder would be in a 117th year or older. The empty text when

@@ -25,26 +25,46 @@ char CalcChinaCheck(std::string_view number) {
   return kCheckByRemainder[sum % 11];
 }
 
-std::string VerifyChina18(std::string_view number) {
-  // The tests stop at the first fault, so the verdict names at most one.
-  if (!DigitsAt(number, 1, 17)) return FaultVerdict("第1-17碼應該是數字(0)~(9)，", kClosing);
+char* PutChinaHolder(std::string_view number, const BirthDate& date, int gender_digit,
+                     const Judging& judging, char* out, VerdictFacts& facts) {
+  const bool male = gender_digit % 2 == 1;
+  const std::string_view place = ChinaBirthPlace(DecimalAt(number, 1, 6));
+  facts.gender = male ? Gender::kMale : Gender::kFemale;
+  facts.birth_date = date;
+  // The facts name the place without its corner brackets, three bytes each in UTF-8.
+  facts.birthplace = place.substr(3, place.size() - 6);
+  out = Put(out, "是一位於");
+  out = WriteBirthDate(date.year, date.month, date.day, judging.today, out);
+  out = Put(Put(out, "出生在"), place);
+  return Put(out, male ? "的中國「男性」" : "的中國「女性」");
+}
 
-  // A year below 100 is refused as read: BirthDateText would take it for a two-digit year.
-  const int year = DecimalAt(number, 7, 10);
-  const std::string date =
-      BirthDateText(year, DecimalAt(number, 11, 12), DecimalAt(number, 13, 14));
-  if (date.empty() || year < 100) {
-    return FaultVerdict("第7-14碼的出生日期應該是正確的日期格式，", kClosing);
+char* WriteChina18(std::string_view number, const Judging& judging, char* out,
+                   VerdictFacts& facts) {
+  facts.kind = NumberKind::kChina;
+  // The tests stop at the first fault, so the verdict names at most one.
+  if (!DigitsAt(number, 1, 17)) return Put(Put(out, "第1-17碼應該是數字(0)~(9)，"), kClosing);
+
+  // A year below 100 is refused as read: it would pass for a two-digit year.
+  const BirthDate date{DecimalAt(number, 7, 10), DecimalAt(number, 11, 12),
+                       DecimalAt(number, 13, 14)};
+  if (date.year < 100 || !DateExists(date.year, date.month, date.day)) {
+    return Put(Put(out, "第7-14碼的出生日期應該是正確的日期格式，"), kClosing);
   }
 
   const char check = CalcChinaCheck(number);
-  if (number[17] != check) return FaultVerdict(WrongCheckFault(check), kClosing);
+  if (number[17] != check) return Put(PutWrongCheckFault(out, check, facts), kClosing);
 
-  const std::string birthplace =
-      ChinaBirthPlaceText(static_cast<std::int16_t>(DecimalAt(number, 1, 2)),
-                          static_cast<std::int16_t>(DecimalAt(number, 3, 6)));
-  return Join({"「", number, "」是一位於", date, "出生在", birthplace, "的中國",
-               DigitAt(number, 17) % 2 == 1 ? "「男性」" : "「女性」", "身分證字號。"});
+  facts.valid = true;
+  out = PutQuotedNumber(out, number);
+  out = PutChinaHolder(number, date, DigitAt(number, 17), judging, out, facts);
+  return Put(out, "身分證字號。");
+}
+
+std::string VerifyChina18(std::string_view number) {
+  return VerdictText([&](char* out, VerdictFacts& facts) {
+    return WriteChina18(number, Judging{TodayDate()}, out, facts);
+  });
 }
 
 }  // namespace quenlor

@@ -13,6 +13,10 @@
 // https://en.wikipedia.org/wiki/Resident_Identity_Card
 #pragma once
 
+#include "engine/facts.h"
+#include "engine/verdict.h"
+
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,7 +26,14 @@ namespace quenlor {
 // the check character appended. The old number must be 15 digits (not checked).
 std::string UpgradeChina15(std::string_view number);
 
-// The verdict for a 15-byte old mainland number, with its upgraded form when it passes.
+// The same 18 characters, without allocating.
+std::array<char, 18> UpgradedChina15(std::string_view number);
+
+// Writes the verdict for a 15-byte old mainland number at `out` (room for kMaxNumberVerdictSize
+// bytes), with its upgraded form when it passes, and returns its end.
+char* WriteChina15(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts);
+
+// The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyChina15(std::string_view number);
 
 }  // namespace quenlor

@@ -24,18 +24,6 @@ int ValueAt(std::string_view number, std::size_t position) {
   return c >= 'A' ? c - 'A' + 10 : c - '0';
 }
 
-// The verdict of a number whose letters and digits have been tested, `faults` holding what failed.
-std::string Verdict(std::string_view number, std::string faults) {
-  // The check character is judged only once everything it is computed from is well-formed.
-  if (faults.empty()) {
-    const char check = CalcHongKongCheck(number);
-    if (number.back() != check) faults += WrongCheckFault(check);
-  }
-  if (!faults.empty()) return FaultVerdict(faults, kClosing);
-
-  return Join({"「", number, "」是香港身分證字號。"});
-}
-
 }  // namespace
 
 char CalcHongKongCheck(std::string_view number) {
@@ -55,18 +43,39 @@ char CalcHongKongCheck(std::string_view number) {
   return static_cast<char>('0' + 11 - r);
 }
 
+char* WriteHongKong(std::string_view number, const Judging& /*judging*/, char* out,
+                    VerdictFacts& facts) {
+  facts.kind = NumberKind::kHongKong;
+  char* const start = out;
+  if (number.size() == 8) {
+    if (!CharsInRange(number, 1, 1, 'A', 'Z')) out = Put(out, "第一碼應該是英文字母，");
+    if (!DigitsAt(number, 2, 7)) out = Put(out, "第2-7碼應該是數字(0)~(9)，");
+  } else {
+    if (!CharsInRange(number, 1, 2, 'A', 'Z')) out = Put(out, "第1-2碼應該是英文字母，");
+    if (!DigitsAt(number, 3, 8)) out = Put(out, "第3-8碼應該是數字(0)~(9)，");
+  }
+  // The check character is judged only once everything it is computed from is well-formed.
+  if (out == start) {
+    const char check = CalcHongKongCheck(number);
+    if (number.back() != check) out = PutWrongCheckFault(out, check, facts);
+  }
+  if (out != start) return Put(out, kClosing);
+
+  facts.valid = true;
+  return Put(PutQuotedNumber(out, number), "是香港身分證字號。");
+}
+
+// Both forms are told apart by their length, so one writer serves both wrappers.
 std::string VerifyHongKong8(std::string_view number) {
-  std::string faults;
-  if (!CharsInRange(number, 1, 1, 'A', 'Z')) faults += "第一碼應該是英文字母，";
-  if (!DigitsAt(number, 2, 7)) faults += "第2-7碼應該是數字(0)~(9)，";
-  return Verdict(number, faults);
+  return VerdictText([&](char* out, VerdictFacts& facts) {
+    return WriteHongKong(number, Judging{TodayDate()}, out, facts);
+  });
 }
 
 std::string VerifyHongKong9(std::string_view number) {
-  std::string faults;
-  if (!CharsInRange(number, 1, 2, 'A', 'Z')) faults += "第1-2碼應該是英文字母，";
-  if (!DigitsAt(number, 3, 8)) faults += "第3-8碼應該是數字(0)~(9)，";
-  return Verdict(number, faults);
+  return VerdictText([&](char* out, VerdictFacts& facts) {
+    return WriteHongKong(number, Judging{TodayDate()}, out, facts);
+  });
 }
 
 }  // namespace quenlor

@@ -25,33 +25,40 @@ char CalcKoreaCheck(std::string_view number) {
   return static_cast<char>('0' + (11 - r) % 10);
 }
 
-std::string VerifyKorea(std::string_view number) {
+char* WriteKorea(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts) {
+  facts.kind = NumberKind::kKorea;
   // Without twelve digits there is neither a date nor a gender to read.
-  if (!DigitsAt(number, 1, 12)) return FaultVerdict("第1-12碼應該是數字(0)~(9)，", kClosing);
+  if (!DigitsAt(number, 1, 12)) return Put(Put(out, "第1-12碼應該是數字(0)~(9)，"), kClosing);
 
-  std::string faults;
-  const std::string date =
-      BirthDateText(DecimalAt(number, 1, 2), DecimalAt(number, 3, 4), DecimalAt(number, 5, 6));
-  if (date.empty()) faults += "第1-6碼的出生日期應該是正確的日期格式，";
-
+  char* const start = out;
+  const BirthDate date{WidenYear(DecimalAt(number, 1, 2), judging.today), DecimalAt(number, 3, 4),
+                       DecimalAt(number, 5, 6)};
+  if (!DateExists(date.year, date.month, date.day)) {
+    out = Put(out, "第1-6碼的出生日期應該是正確的日期格式，");
+  }
   // The gender digit is judged whatever the date gave, so both faults can be told at once.
-  const char* gender = nullptr;
-  if (number[6] == '1') {
-    gender = "「男性」";
-  } else if (number[6] == '2') {
-    gender = "「女性」";
-  } else {
-    faults += "第7碼應該是男性(1)或女性(2)，";
-  }
-
+  const char gender_digit = number[6];
+  if (gender_digit != '1' && gender_digit != '2') out = Put(out, "第7碼應該是男性(1)或女性(2)，");
   // The check digit is judged only once the date and gender are sound.
-  if (faults.empty()) {
+  if (out == start) {
     const char check = CalcKoreaCheck(number);
-    if (number[12] != check) faults += WrongCheckFault(check);
+    if (number[12] != check) out = PutWrongCheckFault(out, check, facts);
   }
-  if (!faults.empty()) return FaultVerdict(faults, kClosing);
+  if (out != start) return Put(out, kClosing);
 
-  return Join({"「", number, "」是一位於", date, "出生的韓國", gender, "身分證字號。"});
+  const bool male = gender_digit == '1';
+  facts.valid = true;
+  facts.gender = male ? Gender::kMale : Gender::kFemale;
+  facts.birth_date = date;
+  out = Put(PutQuotedNumber(out, number), "是一位於");
+  out = WriteBirthDate(date.year, date.month, date.day, judging.today, out);
+  return Put(out, male ? "出生的韓國「男性」身分證字號。" : "出生的韓國「女性」身分證字號。");
+}
+
+std::string VerifyKorea(std::string_view number) {
+  return VerdictText([&](char* out, VerdictFacts& facts) {
+    return WriteKorea(number, Judging{TodayDate()}, out, facts);
+  });
 }
 
 }  // namespace quenlor

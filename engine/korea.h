@@ -13,6 +13,9 @@
 // https://en.wikipedia.org/wiki/Resident_registration_number
 #pragma once
 
+#include "engine/facts.h"
+#include "engine/verdict.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,9 +25,14 @@ namespace quenlor {
 // further characters are not read, and a position missing from a too-short text counts as 0.
 char CalcKoreaCheck(std::string_view number);
 
-// The verdict for a Korea number of exactly 13 bytes: its holder's birth date and gender, or the
+// Writes the verdict for a Korea number of exactly 13 bytes at `out` (room for
+// kMaxNumberVerdictSize bytes) and returns its end: its holder's birth date and gender, or the
 // faults of its digits (alone), of its date and gender digit (together), or else its wrong check
-// digit, which is judged only when everything before it is sound.
+// digit, which is judged only when everything before it is sound. The two-digit year is placed in
+// its century against the judging's today.
+char* WriteKorea(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts);
+
+// The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyKorea(std::string_view number);
 
 }  // namespace quenlor

@@ -22,20 +22,32 @@ char CalcTaiwanCheck(std::string_view number) {
   return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-std::string VerifyTaiwan(std::string_view number) {
-  std::string faults;
-  if (!CharsInRange(number, 1, 1, 'A', 'Z')) faults += "第一碼應該是英文字母，";
-  if (!CharsInRange(number, 2, 2, '1', '2')) faults += "第二碼應該是男性(1)或女性(2)，";
-  if (!DigitsAt(number, 3, 9)) faults += "第3-9碼應該是數字(0)~(9)，";
+char* WriteTaiwan(std::string_view number, const Judging& /*judging*/, char* out,
+                  VerdictFacts& facts) {
+  facts.kind = NumberKind::kTaiwan;
+  char* const start = out;
+  if (!CharsInRange(number, 1, 1, 'A', 'Z')) out = Put(out, "第一碼應該是英文字母，");
+  if (!CharsInRange(number, 2, 2, '1', '2')) out = Put(out, "第二碼應該是男性(1)或女性(2)，");
+  if (!DigitsAt(number, 3, 9)) out = Put(out, "第3-9碼應該是數字(0)~(9)，");
   // The check digit is judged only once everything it is computed from is well-formed.
-  if (faults.empty()) {
+  if (out == start) {
     const char check = CalcTaiwanCheck(number);
-    if (number[9] != check) faults += WrongCheckFault(check);
+    if (number[9] != check) out = PutWrongCheckFault(out, check, facts);
   }
-  if (!faults.empty()) return FaultVerdict(faults, kClosing);
+  if (out != start) return Put(out, kClosing);
 
-  return Join({"「", number, "」是出生地在「", FindTaiwanArea(number[0])->name, "」的「",
-               number[1] == '1' ? "男性" : "女性", "」台灣身分證字號。"});
+  const bool male = number[1] == '1';
+  facts.valid = true;
+  facts.gender = male ? Gender::kMale : Gender::kFemale;
+  facts.birthplace = FindTaiwanArea(number[0])->name;
+  out = Put(Put(PutQuotedNumber(out, number), "是出生地在「"), facts.birthplace);
+  return Put(out, male ? "」的「男性」台灣身分證字號。" : "」的「女性」台灣身分證字號。");
+}
+
+std::string VerifyTaiwan(std::string_view number) {
+  return VerdictText([&](char* out, VerdictFacts& facts) {
+    return WriteTaiwan(number, Judging{TodayDate()}, out, facts);
+  });
 }
 
 }  // namespace quenlor

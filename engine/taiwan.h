@@ -11,6 +11,9 @@
 // https://en.wikipedia.org/wiki/National_identification_card_(Taiwan)
 #pragma once
 
+#include "engine/facts.h"
+#include "engine/verdict.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,8 +23,13 @@ namespace quenlor {
 // Position 1 must be a letter of TaiwanAreaTable and positions 2 to 9 digits: not checked here.
 char CalcTaiwanCheck(std::string_view number);
 
-// The verdict for a Taiwan number of exactly 10 bytes: where and for whom it was issued, or
-// every fault of its letter, gender digit and serial digits, or else its wrong check digit.
+// Writes the verdict for a Taiwan number of exactly 10 bytes at `out` (room for
+// kMaxNumberVerdictSize bytes) and returns its end: where and for whom it was issued, or every
+// fault of its letter, gender digit and serial digits, or else its wrong check digit. Fills in the
+// facts it words.
+char* WriteTaiwan(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts);
+
+// The same verdict as a text, by the classic rules.
 std::string VerifyTaiwan(std::string_view number);
 
 }  // namespace quenlor

@@ -7,8 +7,7 @@
 #include "engine/korea.h"
 #include "engine/number_text.h"
 #include "engine/taiwan.h"
-
-#include <algorithm>
+#include "engine/utf8.h"
 
 namespace quenlor {
 namespace {
@@ -16,101 +15,114 @@ namespace {
 // The length of the longest number a builder takes, the 18-character mainland one.
 constexpr std::size_t kLongestNumber = 18;
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// C1 control characters, U+0080 to U+009F, and the line and paragraph separators U+2028 and
+// U+2029, which a text view breaks a line at; `sequence` is one well-formed UTF-8 sequence.
+bool IsHiddenCharacter(std::string_view sequence) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+  if (sequence.size() == 2) return byte(0) == 0xC2 && byte(1) < 0xA0;
+  return sequence.size() == 3 && byte(0) == 0xE2 && byte(1) == 0x80 &&
+         (byte(2) == 0xA8 || byte(2) == 0xA9);
+}
+
+// The builder that judges a number of this many code-page-950 bytes, or nullptr.
+using Writer = char* (*)(std::string_view, const Judging&, char*, VerdictFacts&);
+
+Writer WriterForLength(std::size_t length) {
+  switch (length) {
+    case 8:
+    case 9:
+      return WriteHongKong;
+    case 10:
+      return WriteTaiwan;
+    case 13:
+      return WriteKorea;
+    case 15:
+      return WriteChina15;
+    case 18:
+      return WriteChina18;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
-std::string Join(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (const std::string_view piece : pieces) size += piece.size();
-  std::string text(size, '\0');
-  char* out = text.data();
-  for (const std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
-  return text;
-}
-
-std::string WrongCheckFault(char expected) {
-  constexpr std::string_view kOpening = "最後一碼檢查碼應該是(";
-  constexpr std::string_view kEnd = ")，";
-  std::string fault;
-  fault.reserve(kOpening.size() + 1 + kEnd.size());
-  fault += kOpening;
-  fault += expected;
-  fault += kEnd;
-  return fault;
-}
-
-std::string FaultVerdict(std::string_view faults, std::string_view closing) {
-  std::string verdict;
-  verdict.reserve(faults.size() + closing.size());
-  verdict += faults;
-  verdict += closing;
-  return verdict;
-}
-
-namespace {
-
-// `utf8` appended to `out` fit to stand inside a one-line sentence: bytes that are not UTF-8 and
-// characters that break a line become U+FFFD. Everything else is kept as typed.
-void AppendOneLine(std::string_view utf8, std::string& out) {
-  constexpr std::string_view kAsciiLineBreaks = "\n\v\f\r";
-  if (IsAscii(utf8) && utf8.find_first_of(kAsciiLineBreaks) == std::string_view::npos) {
-    out += utf8;
-    return;
+char* WriteEcho(std::string_view utf8, char* out) {
+  const char* in = utf8.data();
+  const char* const end = in + utf8.size();
+  while (in != end) {
+    const auto byte = static_cast<unsigned char>(*in);
+    if (byte >= 0x20 && byte < 0x7F) {
+      *out++ = *in++;
+      continue;
+    }
+    // A C0 control character or DEL, or the first byte of a multi-byte character.
+    const std::size_t length =
+        byte < 0x80 ? 0 : Utf8SequenceLength({in, static_cast<std::size_t>(end - in)});
+    if (length == 0 || IsHiddenCharacter({in, length})) {
+      out = Put(out, kReplacement);
+      in += length == 0 ? 1 : length;
+      continue;
+    }
+    out = Put(out, {in, length});
+    in += length;
   }
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  constexpr std::string_view kLineBreaks[] = {"\n",       "\v",           "\f",          "\r",
-                                              "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
-  std::string text = ValidUtf8(utf8);
-  for (const std::string_view line_break : kLineBreaks) {
-    for (std::size_t at = text.find(line_break); at != std::string::npos;
-         at = text.find(line_break, at + kReplacement.size())) {
-      text.replace(at, line_break.size(), kReplacement);
+  return out;
+}
+
+std::size_t Utf8CompletePrefix(std::string_view text) {
+  // A sequence is at most four bytes long, so only a lead byte among the last three can start one
+  // that is still open.
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const std::size_t at = text.size() - back;
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+      return IsUtf8SequenceStart(text.substr(at)) ? at : text.size();
     }
   }
-  out += text;
+  return text.size();
 }
 
-}  // namespace
+WrittenVerdict WriteVerdict(std::string_view utf8, const Judging& judging, char* out) {
+  WrittenVerdict result{out, {}};
+  if (utf8.empty()) return result;
+  // A UTF-8 character of up to four bytes becomes at least one byte of code page 950, so a longer
+  // text can have no supported length and need not be converted.
+  if (utf8.size() <= 4 * kLongestNumber) {
+    // Numbers are nearly always ASCII, which is its own code-page-950 form: no copy then.
+    std::string converted;
+    std::string_view number = utf8;
+    if (!IsAscii(utf8)) {
+      converted = ToCodePage950(utf8);
+      number = converted;
+    }
+    if (const Writer write = WriterForLength(number.size())) {
+      result.end = write(number, judging, out, result.facts);
+      return result;
+    }
+  }
+  result.end = Put(WriteEcho(utf8, Put(out, kUnsupportedOpening)), kUnsupportedEnd);
+  return result;
+}
 
-std::string UnsupportedNumberText(std::string_view utf8) {
-  // "的的" and the four full stops are the program's wording, kept as users know it.
-  constexpr std::string_view kOpening = "您輸入的「";
-  constexpr std::string_view kEnd = "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
-  std::string text;
-  text.reserve(kOpening.size() + utf8.size() + kEnd.size());
-  text += kOpening;
-  AppendOneLine(utf8, text);
-  text += kEnd;
+std::optional<std::string> VerdictForInput(std::string_view utf8, const Judging& judging) {
+  if (utf8.empty()) return std::nullopt;
+  std::string text(MaxVerdictSize(utf8.size()), '\0');
+  text.resize(static_cast<std::size_t>(WriteVerdict(utf8, judging, text.data()).end - text.data()));
   return text;
 }
 
 std::optional<std::string> VerdictForInput(std::string_view utf8) {
-  if (utf8.empty()) return std::nullopt;
-  // A UTF-8 character of up to four bytes becomes at least one byte of code page 950, so a
-  // longer text can have no supported length and need not be converted.
-  if (utf8.size() > 4 * kLongestNumber) return UnsupportedNumberText(utf8);
-  // Numbers are nearly always ASCII, which is its own code-page-950 form: no copy then.
-  std::string converted;
-  std::string_view number = utf8;
-  if (!IsAscii(utf8)) {
-    converted = ToCodePage950(utf8);
-    number = converted;
-  }
-  switch (number.size()) {
-    case 8:
-      return VerifyHongKong8(number);
-    case 9:
-      return VerifyHongKong9(number);
-    case 10:
-      return VerifyTaiwan(number);
-    case 13:
-      return VerifyKorea(number);
-    case 15:
-      return VerifyChina15(number);
-    case 18:
-      return VerifyChina18(number);
-    default:
-      return UnsupportedNumberText(utf8);
-  }
+  return VerdictForInput(utf8, Judging{TodayDate()});
+}
+
+std::string UnsupportedNumberText(std::string_view utf8) {
+  std::string text(kUnsupportedOpening.size() + MaxEchoSize(utf8.size()) + kUnsupportedEnd.size(),
+                   '\0');
+  char* end = Put(WriteEcho(utf8, Put(text.data(), kUnsupportedOpening)), kUnsupportedEnd);
+  text.resize(static_cast<std::size_t>(end - text.data()));
+  return text;
 }
 
 }  // namespace quenlor

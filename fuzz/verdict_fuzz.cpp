@@ -9,6 +9,7 @@
 #include "engine/china.h"
 #include "engine/china15.h"
 #include "engine/encoding.h"
+#include "engine/facts.h"
 #include "engine/hong_kong.h"
 #include "engine/korea.h"
 #include "engine/make.h"
@@ -143,6 +144,42 @@ void CheckVerdictForInput(std::string_view utf8) {
   if (VerdictForInput(utf8) != first) Fail("same input, another verdict", utf8, verdict);
 }
 
+// The writer itself, in a buffer of exactly its bound, so that writing past the bound is a heap
+// overflow: the same text as its string wrapper, facts that agree with the text, and the bound
+// kept.
+void CheckWriter(std::string_view utf8) {
+  const std::size_t room = MaxVerdictSize(utf8.size());
+  const std::unique_ptr<char[]> buffer(new char[room]);
+  const WrittenVerdict written = WriteVerdict(utf8, Judging{TodayDate()}, buffer.get());
+  const std::string_view verdict(buffer.get(),
+                                 static_cast<std::size_t>(written.end - buffer.get()));
+  if (verdict != VerdictForInput(utf8).value_or(""))
+    Fail("writer and wrapper differ", utf8, verdict);
+  const VerdictFacts& facts = written.facts;
+  if (facts.valid != (!verdict.empty() && VerdictIsValid(verdict))) {
+    Fail("validity is not the verdict's", utf8, verdict);
+  }
+  if (facts.kind != KindForLength(CodePage950Length(utf8)))
+    Fail("kind of another length", utf8, verdict);
+  if (!facts.valid &&
+      (facts.gender || facts.birth_date || !facts.birthplace.empty() || facts.upgraded)) {
+    Fail("facts of a number that is not valid", utf8, verdict);
+  }
+  if (facts.expected_check) {
+    const std::string fault = std::string("最後一碼檢查碼應該是(") + *facts.expected_check + ")，";
+    if (!verdict.starts_with(fault)) Fail("expected check not the one worded", utf8, verdict);
+  }
+  if (!facts.birthplace.empty() && verdict.find(facts.birthplace) == std::string_view::npos) {
+    Fail("birthplace not worded", utf8, verdict);
+  }
+  if (std::any_of(verdict.begin(), verdict.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+      })) {
+    Fail("verdict holds a control character", utf8, verdict);
+  }
+}
+
 // Each builder gets exactly its length in a buffer of that size, so that a read past the end is
 // a heap overflow: the input's first bytes, padded with "0".
 void CheckBuilders(std::string_view data) {
@@ -184,6 +221,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   quenlor::CheckVerdictForInput(bytes);
+  quenlor::CheckWriter(bytes);
   quenlor::CheckBuilders(bytes);
   quenlor::CheckGenerators(bytes);
   return 0;

@@ -1,7 +1,11 @@
 #include "engine/verdict.h"
 
+#include "engine/china.h"
+#include "tables/china_tables.h"
 #include "test_support.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -87,6 +91,107 @@ TEST(VerdictForInput, LineBreaksShownAsReplacementCharacter) {
   EXPECT_EQ(VerdictForInput("A\r\nB"), Unsupported("A\xEF\xBF\xBD\xEF\xBF\xBD"
                                                    "B"));
   EXPECT_EQ(VerdictForInput("\xE2\x80\xA8"), Unsupported("\xEF\xBF\xBD"));
+}
+
+// A TAB or an escape sequence in the echo would reach a TAB-separated file or a terminal as it is.
+TEST(VerdictForInput, ControlCharactersShownAsReplacementCharacter) {
+  const std::string r = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"A\tB",
+       "A\xEF\xBF\xBD"
+       "B"},
+      {"\x1B[31m", "\xEF\xBF\xBD[31m"},
+      {"\x7F", "\xEF\xBF\xBD"},
+      // C1 controls, U+0080 to U+009F; U+00A0 is the first character kept.
+      {"\xC2\x80\xC2\x9F\xC2\xA0", "\xEF\xBF\xBD\xEF\xBF\xBD\xC2\xA0"},
+      // Printable ASCII and Chinese stay as typed.
+      {" ~中", " ~中"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(VerdictForInput(c.input), Unsupported(c.expected));
+  }
+  EXPECT_EQ(VerdictForInput(std::string("\0", 1)), Unsupported(r));
+}
+
+// A long run of line breaks is echoed in one pass: a million CRs take no longer than reading them.
+TEST(VerdictForInput, LongTextEchoedWhole) {
+  const std::string crs(1000000, '\r');
+  std::string expected;
+  for (std::size_t i = 0; i < crs.size(); ++i) expected += "\xEF\xBF\xBD";
+  EXPECT_EQ(VerdictForInput(crs), Unsupported(expected));
+}
+
+// Echoing a text in pieces cut at Utf8CompletePrefix gives what echoing it whole gives.
+TEST(WriteEcho, PiecesCutAtCompletePrefixEchoAsWhole) {
+  const std::string text = "A中😀\xE4\xB8\xC2\x85\xF0\x9F\x98\xE2\x80\xA8Z\xFF\x80台";
+  std::string whole(MaxEchoSize(text.size()), '\0');
+  whole.resize(static_cast<std::size_t>(WriteEcho(text, whole.data()) - whole.data()));
+  for (std::size_t piece = 1; piece <= 5; ++piece) {
+    SCOPED_TRACE(piece);
+    std::string echoed;
+    std::string carried;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      carried += text.substr(at, piece);
+      const bool last = at + piece >= text.size();
+      const std::size_t cut = last ? carried.size() : Utf8CompletePrefix(carried);
+      std::string out(MaxEchoSize(cut), '\0');
+      echoed.append(out.data(), WriteEcho(std::string_view(carried).substr(0, cut), out.data()));
+      carried.erase(0, cut);
+    }
+    EXPECT_EQ(echoed, whole);
+  }
+}
+
+TEST(Utf8CompletePrefix, LeavesOutOnlySequencesStillOpen) {
+  struct Row {
+    const char* text;
+    std::size_t prefix;
+  };
+  const Row rows[] = {
+      {"", 0},
+      {"AB", 2},
+      {"A\xE4", 1},
+      {"A\xE4\xB8", 1},
+      {"A\xE4\xB8\xAD", 4},
+      {"A\xF0\x9F\x98", 1},
+      {"A\xF0\x9F\x98\x80", 5},
+      // Not the start of any character, so nothing more can mend them: kept.
+      {"A\xE0\x80", 3},
+      {"A\xED\xA0", 3},
+      {"A\xF4\x90", 3},
+      {"A\xC0", 2},
+      {"A\x80\x80\x80", 4},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(Utf8CompletePrefix(r.text), r.prefix);
+  }
+}
+
+// The writer stays within its bound for the longest sentences there are: every county of the table
+// in both mainland success sentences with a two-digit month and day and the longest remark, and
+// input of any length.
+TEST(WriteVerdict, StaysWithinItsBound) {
+  const Judging judging{Today{20241231, 2024, 24}};
+  std::string buffer(MaxVerdictSize(1000), '\0');
+  std::size_t longest = 0;
+  for (const ChinaCounty& county : ChinaCountyTable) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%02d%04d", county.province, county.rest);
+    std::string old_number = std::string(code) + "081231001";
+    std::string number = std::string(code) + "19081231001";
+    number += CalcChinaCheck(number);
+    for (const std::string& n : {old_number, number}) {
+      const WrittenVerdict written = WriteVerdict(n, judging, buffer.data());
+      ASSERT_TRUE(written.facts.valid) << n;
+      longest = std::max(longest, static_cast<std::size_t>(written.end - buffer.data()));
+    }
+  }
+  EXPECT_LE(longest, kMaxNumberVerdictSize);
+  const std::string junk(1000, '\t');
+  const WrittenVerdict written = WriteVerdict(junk, judging, buffer.data());
+  EXPECT_EQ(static_cast<std::size_t>(written.end - buffer.data()), MaxVerdictSize(1000));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cpack=$1 build=$2 out=$3 version=$4
-need dpkg dpkg-deb dpkg-shlibdeps file
+need dpkg dpkg-deb dpkg-shlibdeps file lintian
 
 rm -rf "$out"
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out.log" 2>&1 ||
@@ -48,5 +48,19 @@ for program in quenlor quenlor-cli; do
   kind=$(file -b "$out/root/usr/bin/$program")
   [[ "$kind" == ELF*", stripped"* ]] || fault "$program is not stripped: $kind"
 done
+
+# Lintian, with its informational, experimental and pedantic tags too, has nothing to say about
+# the licence and the changelog; its other tags are shown for the log only. With --fail-on none no
+# tag changes its exit status, so any status but 0 is lintian itself failing. Run as root, it
+# warns on standard error, which is no tag.
+status=0
+tags=$(lintian --fail-on none --display-info --display-experimental --pedantic "$deb" 2>&1) ||
+  status=$?
+tags=$(grep -v '^running with root privileges' <<<"$tags" || true)
+echo "lintian:"
+echo "${tags:-(no tags)}"
+((status == 0)) || fault "lintian failed (status $status)"
+about=$(grep -Ei 'copyright|changelog|licen[cs]e|usr/share/doc/' <<<"$tags" || true)
+[[ -z "$about" ]] || fault "lintian on the licence or the changelog: $about"
 
 finish

@@ -1,0 +1,64 @@
+// Reading UTF-8 strictly, one well-formed sequence at a time.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quenlor {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when the text is empty
+// or its first byte does not start one. Rejects overlong forms, surrogates, code points above
+// U+10FFFF and sequences cut short by the end of the text.
+constexpr std::size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// True when `text` is the start of a well-formed sequence that more bytes would complete: a lead
+// byte and the continuation bytes that can follow it, fewer than it needs.
+constexpr bool IsUtf8SequenceStart(std::string_view text) {
+  if (text.empty() || text.size() > 3) return false;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  } else {
+    return false;
+  }
+  if (text.size() >= length) return false;
+  // Any lead byte can be completed; after it, the bytes given must fit, and a continuation byte of
+  // 0x80 fits in every place after the second.
+  if (text.size() == 1) return true;
+  char padded[4] = {text[0], text[1], text.size() > 2 ? text[2] : '\x80', '\x80'};
+  return Utf8SequenceLength({padded, length}) == length;
+}
+
+}  // namespace quenlor

@@ -1,0 +1,54 @@
+#include "engine/json.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace quenlor {
+namespace {
+
+std::string JsonLine(std::string_view input) {
+  const Judging judging{Today{20250601, 2025, 25}};
+  std::string verdict(MaxVerdictSize(input.size()), '\0');
+  const WrittenVerdict written = WriteVerdict(input, judging, verdict.data());
+  verdict.resize(static_cast<std::size_t>(written.end - verdict.data()));
+  std::string line(MaxJsonLineSize(input.size()), '\0');
+  line.resize(static_cast<std::size_t>(WriteJsonLine(input, verdict, written.facts, line.data()) -
+                                       line.data()));
+  return line;
+}
+
+TEST(WriteJsonLine, FieldsInTheirOrder) {
+  const testing::Case cases[] = {
+      {"A123456789",
+       R"({"input":"A123456789","kind":"tw","valid":true,"verdict":"「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。","gender":"male","birthplace":"台北市"})"
+       "\n"},
+      {"130121491001124",
+       R"({"input":"130121491001124","kind":"cn15","valid":true,"verdict":"「130121491001124」是一位於「西元 1949 年 10 月 1 日」出生在「河北省井陘縣」的中國「女性」舊身分證字號，目前應升碼為「130121194910011249」。","gender":"female","birth_date":"1949-10-01","birthplace":"河北省井陘縣","upgraded":"130121194910011249"})"
+       "\n"},
+      {"AB123456A",
+       R"({"input":"AB123456A","kind":"hk","valid":false,"verdict":"最後一碼檢查碼應該是(9)，才是正確的香港身分證字號。","expected_check":"9"})"
+       "\n"},
+      {"", R"({"input":"","kind":null,"valid":false,"verdict":""})"
+           "\n"},
+      // Quotes, backslashes and control characters escaped; a byte that is not UTF-8 as U+FFFD.
+      {"\"\\\t\x01\xFF",
+       R"({"input":"\"\\\t\u0001�","kind":null,"valid":false,"verdict":"您輸入的「\"\\���」是錯誤或程式不支援的的身分證字號！請重新輸入...."})"
+       "\n"},
+  };
+  for (const testing::Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(JsonLine(c.input), c.expected);
+  }
+}
+
+TEST(WriteJsonText, EscapesWhatJsonNeedsEscaped) {
+  const std::string text = "a\"b\\c\nd\re\tf\x1F\x7Fg中\xC0";
+  std::string out(MaxJsonTextSize(text.size()), '\0');
+  out.resize(static_cast<std::size_t>(WriteJsonText(text, out.data()) - out.data()));
+  EXPECT_EQ(out, "a\\\"b\\\\c\\nd\\re\\tf\\u001f\x7Fg中\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace quenlor
