@@ -53,6 +53,12 @@ web: setup
 web-test: build web
 	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
+# The package's speed in Node beside other npm libraries (installed from web/bench's own
+# package-lock.json into build-web/bench-deps, never into the package); never part of pass or fail.
+web-bench: web
+	cmake -DSOURCE=web/bench -DDEST=$(abspath $(WEB_BUILD))/bench-deps -DNPM=npm -P web/npm_ci.cmake
+	node web/bench/bench.mjs $(WEB_BUILD)/package $(WEB_BUILD)/bench-deps
+
 # docs/web-screenshot.png, as the page test takes it.
 web-screenshot: build web
 	ctest --test-dir $(WEB_BUILD) --output-on-failure -R 'WebTestPackages|Web.page'

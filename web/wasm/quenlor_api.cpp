@@ -16,10 +16,13 @@
 #include "engine/json.h"
 #include "engine/make.h"
 #include "engine/random.h"
+#include "engine/utf8.h"
 #include "engine/verdict.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,11 +46,41 @@ enum class ValueType : std::int32_t {
 // key number, for JSON.parse.
 constexpr std::int32_t kWholeObject = -1;
 
+// A growable array that does not clear what it gains: the tape and the text area are written
+// in full before they are read.
+template <typename T>
+class Area {
+ public:
+  T* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+
+  // Room for `count` more elements after the first size(); returns where they start.
+  T* Reserve(std::size_t count) {
+    if (size_ + count > capacity_) {
+      const std::size_t capacity = std::max(2 * capacity_, size_ + count);
+      std::unique_ptr<T[]> grown(new T[capacity]);  // left uninitialised
+      std::copy(data_.get(), data_.get() + size_, grown.get());
+      data_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return data_.get() + size_;
+  }
+
+  // Ends the array at `end`, inside the room reserved last.
+  void EndAt(const T* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+
+ private:
+  std::unique_ptr<T[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 struct Areas {
   std::vector<char> input;
   std::vector<std::uint32_t> lengths;
-  std::vector<char16_t> text;
-  std::vector<std::int32_t> tape;
+  Area<char16_t> text;
+  Area<std::int32_t> tape;
   std::vector<char> numbers;
   std::vector<char> verdict;
   std::vector<char> json;
@@ -66,34 +99,6 @@ Today TodayFromDateNumber(std::int32_t date_number) {
   return {date_number, year, year % 100};
 }
 
-// Appends the UTF-16 form of the UTF-8 `text`, which is well formed (the JSON writer writes
-// nothing else).
-void AppendUtf16(std::string_view text, std::vector<char16_t>& out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (i + length > text.size()) break;
-    char32_t code_point = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      code_point = code_point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    if (code_point >= 0x10000) {
-      code_point -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code_point >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code_point & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(code_point));
-    }
-    i += length;
-  }
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -101,140 +106,262 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Reads the flat JSON object of one result onto the tape.
+// Reads the flat JSON object of one result onto the tape. The JSON writer writes well-formed
+// UTF-8 only, so strings are turned into UTF-16 as they are read, without checks of their own.
+// A JSON text of n bytes has at most n code units in its strings and at most n / 4 fields (the
+// shortest, "":0 and a comma, takes five bytes), so room is reserved once for a result.
 class TapeWriter {
  public:
-  TapeWriter(Areas& areas) : areas_(areas) {}
+  explicit TapeWriter(Areas& areas) : areas_(areas) { NoteLongKeys(); }
 
-  void Write(std::string_view json) {
-    const std::size_t tape_start = areas_.tape.size();
-    const std::size_t text_start = areas_.text.size();
+  // `json` as WriteJsonLine wrote it with the input and the verdict left empty; `input` and
+  // `verdict` are put in their places.
+  void Write(std::string_view json, std::string_view input, std::string_view verdict) {
+    input_ = input;
+    verdict_ = verdict;
+    // Each byte of UTF-8 is at most one code unit; an input byte that is not UTF-8 is one U+FFFD.
+    text_start_ = areas_.text.Reserve(json.size() + input.size() + verdict.size() + 1);
+    text_base_ = areas_.text.data();
+    tape_start_ = areas_.tape.Reserve(json.size() + 8);
+    text_ = text_start_;
+    tape_ = tape_start_;
     if (!WriteFields(json)) {
       // Not the flat object the reader expects: hand the whole text to JSON.parse.
-      areas_.tape.resize(tape_start);
-      areas_.text.resize(text_start);
-      areas_.tape.push_back(1);
+      text_ = text_start_;
+      tape_ = tape_start_;
+      *tape_++ = 1;
       Field(kWholeObject, ValueType::kJson, json);
     }
+    areas_.text.EndAt(text_);
+    areas_.tape.EndAt(tape_);
   }
 
  private:
   bool WriteFields(std::string_view json) {
-    std::size_t at = 0;
-    const auto peek = [&] { return at < json.size() ? json[at] : '\0'; };
-    if (peek() != '{') return false;
-    ++at;
-    const std::size_t count_at = areas_.tape.size();
-    areas_.tape.push_back(0);
+    const char* p = json.data();
+    const char* const end = p + json.size();
+    if (p == end || *p++ != '{') return false;
+    std::int32_t* const count = tape_++;
     std::int32_t fields = 0;
-    if (peek() == '}') return at + 1 == json.size();
+    if (p != end && *p == '}') {
+      *count = 0;
+      return p + 1 == end;
+    }
     while (true) {
-      if (peek() != '"') return false;
-      const std::size_t key_end = json.find('"', at + 1);
-      if (key_end == std::string_view::npos) return false;
-      const std::string_view key = json.substr(at + 1, key_end - at - 1);
+      if (p == end || *p != '"') return false;
+      const char* const key_end = static_cast<const char*>(std::memchr(p + 1, '"', end - p - 1));
+      if (key_end == nullptr) return false;
+      const std::string_view key(p + 1, static_cast<std::size_t>(key_end - p - 1));
       if (key.find('\\') != std::string_view::npos) return false;
-      at = key_end + 1;
-      if (peek() != ':') return false;
-      ++at;
+      p = key_end + 1;
+      if (p == end || *p++ != ':') return false;
       const std::int32_t key_number = KeyNumber(key, fields);
-      const char first = peek();
-      if (first == '"') {
-        if (!String(json, at, key_number)) return false;
-      } else if (json.substr(at, 4) == "true") {
+      const std::string_view rest(p, static_cast<std::size_t>(end - p));
+      if (p == end) return false;
+      if (*p == '"') {
+        if (p + 1 != end && p[1] == '"' &&
+            (key_number == input_key_ || key_number == verdict_key_)) {
+          if (key_number == input_key_) {
+            Long(key_number, input_, Checked::kYes);
+          } else {
+            Long(key_number, verdict_, Checked::kNo);
+          }
+          p += 2;
+        } else {
+          p = String(key_number, p + 1, end);
+          if (p == nullptr) return false;
+        }
+      } else if (rest.starts_with("true")) {
         Field(key_number, ValueType::kTrue, {});
-        at += 4;
-      } else if (json.substr(at, 5) == "false") {
+        p += 4;
+      } else if (rest.starts_with("false")) {
         Field(key_number, ValueType::kFalse, {});
-        at += 5;
-      } else if (json.substr(at, 4) == "null") {
+        p += 5;
+      } else if (rest.starts_with("null")) {
         Field(key_number, ValueType::kNull, {});
-        at += 4;
-      } else if (first == '-' || (first >= '0' && first <= '9')) {
-        const std::size_t end = json.find_first_not_of("+-.0123456789eE", at);
-        if (end == std::string_view::npos) return false;
-        Field(key_number, ValueType::kNumber, json.substr(at, end - at));
-        at = end;
+        p += 4;
+      } else if (*p == '-' || (*p >= '0' && *p <= '9')) {
+        const std::size_t length = rest.find_first_not_of("+-.0123456789eE");
+        if (length == std::string_view::npos) return false;
+        Field(key_number, ValueType::kNumber, rest.substr(0, length));
+        p += length;
       } else {
         return false;  // an object or an array: the whole result goes to JSON.parse
       }
       ++fields;
-      if (peek() == ',') {
-        ++at;
+      if (p != end && *p == ',') {
+        ++p;
         continue;
       }
-      if (peek() != '}' || at + 1 != json.size()) return false;
-      areas_.tape[count_at] = fields;
+      if (p == end || *p != '}' || p + 1 != end) return false;
+      *count = fields;
       return true;
     }
   }
 
-  // A string value starting at the quote at `at`; leaves `at` after its closing quote.
-  bool String(std::string_view json, std::size_t& at, std::int32_t key_number) {
-    const auto start = static_cast<std::int32_t>(areas_.text.size());
-    std::size_t run = ++at;
-    while (at < json.size() && json[at] != '"') {
-      if (json[at] != '\\') {
-        ++at;
+  // The string value whose first character is at `p`, up to its closing quote; returns where
+  // the value ends, after that quote, or nullptr when it does not end.
+  const char* String(std::int32_t key_number, const char* p, const char* end) {
+    const char16_t* const start = text_;
+    while (p != end) {
+      const auto lead = static_cast<unsigned char>(*p);
+      if (lead == '"') break;
+      if (lead == '\\') {
+        if (!Escape(p, end)) return nullptr;
         continue;
       }
-      AppendUtf16(json.substr(run, at - run), areas_.text);
-      if (at + 1 >= json.size()) return false;
-      const char escape = json[at + 1];
-      at += 2;
-      switch (escape) {
-        case '"':
-        case '\\':
-        case '/':
-          areas_.text.push_back(static_cast<char16_t>(escape));
-          break;
-        case 'b':
-          areas_.text.push_back(u'\b');
-          break;
-        case 'f':
-          areas_.text.push_back(u'\f');
-          break;
-        case 'n':
-          areas_.text.push_back(u'\n');
-          break;
-        case 'r':
-          areas_.text.push_back(u'\r');
-          break;
-        case 't':
-          areas_.text.push_back(u'\t');
-          break;
-        case 'u': {
-          if (at + 4 > json.size()) return false;
-          int unit = 0;
-          for (std::size_t k = 0; k < 4; ++k) {
-            const int digit = HexDigit(json[at + k]);
-            if (digit < 0) return false;
-            unit = unit * 16 + digit;
-          }
-          areas_.text.push_back(static_cast<char16_t>(unit));
-          at += 4;
-          break;
-        }
-        default:
-          return false;
+      if (lead < 0x80) {
+        *text_++ = lead;
+        ++p;
+        continue;
       }
-      run = at;
+      const std::ptrdiff_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (end - p < length) return nullptr;
+      char32_t code_point = lead & (0x7F >> length);
+      for (std::ptrdiff_t k = 1; k < length; ++k) {
+        code_point = code_point << 6 | (static_cast<unsigned char>(p[k]) & 0x3F);
+      }
+      p += length;
+      if (code_point >= 0x10000) {
+        code_point -= 0x10000;
+        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+      } else {
+        *text_++ = static_cast<char16_t>(code_point);
+      }
     }
-    if (at >= json.size()) return false;
-    AppendUtf16(json.substr(run, at - run), areas_.text);
-    ++at;
-    areas_.tape.insert(areas_.tape.end(),
-                       {key_number, static_cast<std::int32_t>(ValueType::kString), start,
-                        static_cast<std::int32_t>(areas_.text.size())});
-    return true;
+    if (p == end) return nullptr;
+    Entry(key_number, ValueType::kString, start);
+    return p + 1;
   }
 
-  // A field whose value, if any, is the ASCII or UTF-8 text `value`.
+  // The input or the verdict, in UTF-16, as JSON would hold it: any byte that is not part of
+  // well-formed UTF-8 as U+FFFD. The verdict is always well formed and is not checked.
+  enum class Checked { kNo, kYes };
+
+  void Long(std::int32_t key_number, std::string_view utf8, Checked checked) {
+    const char16_t* const start = text_;
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    while (p != end) {
+      const auto lead = static_cast<unsigned char>(*p);
+      if (lead < 0x80) {
+        *text_++ = lead;
+        ++p;
+        continue;
+      }
+      const std::size_t length =
+          checked == Checked::kNo
+              ? (lead >= 0xF0   ? 4
+                 : lead >= 0xE0 ? 3
+                                : 2)
+              : quenlor::Utf8SequenceLength({p, static_cast<std::size_t>(end - p)});
+      if (length == 0) {
+        *text_++ = u'\uFFFD';
+        ++p;
+        continue;
+      }
+      if (length == 3) {
+        *text_++ = static_cast<char16_t>((lead & 0x0F) << 12 |
+                                         (static_cast<unsigned char>(p[1]) & 0x3F) << 6 |
+                                         (static_cast<unsigned char>(p[2]) & 0x3F));
+      } else if (length == 2) {
+        *text_++ =
+            static_cast<char16_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(p[1]) & 0x3F));
+      } else {
+        char32_t code_point = (lead & 0x07) << 18 |
+                              (static_cast<unsigned char>(p[1]) & 0x3F) << 12 |
+                              (static_cast<unsigned char>(p[2]) & 0x3F) << 6 |
+                              (static_cast<unsigned char>(p[3]) & 0x3F);
+        code_point -= 0x10000;
+        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+      }
+      p += length;
+    }
+    Entry(key_number, ValueType::kString, start);
+  }
+
+  // One escape at `p`, which it passes.
+  bool Escape(const char*& p, const char* end) {
+    if (end - p < 2) return false;
+    const char escape = p[1];
+    p += 2;
+    switch (escape) {
+      case '"':
+      case '\\':
+      case '/':
+        *text_++ = static_cast<char16_t>(escape);
+        return true;
+      case 'b':
+        *text_++ = u'\b';
+        return true;
+      case 'f':
+        *text_++ = u'\f';
+        return true;
+      case 'n':
+        *text_++ = u'\n';
+        return true;
+      case 'r':
+        *text_++ = u'\r';
+        return true;
+      case 't':
+        *text_++ = u'\t';
+        return true;
+      case 'u': {
+        if (end - p < 4) return false;
+        int unit = 0;
+        for (int k = 0; k < 4; ++k) {
+          const int digit = HexDigit(p[k]);
+          if (digit < 0) return false;
+          unit = unit * 16 + digit;
+        }
+        *text_++ = static_cast<char16_t>(unit);
+        p += 4;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  // A field whose value, if any, is `value`, ASCII or well-formed UTF-8 without escapes.
   void Field(std::int32_t key_number, ValueType type, std::string_view value) {
-    const auto start = static_cast<std::int32_t>(areas_.text.size());
-    AppendUtf16(value, areas_.text);
-    areas_.tape.insert(areas_.tape.end(), {key_number, static_cast<std::int32_t>(type), start,
-                                           static_cast<std::int32_t>(areas_.text.size())});
+    const char16_t* const start = text_;
+    for (std::size_t i = 0; i < value.size();) {
+      const auto lead = static_cast<unsigned char>(value[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length && i + k < value.size(); ++k) {
+        code_point = code_point << 6 | (static_cast<unsigned char>(value[i + k]) & 0x3F);
+      }
+      i += length;
+      if (code_point >= 0x10000) {
+        code_point -= 0x10000;
+        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+      } else {
+        *text_++ = static_cast<char16_t>(code_point);
+      }
+    }
+    Entry(key_number, type, start);
+  }
+
+  // The field's four integers: its key, its type, and where its value starts and ends in the
+  // text area.
+  void Entry(std::int32_t key_number, ValueType type, const char16_t* start) {
+    *tape_++ = key_number;
+    *tape_++ = static_cast<std::int32_t>(type);
+    *tape_++ = static_cast<std::int32_t>(start - text_base_);
+    *tape_++ = static_cast<std::int32_t>(text_ - text_base_);
+  }
+
+  // The numbers of the keys "input" and "verdict", once they have numbers.
+  void NoteLongKeys() {
+    for (std::size_t i = 0; i < areas_.keys.size(); ++i) {
+      if (areas_.keys[i] == "input") input_key_ = static_cast<std::int32_t>(i);
+      if (areas_.keys[i] == "verdict") verdict_key_ = static_cast<std::int32_t>(i);
+    }
   }
 
   // The number of `key`, given one if it is new. Results have their fields in one order, so the
@@ -242,10 +369,8 @@ class TapeWriter {
   std::int32_t KeyNumber(std::string_view key, std::int32_t place) {
     std::vector<std::string>& keys = areas_.keys;
     std::vector<std::int32_t>& last = areas_.last_keys;
-    if (place < static_cast<std::int32_t>(last.size()) &&
-        keys[static_cast<std::size_t>(last[place])] == key) {
-      return last[place];
-    }
+    const auto at = static_cast<std::size_t>(place);
+    if (at < last.size() && keys[static_cast<std::size_t>(last[at])] == key) return last[at];
     auto found = std::find(keys.begin(), keys.end(), key);
     if (found == keys.end()) {
       keys.emplace_back(key);
@@ -253,14 +378,24 @@ class TapeWriter {
       for (const char c : key) name += static_cast<char16_t>(static_cast<unsigned char>(c));
       areas_.key_names.push_back(std::move(name));
       found = keys.end() - 1;
+      NoteLongKeys();
     }
     const auto number = static_cast<std::int32_t>(found - keys.begin());
-    if (place >= static_cast<std::int32_t>(last.size())) last.resize(place + 1);
-    last[place] = number;
+    if (at >= last.size()) last.resize(at + 1);
+    last[at] = number;
     return number;
   }
 
   Areas& areas_;
+  std::string_view input_;
+  std::string_view verdict_;
+  std::int32_t input_key_ = kWholeObject - 1;
+  std::int32_t verdict_key_ = kWholeObject - 1;
+  const char16_t* text_base_ = nullptr;
+  char16_t* text_start_ = nullptr;
+  char16_t* text_ = nullptr;
+  std::int32_t* tape_start_ = nullptr;
+  std::int32_t* tape_ = nullptr;
 };
 
 // The UTF-8 size of the first `units` UTF-16 code units of `text`, as TextEncoder wrote them: a
@@ -274,6 +409,24 @@ std::size_t Utf8SizeOfUnits(std::string_view text, std::uint32_t units) {
     at += length;
   }
   return std::min(at, text.size());
+}
+
+// One text onto the tape. A function of its own, called for each text, so that the browser's
+// engine finds it hot and compiles it with its optimising tier early: a loop inside one long call
+// would run in the baseline tier until the next call.
+[[gnu::noinline]] void CheckOne(std::string_view text, const Judging& judging, TapeWriter& tape) {
+  Areas& a = areas();
+  a.verdict.resize(std::max(a.verdict.size(), quenlor::MaxVerdictSize(text.size())));
+  a.json.resize(std::max(a.json.size(), quenlor::MaxJsonLineSize(0)));
+  const quenlor::WrittenVerdict written = quenlor::WriteVerdict(text, judging, a.verdict.data());
+  const std::string_view verdict(a.verdict.data(),
+                                 static_cast<std::size_t>(written.end - a.verdict.data()));
+  // The input and the verdict, the two long texts, are left out of the JSON and put in place
+  // on the tape: written into JSON and read back they would cost most of the time of a number.
+  const char* end = quenlor::WriteJsonLine({}, {}, written.facts, a.json.data());
+  std::string_view json(a.json.data(), static_cast<std::size_t>(end - a.json.data()));
+  while (!json.empty() && json.back() == '\n') json.remove_suffix(1);
+  tape.Write(json, text, verdict);
 }
 
 }  // namespace
@@ -308,17 +461,8 @@ std::uint32_t quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_
     const std::string_view rest = input.substr(std::min(at, input.size()));
     const std::size_t bytes = ascii ? std::min<std::size_t>(a.lengths[i], rest.size())
                                     : Utf8SizeOfUnits(rest, a.lengths[i]);
-    const std::string_view text = rest.substr(0, bytes);
+    CheckOne(rest.substr(0, bytes), judging, tape);
     at += bytes + 1;  // and the "\n" between two texts
-    a.verdict.resize(std::max(a.verdict.size(), quenlor::MaxVerdictSize(text.size())));
-    a.json.resize(std::max(a.json.size(), quenlor::MaxJsonLineSize(text.size())));
-    const quenlor::WrittenVerdict written = quenlor::WriteVerdict(text, judging, a.verdict.data());
-    const std::string_view verdict(a.verdict.data(),
-                                   static_cast<std::size_t>(written.end - a.verdict.data()));
-    const char* end = quenlor::WriteJsonLine(text, verdict, written.facts, a.json.data());
-    std::string_view json(a.json.data(), static_cast<std::size_t>(end - a.json.data()));
-    while (!json.empty() && json.back() == '\n') json.remove_suffix(1);
-    tape.Write(json);
   }
   return static_cast<std::uint32_t>(a.tape.size());
 }

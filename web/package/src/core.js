@@ -38,10 +38,17 @@ function createQuenlor(wasmBase64, version) {
   let engine = null;
   let memory = null;
   let bytes = null;
+  let words = null;
+  let signedWords = null;
   const keys = [];
 
+  // Views of the engine's memory, made again after it grew.
   function views() {
-    if (bytes === null || bytes.buffer !== memory.buffer) bytes = new Uint8Array(memory.buffer);
+    if (bytes === null || bytes.buffer !== memory.buffer) {
+      bytes = new Uint8Array(memory.buffer);
+      words = new Uint32Array(memory.buffer);
+      signedWords = new Int32Array(memory.buffer);
+    }
     return bytes;
   }
 
@@ -115,12 +122,28 @@ function createQuenlor(wasmBase64, version) {
     return text;
   }
 
+  // Today's local date as yyyymmdd, kept until the next local midnight: reading the clock costs
+  // less than building a Date for every call.
+  let todayNumber = 0;
+  let nextMidnight = 0;
+
+  function localToday() {
+    const now = Date.now();
+    if (now >= nextMidnight) {
+      const date = new Date(now);
+      todayNumber = date.getFullYear() * 10000 + (date.getMonth() + 1) * 100 + date.getDate();
+      nextMidnight = new Date(date.getFullYear(), date.getMonth(), date.getDate() + 1).getTime();
+    }
+    return todayNumber;
+  }
+
+  let lastDay = null;
+  let lastDayNumber = 0;
+
   // yyyymmdd of the day verdicts are judged against: the given one or today's local date.
   function dateNumber(today) {
-    if (today === undefined || today === null) {
-      const now = new Date();
-      return now.getFullYear() * 10000 + (now.getMonth() + 1) * 100 + now.getDate();
-    }
+    if (today === undefined || today === null) return localToday();
+    if (today === lastDay) return lastDayNumber;
     if (today instanceof Date) {
       if (Number.isNaN(today.getTime())) throw new RangeError('quenlor: today is an invalid Date');
       return today.getFullYear() * 10000 + (today.getMonth() + 1) * 100 + today.getDate();
@@ -133,7 +156,9 @@ function createQuenlor(wasmBase64, version) {
       const leap = (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
       const lengths = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
       if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= lengths[month - 1]) {
-        return year * 10000 + month * 100 + day;
+        lastDay = today;
+        lastDayNumber = year * 10000 + month * 100 + day;
+        return lastDayNumber;
       }
     }
     throw new RangeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD: ' + today);
@@ -164,15 +189,16 @@ function createQuenlor(wasmBase64, version) {
     const room = 3 * units;
     const inputPointer = engine.quenlor_input(room);
     const view = views();
-    const lengths = new Uint32Array(memory.buffer, lengthsPointer, count);
-    for (let i = 0; i < count; i++) lengths[i] = texts[first + i].length;
+    const lengths = lengthsPointer >>> 2;
+    for (let i = 0; i < count; i++) words[lengths + i] = texts[first + i].length;
     const written = encoder.encodeInto(joined, view.subarray(inputPointer, inputPointer + room))
       .written;
-    const tapeSize = engine.quenlor_check(count, written, today, written === units ? 1 : 0);
+    engine.quenlor_check(count, written, today, written === units ? 1 : 0);
     learnKeys();
-    const tape = new Int32Array(memory.buffer, engine.quenlor_tape(), tapeSize);
+    views();
+    const tape = signedWords;
     const text = decodeUtf16(engine.quenlor_text(), engine.quenlor_text_size());
-    let at = 0;
+    let at = engine.quenlor_tape() >>> 2;
     for (let r = 0; r < count; r++) {
       const fields = tape[at++];
       let result = {};
@@ -199,12 +225,20 @@ function createQuenlor(wasmBase64, version) {
     return options;
   }
 
+  const single = [undefined];
+  const singleOut = [undefined];
+
   function check(text, options) {
     started();
-    const today = dateNumber(optionsOf(options).today);
-    const out = [undefined];
-    checkChunk([text], 0, 1, today, out);
-    return out[0];
+    const today = dateNumber(options === undefined ? undefined : optionsOf(options).today);
+    single[0] = text;
+    try {
+      checkChunk(single, 0, 1, today, singleOut);
+      return singleOut[0];
+    } finally {
+      single[0] = undefined;
+      singleOut[0] = undefined;
+    }
   }
 
   function checkMany(texts, options) {

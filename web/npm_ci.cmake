@@ -1,6 +1,7 @@
-# Installs the tests' npm packages from the committed package-lock.json into DEST with `npm ci`,
+# Installs the npm packages of SOURCE's committed package-lock.json into DEST with `npm ci`,
 # unless DEST already holds exactly that lock's packages. npm's cache keeps later installs
 # offline.
+file(MAKE_DIRECTORY ${DEST})
 foreach(_file package.json package-lock.json)
   file(COPY_FILE ${SOURCE}/${_file} ${DEST}/${_file}.new)
 endforeach()
@@ -16,7 +17,7 @@ foreach(_file package.json package-lock.json)
   file(RENAME ${DEST}/${_file}.new ${DEST}/${_file})
 endforeach()
 if(_installed)
-  message(STATUS "The tests' npm packages are installed")
+  message(STATUS "The npm packages of ${SOURCE} are installed")
   return()
 endif()
 execute_process(
@@ -25,5 +26,5 @@ execute_process(
   WORKING_DIRECTORY ${DEST}
   RESULT_VARIABLE _status)
 if(NOT _status EQUAL 0)
-  message(FATAL_ERROR "npm ci of the tests' packages failed (${_status})")
+  message(FATAL_ERROR "npm ci in ${DEST} failed (${_status})")
 endif()
