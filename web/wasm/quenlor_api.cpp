@@ -4,10 +4,12 @@
 // length of each in UTF-16 code units beside them, and calls quenlor_check once for all of them.
 // Each text is judged by WriteVerdict and written as the command line's JSON object by
 // WriteJsonLine, so the package's fields are the command line's, whatever fields that writer
-// gains. The object is then read back into a tape that JavaScript turns into plain objects
-// without JSON.parse: for every result its number of fields, then four integers a field (the
-// key's number, the value's type, where the value starts and ends in the UTF-16 text area).
-// Keys get numbers in the order they are first met; JavaScript asks for the names of new ones.
+// gains; only the input and the verdict, the two long texts, are put in their places directly
+// rather than escaped into JSON and read back. The object is read into a tape that JavaScript
+// turns into plain objects without JSON.parse: for every result its number of fields, then four
+// integers a field (the key's number, the value's type, where the value starts and ends in the
+// UTF-16 text area). Keys get numbers in the order they are first met; JavaScript asks for the
+// names of new ones.
 //
 // Every area belongs to this module and stays valid until the next call.
 #include "engine/birth_date.h"
