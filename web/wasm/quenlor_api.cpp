@@ -224,13 +224,7 @@ class TapeWriter {
         code_point = code_point << 6 | (static_cast<unsigned char>(p[k]) & 0x3F);
       }
       p += length;
-      if (code_point >= 0x10000) {
-        code_point -= 0x10000;
-        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
-        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
-      } else {
-        *text_++ = static_cast<char16_t>(code_point);
-      }
+      Put(code_point);
     }
     if (p == end) return nullptr;
     Entry(key_number, ValueType::kString, start);
@@ -271,13 +265,9 @@ class TapeWriter {
         *text_++ =
             static_cast<char16_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(p[1]) & 0x3F));
       } else {
-        char32_t code_point = (lead & 0x07) << 18 |
-                              (static_cast<unsigned char>(p[1]) & 0x3F) << 12 |
-                              (static_cast<unsigned char>(p[2]) & 0x3F) << 6 |
-                              (static_cast<unsigned char>(p[3]) & 0x3F);
-        code_point -= 0x10000;
-        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
-        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+        Put((lead & 0x07) << 18 | (static_cast<unsigned char>(p[1]) & 0x3F) << 12 |
+            (static_cast<unsigned char>(p[2]) & 0x3F) << 6 |
+            (static_cast<unsigned char>(p[3]) & 0x3F));
       }
       p += length;
     }
@@ -338,15 +328,20 @@ class TapeWriter {
         code_point = code_point << 6 | (static_cast<unsigned char>(value[i + k]) & 0x3F);
       }
       i += length;
-      if (code_point >= 0x10000) {
-        code_point -= 0x10000;
-        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
-        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
-      } else {
-        *text_++ = static_cast<char16_t>(code_point);
-      }
+      Put(code_point);
     }
     Entry(key_number, type, start);
+  }
+
+  // One code point in UTF-16: one code unit, or a surrogate pair beyond the BMP.
+  void Put(char32_t code_point) {
+    if (code_point >= 0x10000) {
+      code_point -= 0x10000;
+      *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+      *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+    } else {
+      *text_++ = static_cast<char16_t>(code_point);
+    }
   }
 
   // The field's four integers: its key, its type, and where its value starts and ends in the
