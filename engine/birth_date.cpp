@@ -2,7 +2,9 @@
 
 #include "engine/number_text.h"
 
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
@@ -40,13 +42,67 @@ int WidenYear(int year, const Today& today) {
   return year > today.two_digit_year ? 1900 + year : 2000 + year;
 }
 
+namespace {
+
+// " 年 1 月 1 日」" to " 年 12 月 31 日」": what follows the year, one text for each month and day,
+// so that a date is written with three fixed-size copies.
+using MonthDayText = PaddedText<24>;
+
+constexpr std::size_t kMonthDays = std::size_t{12} * 31;
+
+constexpr std::array<MonthDayText, kMonthDays> kMonthDayTexts = [] {
+  std::array<MonthDayText, kMonthDays> texts{};
+  const auto append = [](char* at, std::string_view piece) {
+    for (const char c : piece) *at++ = c;
+    return at;
+  };
+  const auto number = [](char* at, int value) {
+    if (value >= 10) *at++ = static_cast<char>('0' + value / 10);
+    *at++ = static_cast<char>('0' + value % 10);
+    return at;
+  };
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= 31; ++day) {
+      char text[24] = {};
+      char* end = append(number(append(text, " 年 "), month), " 月 ");
+      end = append(number(end, day), " 日」");
+      texts[static_cast<std::size_t>((month - 1) * 31 + day - 1)] =
+          MonthDayText(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+  }
+  return texts;
+}();
+
+// "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// No remark, or the two that a birth date can carry.
+constexpr std::array<PaddedText<32>, 3> kRemarks = {
+    PaddedText<32>(""), PaddedText<32>("(尚未出生)"), PaddedText<32>("(破世界紀錄的人瑞)")};
+
+}  // namespace
+
 char* WriteBirthDate(int year, int month, int day, const Today& today, char* out) {
-  out = PutDecimal(Put(out, "「西元 "), year);
-  out = PutDecimal(Put(out, " 年 "), month);
-  out = Put(PutDecimal(Put(out, " 月 "), day), " 日」");
-  if (year * 10000 + month * 100 + day > today.date_number) return Put(out, "(尚未出生)");
-  if (today.year - year + 1 > kRecordAge) return Put(out, "(破世界紀錄的人瑞)");
-  return out;
+  out = Put(out, "「西元 ");
+  if (year >= 1000) {
+    // Four digits, as nearly every year is: two pairs.
+    std::memcpy(out, &kDigitPairs[static_cast<std::size_t>(year / 100) * 2], 2);
+    std::memcpy(out + 2, &kDigitPairs[static_cast<std::size_t>(year % 100) * 2], 2);
+    out += 4;
+  } else {
+    out = PutDecimal(out, year);
+  }
+  out = Put(out, kMonthDayTexts[static_cast<std::size_t>((month - 1) * 31 + day - 1)]);
+  const bool unborn = year * 10000 + month * 100 + day > today.date_number;
+  const bool record_age = today.year - year + 1 > kRecordAge;
+  return Put(out, kRemarks[unborn ? 1 : record_age ? 2 : 0]);
 }
 
 std::string BirthDateText(int year, int month, int day) {

@@ -45,8 +45,9 @@ constexpr bool DateExists(int year, int month, int day) {
   return day <= length;
 }
 
-// The most bytes WriteBirthDate writes: 「西元 9999 年 12 月 31 日」(破世界紀錄的人瑞).
-inline constexpr std::size_t kMaxBirthDateSize = 64;
+// The room WriteBirthDate needs: 「西元 9999 年 12 月 31 日」(破世界紀錄的人瑞) is 58 bytes, and
+// its copies of fixed size may write further.
+inline constexpr std::size_t kMaxBirthDateSize = 96;
 
 // Writes 「西元 1985 年 1 月 1 日」 for (1985, 1, 1) at `out`, with "(尚未出生)" after a date
 // later than `today` or "(破世界紀錄的人瑞)" when the holder would be in a 117th year or older,

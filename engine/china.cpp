@@ -5,6 +5,7 @@
 #include "engine/number_text.h"
 
 #include <array>
+#include <cstring>
 
 namespace quenlor {
 namespace {
@@ -17,26 +18,64 @@ constexpr std::string_view kCheckByRemainder = "10X98765432";
 
 constexpr std::string_view kClosing = "才是正確的中國身分證字號。";
 
+// What follows the birthplace, for men and for women: texts of one length.
+constexpr std::string_view kMale = "的中國「男性」";
+constexpr std::string_view kFemale = "的中國「女性」";
+static_assert(kMale.size() == kFemale.size());
+
+// By today's rules, the region codes of the residence permits issued to residents of Hong Kong,
+// Macao and Taiwan (港澳台居民居住證), with the words that stand for the holder's place.
+struct Permit {
+  int region_code;
+  std::string_view quoted;
+};
+
+constexpr std::array<Permit, 3> kPermits = {{
+    {810000, "「香港居民」"},
+    {820000, "「澳門居民」"},
+    {830000, "「台灣居民」"},
+}};
+
+const Permit* FindPermit(int region_code) {
+  for (const Permit& permit : kPermits) {
+    if (permit.region_code == region_code) return &permit;
+  }
+  return nullptr;
+}
+
+// The success sentence of a residence permit after the number.
+char* PutPermitHolder(const Permit& permit, const BirthDate& date, int gender_digit,
+                      const Judging& judging, char* out, VerdictFacts& facts) {
+  const bool male = gender_digit % 2 == 1;
+  facts.gender = male ? Gender::kMale : Gender::kFemale;
+  facts.birth_date = date;
+  facts.birthplace = permit.quoted.substr(3, permit.quoted.size() - 6);
+  facts.permit = true;
+  out = Put(out, "是一位於");
+  out = WriteBirthDate(date.year, date.month, date.day, judging.today, out);
+  out = Put(Put(Put(out, "出生的"), permit.quoted), male ? kMale : kFemale);
+  return Put(out, "港澳台居民居住證號碼。");
+}
+
 }  // namespace
 
 char CalcChinaCheck(std::string_view number) {
-  int sum = 0;
-  for (std::size_t p = 1; p <= kWeights.size(); ++p) sum += kWeights[p - 1] * DigitAt(number, p);
-  return kCheckByRemainder[sum % 11];
+  return kCheckByRemainder[static_cast<std::size_t>(WeightedDigitSum(number, 1, kWeights) % 11)];
 }
 
 char* PutChinaHolder(std::string_view number, const BirthDate& date, int gender_digit,
                      const Judging& judging, char* out, VerdictFacts& facts) {
   const bool male = gender_digit % 2 == 1;
-  const std::string_view place = ChinaBirthPlace(DecimalAt(number, 1, 6));
+  const PlaceText place = ChinaBirthPlaceSlot(DecimalAt(number, 1, 6));
   facts.gender = male ? Gender::kMale : Gender::kFemale;
   facts.birth_date = date;
   // The facts name the place without its corner brackets, three bytes each in UTF-8.
-  facts.birthplace = place.substr(3, place.size() - 6);
+  facts.birthplace = place.view().substr(3, place.size - 6);
   out = Put(out, "是一位於");
   out = WriteBirthDate(date.year, date.month, date.day, judging.today, out);
   out = Put(Put(out, "出生在"), place);
-  return Put(out, male ? "的中國「男性」" : "的中國「女性」");
+  std::memcpy(out, (male ? kMale : kFemale).data(), kMale.size());
+  return out + kMale.size();
 }
 
 char* WriteChina18(std::string_view number, const Judging& judging, char* out,
@@ -56,7 +95,12 @@ char* WriteChina18(std::string_view number, const Judging& judging, char* out,
   if (number[17] != check) return Put(PutWrongCheckFault(out, check, facts), kClosing);
 
   facts.valid = true;
-  out = PutQuotedNumber(out, number);
+  out = PutQuotedNumber<18>(out, number);
+  if (judging.rules == Rules::kCurrent) {
+    if (const Permit* permit = FindPermit(DecimalAt(number, 1, 6))) {
+      return PutPermitHolder(*permit, date, DigitAt(number, 17), judging, out, facts);
+    }
+  }
   out = PutChinaHolder(number, date, DigitAt(number, 17), judging, out, facts);
   return Put(out, "身分證字號。");
 }

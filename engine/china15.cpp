@@ -38,7 +38,7 @@ char* WriteChina15(std::string_view number, const Judging& judging, char* out,
   facts.valid = true;
   facts.upgraded = UpgradedChina15(number);
   const std::string_view upgraded(facts.upgraded->data(), facts.upgraded->size());
-  out = PutQuotedNumber(out, number);
+  out = PutQuotedNumber<15>(out, number);
   out = PutChinaHolder(number, date, DigitAt(number, 15), judging, out, facts);
   return Put(Put(Put(out, "舊身分證字號，目前應升碼為「"), upgraded), "」。");
 }

@@ -1,11 +1,32 @@
 // The birthplace wording of mainland numbers, from the province and county tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace quenlor {
+
+// A birthplace text in corner brackets, followed in memory by at least kPlaceCopySize - size bytes
+// more, so that writers copy kPlaceCopySize bytes from it; the longest text is 63 bytes.
+struct PlaceText {
+  const char* data;
+  std::size_t size;
+  std::string_view view() const { return {data, size}; }
+};
+
+inline constexpr std::size_t kPlaceCopySize = 64;
+
+// The birthplace text of the six-digit region code 130102 (0 to 999999), as ChinaBirthPlace words
+// it, for writers.
+PlaceText ChinaBirthPlaceSlot(int region_code);
+
+inline char* Put(char* out, const PlaceText& place) {
+  std::memcpy(out, place.data, kPlaceCopySize);
+  return out + place.size;
+}
 
 // 「河北省石家莊市長安區」 for the six-digit region code 130102 (0 to 999999): the province's
 // name, then the name of the county row with that code if there is one, in corner brackets;

@@ -102,21 +102,6 @@ void ForEachCodePage950Form(std::string_view utf8, Visit visit) {
 
 }  // namespace
 
-bool IsAscii(std::string_view text) {
-  // Eight bytes at a time: any byte from 0x80 up sets one of the high bits.
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    if (word & kHighBits) return false;
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  }
-  return true;
-}
-
 char* WriteCodePage950(std::string_view utf8, char* out) {
   ForEachCodePage950Form(utf8, [&](CodePage950Form form) {
     if (form.size == 2) *out++ = static_cast<char>(form.bytes >> 8);

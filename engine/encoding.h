@@ -2,14 +2,13 @@
 // identity-card number's length and positions are counted.
 #pragma once
 
+#include "engine/utf8.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace quenlor {
-
-// True when every byte is below 0x80. ASCII text is its own code-page-950 form.
-bool IsAscii(std::string_view text);
 
 // The code-page-950 bytes of `utf8`, as glibc's iconv converts each character. ASCII stays as it
 // is; a character that CP950 lacks becomes the one byte "?"; the tag characters (U+E0000 to

@@ -21,21 +21,20 @@ constexpr std::string_view kClosing = "才是正確的香港身分證字號。";
 int ValueAt(std::string_view number, std::size_t position) {
   if (position > number.size()) return 0;
   const char c = number[position - 1];
-  return c >= 'A' ? c - 'A' + 10 : c - '0';
+  // Letters lie 7 past the digits' end ("9" is 57, "A" 65), computed without a branch.
+  return c - '0' - 7 * static_cast<int>(c >= 'A');
 }
 
 }  // namespace
 
 char CalcHongKongCheck(std::string_view number) {
-  std::array<int, 8> values{};
-  if (number.size() == 8) {
-    values[0] = kNoLetter;
-    for (std::size_t p = 1; p <= 7; ++p) values[p] = ValueAt(number, p);
-  } else {
-    for (std::size_t p = 1; p <= 8; ++p) values[p - 1] = ValueAt(number, p);
+  // The one-letter form has an empty first letter place; the other seven values follow it.
+  const bool one_letter = number.size() == 8;
+  const std::size_t first = one_letter ? 1 : 2;
+  int sum = kWeights[0] * (one_letter ? kNoLetter : ValueAt(number, 1));
+  for (std::size_t i = 1; i < kWeights.size(); ++i) {
+    sum += kWeights[i] * ValueAt(number, first + i - 1);
   }
-  int sum = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) sum += kWeights[i] * values[i];
   // Kept in 0 to 10 even for bytes below "0", which a caller should not pass.
   const int r = (sum % 11 + 11) % 11;
   if (r == 0) return '0';
@@ -62,7 +61,8 @@ char* WriteHongKong(std::string_view number, const Judging& /*judging*/, char* o
   if (out != start) return Put(out, kClosing);
 
   facts.valid = true;
-  return Put(PutQuotedNumber(out, number), "是香港身分證字號。");
+  out = number.size() == 8 ? PutQuotedNumber<8>(out, number) : PutQuotedNumber<9>(out, number);
+  return Put(out, "是香港身分證字號。");
 }
 
 // Both forms are told apart by their length, so one writer serves both wrappers.

@@ -5,6 +5,8 @@
 #include "engine/facts.h"
 #include "engine/verdict.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,8 +24,32 @@ constexpr bool CharsInRange(std::string_view number, std::size_t first, std::siz
   return true;
 }
 
+// The high bit of each byte of `word` that is not an ASCII digit: a digit's low nibble after the
+// exclusive or is below 10, and adding 0x76 to it keeps it below 0x80. A byte that carries into
+// the next has its own high bit set already, so a carry can only add to a fault, never hide one.
+constexpr std::uint64_t NonDigitBits(std::uint64_t word) {
+  const std::uint64_t t = word ^ 0x3030303030303030u;
+  return ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
+}
+
+// True when every byte at positions `first` to `last` is an ASCII digit; eight bytes at a time.
 constexpr bool DigitsAt(std::string_view number, std::size_t first, std::size_t last) {
-  return CharsInRange(number, first, last, '0', '9');
+  if (std::is_constant_evaluated()) return CharsInRange(number, first, last, '0', '9');
+  const char* p = number.data() + first - 1;
+  std::size_t count = last - first + 1;
+  std::uint64_t faults = 0;
+  for (; count >= 8; count -= 8, p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    faults |= NonDigitBits(word);
+  }
+  if (count > 0) {
+    // The bytes past the range read as "0".
+    std::uint64_t word = 0x3030303030303030u;
+    std::memcpy(&word, p, count);
+    faults |= NonDigitBits(word);
+  }
+  return faults == 0;
 }
 
 // The value of the digit at `position`; the caller has checked that it is a digit.
@@ -38,6 +64,24 @@ constexpr int DecimalAt(std::string_view number, std::size_t first, std::size_t 
   return value;
 }
 
+// The sum of the digits at positions `first` to first + N - 1, each times its weight: the check
+// sums of every kind. A position past the end of the text counts 0, so that a misused call never
+// reads past it; the bytes are taken as digits without a test.
+template <std::size_t N>
+constexpr int WeightedDigitSum(std::string_view number, std::size_t first,
+                               const std::array<int, N>& weights) {
+  int sum = 0;
+  if (number.size() + 1 >= first + N) {
+    // The whole range is there: a loop of fixed length, which the compiler unrolls.
+    for (std::size_t i = 0; i < N; ++i) sum += weights[i] * DigitAt(number, first + i);
+  } else {
+    for (std::size_t i = 0; first + i <= number.size(); ++i) {
+      sum += weights[i] * DigitAt(number, first + i);
+    }
+  }
+  return sum;
+}
+
 // Copies `text` to `out` and returns the end of the copy. The verdict writers build every sentence
 // from these copies of constant pieces, straight into the caller's memory.
 inline char* Put(char* out, std::string_view text) {
@@ -48,6 +92,30 @@ inline char* Put(char* out, std::string_view text) {
 inline char* Put(char* out, char c) {
   *out = c;
   return out + 1;
+}
+
+// A text of fewer than N bytes kept in N with its size in the last byte, so that a writer copies
+// it with a fixed number of moves: all N bytes, then it moves on by the size. What lies past the
+// end of the text in the caller's room is overwritten, which the room allows
+// (kMaxNumberVerdictSize).
+template <std::size_t N>
+struct PaddedText {
+  static_assert(N >= 2 && N <= 256);
+  char bytes[N] = {};
+
+  constexpr PaddedText() = default;
+  constexpr explicit PaddedText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size() && i < N - 1; ++i) bytes[i] = text[i];
+    bytes[N - 1] = static_cast<char>(text.size() < N ? text.size() : N - 1);
+  }
+  constexpr std::size_t size() const { return static_cast<unsigned char>(bytes[N - 1]); }
+  constexpr std::string_view view() const { return {bytes, size()}; }
+};
+
+template <std::size_t N>
+char* Put(char* out, const PaddedText<N>& text) {
+  std::memcpy(out, text.bytes, N);
+  return out + text.size();
 }
 
 // Writes the decimal digits of `value` (0 or more), without leading zeros.
@@ -62,9 +130,21 @@ inline char* PutDecimal(char* out, int value) {
              std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
-// Writes "「", the number, "」": the opening of every success sentence.
-inline char* PutQuotedNumber(char* out, std::string_view number) {
-  return Put(Put(Put(out, "「"), number), "」");
+// Writes the decimal digits of `value`, 0 to 99, without a leading zero.
+inline char* PutSmallDecimal(char* out, int value) {
+  if (value < 10) return Put(out, static_cast<char>('0' + value));
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
+}
+
+// Writes "「", the number of `Length` bytes, "」": the opening of every success sentence. The
+// length is fixed for each writer, so that the copy is a few moves rather than a call.
+template <std::size_t Length>
+char* PutQuotedNumber(char* out, std::string_view number) {
+  out = Put(out, "「");
+  std::memcpy(out, number.data(), Length);
+  return Put(out + Length, "」");
 }
 
 // Writes the fault phrase of a wrong check character, 最後一碼檢查碼應該是(9)，, and records the

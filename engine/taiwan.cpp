@@ -4,22 +4,42 @@
 #include "tables/taiwan_area_table.h"
 
 #include <array>
+#include <cstring>
 
 namespace quenlor {
 namespace {
 
-// Weights of the area code's tens and units digits, then of positions 2 to 9.
-constexpr std::array<int, 10> kWeights = {1, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+// Weights of the area code's tens and units digits, of position 2, then of positions 3 to 9.
+constexpr std::array<int, 2> kCodeWeights = {1, 9};
+constexpr int kSecondWeight = 8;
+constexpr std::array<int, 7> kWeights = {7, 6, 5, 4, 3, 2, 1};
 
 constexpr std::string_view kClosing = "才是正確的台灣身分證字號。";
 
+// Every area's name is three characters, nine bytes, so it is copied with fixed moves.
+constexpr std::size_t kAreaNameSize = 9;
+static_assert([] {
+  for (const TaiwanArea& area : TaiwanAreaTable) {
+    if (area.name.size() != kAreaNameSize) return false;
+  }
+  return true;
+}());
+
+// The end of a success sentence, for men and for women: texts of one length.
+constexpr std::string_view kMaleEnd = "」的「男性」台灣身分證字號。";
+constexpr std::string_view kFemaleEnd = "」的「女性」台灣身分證字號。";
+static_assert(kMaleEnd.size() == kFemaleEnd.size());
+
 }  // namespace
 
-char CalcTaiwanCheck(std::string_view number) {
-  const int code = FindTaiwanArea(number[0])->code;
-  int sum = kWeights[0] * (code / 10) + kWeights[1] * (code % 10);
-  for (std::size_t p = 2; p <= 9; ++p) sum += kWeights[p] * DigitAt(number, p);
+char TaiwanCheckDigit(int area_code, int second, std::string_view number) {
+  const int sum = kCodeWeights[0] * (area_code / 10) + kCodeWeights[1] * (area_code % 10) +
+                  kSecondWeight * second + WeightedDigitSum(number, 3, kWeights);
   return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+char CalcTaiwanCheck(std::string_view number) {
+  return TaiwanCheckDigit(FindTaiwanArea(number[0])->code, DigitAt(number, 2), number);
 }
 
 char* WriteTaiwan(std::string_view number, const Judging& /*judging*/, char* out,
@@ -40,8 +60,10 @@ char* WriteTaiwan(std::string_view number, const Judging& /*judging*/, char* out
   facts.valid = true;
   facts.gender = male ? Gender::kMale : Gender::kFemale;
   facts.birthplace = FindTaiwanArea(number[0])->name;
-  out = Put(Put(PutQuotedNumber(out, number), "是出生地在「"), facts.birthplace);
-  return Put(out, male ? "」的「男性」台灣身分證字號。" : "」的「女性」台灣身分證字號。");
+  out = Put(PutQuotedNumber<10>(out, number), "是出生地在「");
+  std::memcpy(out, facts.birthplace.data(), kAreaNameSize);
+  std::memcpy(out + kAreaNameSize, (male ? kMaleEnd : kFemaleEnd).data(), kMaleEnd.size());
+  return out + kAreaNameSize + kMaleEnd.size();
 }
 
 std::string VerifyTaiwan(std::string_view number) {

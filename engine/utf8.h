@@ -2,9 +2,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace quenlor {
+
+// True when every byte is below 0x80. ASCII text is its own code-page-950 form.
+inline bool IsAscii(std::string_view text) {
+  // Eight bytes at a time: any byte from 0x80 up sets one of the high bits.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & kHighBits) == 0;
+}
 
 // The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when the text is empty
 // or its first byte does not start one. Rejects overlong forms, surrogates, code points above

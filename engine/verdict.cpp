@@ -7,7 +7,11 @@
 #include "engine/korea.h"
 #include "engine/number_text.h"
 #include "engine/taiwan.h"
+#include "engine/taiwan_resident.h"
 #include "engine/utf8.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace quenlor {
 namespace {
@@ -35,7 +39,7 @@ Writer WriterForLength(std::size_t length) {
     case 9:
       return WriteHongKong;
     case 10:
-      return WriteTaiwan;
+      return WriteTenCharacters;
     case 13:
       return WriteKorea;
     case 15:
@@ -45,6 +49,40 @@ Writer WriterForLength(std::size_t length) {
     default:
       return nullptr;
   }
+}
+
+char* WriteUnsupported(std::string_view utf8, char* out) {
+  return Put(WriteEcho(utf8, Put(out, kUnsupportedOpening)), kUnsupportedEnd);
+}
+
+// The verdict of a text that is not ASCII, judged by its code-page-950 form.
+[[gnu::noinline]] char* WriteConverted(std::string_view utf8, const Judging& judging, char* out,
+                                       VerdictFacts& facts) {
+  const std::string number = ToCodePage950(utf8);
+  if (const Writer write = WriterForLength(number.size())) {
+    return write(number, judging, out, facts);
+  }
+  return WriteUnsupported(utf8, out);
+}
+
+// True when the `Length` bytes of `text` are all ASCII, read with loads of fixed size.
+template <std::size_t Length>
+bool IsAsciiFixed(std::string_view text) {
+  std::uint64_t words[(Length + 7) / 8] = {};
+  std::memcpy(words, text.data(), Length);
+  std::uint64_t any = 0;
+  for (const std::uint64_t word : words) any |= word;
+  return (any & 0x8080808080808080u) == 0;
+}
+
+// Writes the verdict with `write` when the `Length` bytes of `utf8` are ASCII, and says whether it
+// did.
+template <std::size_t Length>
+bool WriteIfAscii(Writer write, std::string_view utf8, const Judging& judging,
+                  WrittenVerdict& result) {
+  if (!IsAsciiFixed<Length>(utf8)) return false;
+  result.end = write(utf8, judging, result.end, result.facts);
+  return true;
 }
 
 }  // namespace
@@ -85,24 +123,42 @@ std::size_t Utf8CompletePrefix(std::string_view text) {
 }
 
 WrittenVerdict WriteVerdict(std::string_view utf8, const Judging& judging, char* out) {
+  // One result, written in place, whichever way the verdict goes.
   WrittenVerdict result{out, {}};
-  if (utf8.empty()) return result;
-  // A UTF-8 character of up to four bytes becomes at least one byte of code page 950, so a longer
-  // text can have no supported length and need not be converted.
-  if (utf8.size() <= 4 * kLongestNumber) {
-    // Numbers are nearly always ASCII, which is its own code-page-950 form: no copy then.
-    std::string converted;
-    std::string_view number = utf8;
-    if (!IsAscii(utf8)) {
-      converted = ToCodePage950(utf8);
-      number = converted;
-    }
-    if (const Writer write = WriterForLength(number.size())) {
-      result.end = write(number, judging, out, result.facts);
-      return result;
-    }
+  result.facts.rules = judging.rules;
+  // The common case first: an ASCII text of a supported length, tested with loads of fixed size.
+  switch (utf8.size()) {
+    case 8:
+      if (WriteIfAscii<8>(WriteHongKong, utf8, judging, result)) return result;
+      break;
+    case 9:
+      if (WriteIfAscii<9>(WriteHongKong, utf8, judging, result)) return result;
+      break;
+    case 10:
+      if (WriteIfAscii<10>(WriteTenCharacters, utf8, judging, result)) return result;
+      break;
+    case 13:
+      if (WriteIfAscii<13>(WriteKorea, utf8, judging, result)) return result;
+      break;
+    case 15:
+      if (WriteIfAscii<15>(WriteChina15, utf8, judging, result)) return result;
+      break;
+    case 18:
+      if (WriteIfAscii<18>(WriteChina18, utf8, judging, result)) return result;
+      break;
+    default:
+      break;
   }
-  result.end = Put(WriteEcho(utf8, Put(out, kUnsupportedOpening)), kUnsupportedEnd);
+  // Anything else: no text, a text that is not ASCII (judged by its code-page-950 form), or an
+  // unsupported length. A UTF-8 character of up to four bytes becomes at least one byte of code
+  // page 950, so a longer text can have no supported length and need not be converted.
+  if (utf8.empty()) {
+    result.end = out;
+  } else if (utf8.size() <= 4 * kLongestNumber && !IsAscii(utf8)) {
+    result.end = WriteConverted(utf8, judging, out, result.facts);
+  } else {
+    result.end = WriteUnsupported(utf8, out);
+  }
   return result;
 }
 

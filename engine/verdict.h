@@ -13,19 +13,14 @@
 
 namespace quenlor {
 
-// What a verdict is judged against: today's date (read once for a batch of numbers) and the rules.
-struct Judging {
-  Today today;
-  Rules rules = Rules::kClassic;
-};
-
 // The unsupported-number sentence is the opening, the echo of the number as typed (WriteEcho) and
 // the end. "的的" and the four full stops are the program's wording, kept as users know it.
 inline constexpr std::string_view kUnsupportedOpening = "您輸入的「";
 inline constexpr std::string_view kUnsupportedEnd =
     "」是錯誤或程式不支援的的身分證字號！請重新輸入....";
 
-// The most bytes the verdict of any number of a supported length takes.
+// The room the verdict of any number of a supported length needs. The longest such verdict is
+// about 300 bytes; the writers may write up to 64 bytes past a verdict's end, within this room.
 inline constexpr std::size_t kMaxNumberVerdictSize = 512;
 
 // The most bytes WriteEcho writes for `input_size` bytes: three for each.
@@ -46,11 +41,12 @@ struct WrittenVerdict {
 };
 
 // Writes the verdict for a number as the user typed it (UTF-8) at `out`, which must have room for
-// MaxVerdictSize(utf8.size()) bytes, and returns where it ends with the facts it words. The builder
-// is chosen by the length of the number's code-page-950 form alone: 8 and 9 Hong Kong, 10 Taiwan,
-// 13 Korea, 15 old mainland, 18 mainland; any other length gets the unsupported-number sentence and
-// the empty text nothing at all (end == out). The text is always valid UTF-8 on one line, without
-// TAB or any other control character. Never fails, whatever the bytes; allocates nothing.
+// MaxVerdictSize(utf8.size()) bytes, and returns where it ends with the facts it words. Bytes of
+// the room past that end may have been overwritten. The builder is chosen by the length of the
+// number's code-page-950 form alone: 8 and 9 Hong Kong, 10 Taiwan, 13 Korea, 15 old mainland, 18
+// mainland; any other length gets the unsupported-number sentence and the empty text nothing at all
+// (end == out). The text is always valid UTF-8 on one line, without TAB or any other control
+// character. Never fails, whatever the bytes; allocates nothing.
 WrittenVerdict WriteVerdict(std::string_view utf8, const Judging& judging, char* out);
 
 // Writes `utf8` fit to stand inside a one-line sentence: bytes that are not UTF-8 and every control

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,12 +27,18 @@ inline constexpr std::array<TaiwanArea, 26> TaiwanAreaTable{{
     {'Y', 31, "陽明山"}, {'Z', 33, "連江縣"},
 }};
 
-// The row of `letter`, or nullptr for a byte that is not an upper-case ASCII letter.
+// The row of `letter`, or nullptr for a byte that is not an upper-case ASCII letter. The rows are
+// in alphabetical order, so the letter is its own index.
 constexpr const TaiwanArea* FindTaiwanArea(char letter) {
-  for (const TaiwanArea& area : TaiwanAreaTable) {
-    if (area.letter == letter) return &area;
-  }
-  return nullptr;
+  if (letter < 'A' || letter > 'Z') return nullptr;
+  return &TaiwanAreaTable[static_cast<std::size_t>(letter - 'A')];
 }
+
+static_assert([] {
+  for (std::size_t i = 0; i < TaiwanAreaTable.size(); ++i) {
+    if (TaiwanAreaTable[i].letter != static_cast<char>('A' + i)) return false;
+  }
+  return true;
+}());
 
 }  // namespace quenlor
