@@ -95,7 +95,10 @@ test('the classic script defines the global quenlor where there is no Node', asy
 test('TypeScript accepts its use from both module systems, and refuses a number for a text', () => {
   const use = `
     const result = check('A123456789', { today: new Date() });
-    const kind: 'tw' | 'hk' | 'kr' | 'cn' | 'cn15' | null = result.kind;
+    const kind: 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15' | null = result.kind;
+    const rules: 'classic' | 'current' = check('A800000014', { rules: 'current' }).rules;
+    const permit: true | undefined = result.permit;
+    const later: unknown = result.some_later_field;
     const sentences: string[] = checkMany(['A123456789']).map((r) => r.verdict);
     const birth: string | undefined = result.birth_date;
     const number: string = make('tw', { seed: 1 });
@@ -105,7 +108,9 @@ test('TypeScript accepts its use from both module systems, and refuses a number 
     check(42);
     // @ts-expect-error there is no old mainland generator
     make('cn15');
-    export { kind, sentences, birth, number, numbers, length };
+    // @ts-expect-error rules are classic or current
+    check('A1', { rules: 'today' });
+    export { kind, rules, permit, later, sentences, birth, number, numbers, length };
   `;
   writeFileSync(join(folder, 'use-import.mts'), `
     import { check, checkMany, make, makeMany, codePage950Length, ready } from 'quenlor';

@@ -57,7 +57,7 @@ describe('check and checkMany', () => {
       {
         text: 'A123456789',
         result: {
-          input: 'A123456789', kind: 'tw', valid: true,
+          input: 'A123456789', kind: 'tw', valid: true, rules: 'classic',
           verdict: '「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。',
           gender: 'male', birthplace: '台北市',
         },
@@ -65,14 +65,14 @@ describe('check and checkMany', () => {
       {
         text: 'A123456780',
         result: {
-          input: 'A123456780', kind: 'tw', valid: false,
+          input: 'A123456780', kind: 'tw', valid: false, rules: 'classic',
           verdict: '最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。', expected_check: '9',
         },
       },
       {
         text: '130121491001124',
         result: {
-          input: '130121491001124', kind: 'cn15', valid: true,
+          input: '130121491001124', kind: 'cn15', valid: true, rules: 'classic',
           verdict: '「130121491001124」是一位於「西元 1949 年 10 月 1 日」出生在「河北省井陘縣」' +
             '的中國「女性」舊身分證字號，目前應升碼為「130121194910011249」。',
           gender: 'female', birth_date: '1949-10-01', birthplace: '河北省井陘縣',
@@ -82,15 +82,32 @@ describe('check and checkMany', () => {
       {
         text: 'ABC',
         result: {
-          input: 'ABC', kind: null, valid: false,
+          input: 'ABC', kind: null, valid: false, rules: 'classic',
           verdict: '您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入....',
         },
       },
-      { text: '', result: { input: '', kind: null, valid: false, verdict: '' } },
+      { text: '', result: { input: '', kind: null, valid: false, rules: 'classic', verdict: '' } },
     ];
     for (const { text, result } of cases) {
       assert.deepEqual(quenlor.check(text, { today: TODAY }), result, text);
     }
+  });
+
+  test('today\'s rules on request, with the fields they add', () => {
+    const resident = quenlor.check('A800000014', { today: TODAY, rules: 'current' });
+    assert.deepEqual(resident, {
+      input: 'A800000014', kind: 'tw-resident', valid: true, rules: 'current',
+      verdict: '「A800000014」是居留地在「台北市」的「男性」「外國人或無國籍人士」台灣外來人口統一證號。',
+      gender: 'male', area: '台北市', form: '2021', category: 'foreign-or-stateless',
+    });
+    const [classic, current] = [undefined, 'current'].map(
+      (rules) => quenlor.checkMany(['810000199001010019'], { today: TODAY, rules })[0]);
+    assert.equal(classic.rules, 'classic');
+    assert.equal(classic.permit, undefined);
+    assert.equal(current.permit, true);
+    assert.equal(current.verdict,
+      '「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生的「香港居民」的中國「男性」港澳台居民居住證號碼。');
+    assert.throws(() => quenlor.check('A1', { rules: 'today' }), RangeError);
   });
 
   test('texts that UTF-8 cannot carry as they are, and line breaks', () => {

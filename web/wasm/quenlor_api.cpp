@@ -443,15 +443,17 @@ std::uint32_t* quenlor_lengths(std::uint32_t count) {
 }
 
 // Checks the `count` texts of the input area's first `size` bytes against the day `today`
-// (yyyymmdd) and writes their results to the tape and the text area. Returns the tape's size.
-// With `ascii` set every text is ASCII, so that its length in bytes is its length in units.
+// (yyyymmdd) by the classic rules (`current` 0) or today's (1), and writes their results to the
+// tape and the text area. Returns the tape's size. With `ascii` set every text is ASCII, so that
+// its length in bytes is its length in units.
 std::uint32_t quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_t today,
-                            std::int32_t ascii) {
+                            std::int32_t ascii, std::int32_t current) {
   Areas& a = areas();
   a.tape.clear();
   a.text.clear();
   const std::string_view input(a.input.data(), std::min<std::size_t>(size, a.input.size()));
-  const Judging judging{TodayFromDateNumber(today)};
+  const Judging judging{TodayFromDateNumber(today),
+                        current ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic};
   TapeWriter tape(a);
   std::size_t at = 0;
   for (std::uint32_t i = 0; i < count && i < a.lengths.size(); ++i) {

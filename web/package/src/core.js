@@ -173,7 +173,7 @@ function createQuenlor(wasmBase64, version) {
   }
 
   // Checks texts[first] to texts[first + count - 1] and stores their results in `out`.
-  function checkChunk(texts, first, count, today, out) {
+  function checkChunk(texts, first, count, today, current, out) {
     const lengthsPointer = engine.quenlor_lengths(count);
     // Lengths first: every element must be a text before any is written.
     let units = count - 1;
@@ -193,7 +193,7 @@ function createQuenlor(wasmBase64, version) {
     for (let i = 0; i < count; i++) words[lengths + i] = texts[first + i].length;
     const written = encoder.encodeInto(joined, view.subarray(inputPointer, inputPointer + room))
       .written;
-    engine.quenlor_check(count, written, today, written === units ? 1 : 0);
+    engine.quenlor_check(count, written, today, written === units ? 1 : 0, current);
     learnKeys();
     views();
     const tape = signedWords;
@@ -219,6 +219,13 @@ function createQuenlor(wasmBase64, version) {
     }
   }
 
+  // 0 for the classic rules, the window's and the command line's default; 1 for today's.
+  function rulesNumber(rules) {
+    if (rules === undefined || rules === null || rules === 'classic') return 0;
+    if (rules === 'current') return 1;
+    throw new RangeError("quenlor: rules must be 'classic' or 'current': " + rules);
+  }
+
   function optionsOf(options) {
     if (options === undefined || options === null) return {};
     if (typeof options !== 'object') throw new TypeError('quenlor: options must be an object');
@@ -230,10 +237,12 @@ function createQuenlor(wasmBase64, version) {
 
   function check(text, options) {
     started();
-    const today = dateNumber(options === undefined ? undefined : optionsOf(options).today);
+    const settings = options === undefined ? undefined : optionsOf(options);
+    const today = dateNumber(settings && settings.today);
+    const current = settings ? rulesNumber(settings.rules) : 0;
     single[0] = text;
     try {
-      checkChunk(single, 0, 1, today, singleOut);
+      checkChunk(single, 0, 1, today, current, singleOut);
       return singleOut[0];
     } finally {
       single[0] = undefined;
@@ -244,10 +253,12 @@ function createQuenlor(wasmBase64, version) {
   function checkMany(texts, options) {
     started();
     if (!Array.isArray(texts)) throw new TypeError('quenlor: checkMany takes an array of strings');
-    const today = dateNumber(optionsOf(options).today);
+    const settings = optionsOf(options);
+    const today = dateNumber(settings.today);
+    const current = rulesNumber(settings.rules);
     const out = new Array(texts.length);
     for (let first = 0; first < texts.length; first += CHUNK) {
-      checkChunk(texts, first, Math.min(CHUNK, texts.length - first), today, out);
+      checkChunk(texts, first, Math.min(CHUNK, texts.length - first), today, current, out);
     }
     return out;
   }

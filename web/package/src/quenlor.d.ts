@@ -1,7 +1,13 @@
 // Types of the package `quenlor`: the same for require, import and the classic script's global.
 
-/** The kinds of number: Taiwan, Hong Kong, Korea, mainland China and old 15-digit mainland. */
-export type NumberKind = 'tw' | 'hk' | 'kr' | 'cn' | 'cn15';
+/**
+ * The kinds of number: Taiwan, Taiwan resident certificate (by today's rules), Hong Kong, Korea,
+ * mainland China and old 15-digit mainland.
+ */
+export type NumberKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15';
+
+/** The classic rules (the window's and the command line's default) or today's. */
+export type Rules = 'classic' | 'current';
 
 /** The kinds that make() makes up: Taiwan, Hong Kong, mainland China (18) and Korea. */
 export type MakeKind = 'tw' | 'hk' | 'cn' | 'kr';
@@ -18,6 +24,8 @@ export interface CheckResult {
   kind: NumberKind | null;
   /** The verdict is a success sentence. */
   valid: boolean;
+  /** The rules the number was judged by. */
+  rules: Rules;
   /** The one Traditional Chinese sentence; "" for the empty text. */
   verdict: string;
   /** Of a valid Taiwan, Korea or mainland number. */
@@ -28,13 +36,29 @@ export interface CheckResult {
   birthplace?: string;
   /** The 18-character number that replaces a valid old 15-digit one. */
   upgraded?: string;
+  /** The area of a resident certificate, as the sentence words it. */
+  area?: string;
+  /** The form of a resident certificate. */
+  form?: '2021' | 'legacy';
+  /** The holder's category on a resident certificate of the 2021 form. */
+  category?: 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
   /** The right check character, when it is the number's only fault. */
   expected_check?: string;
+  /** Korea, by today's rules: whether the last digit is the check digit. */
+  check_digit?: 'valid' | 'absent-or-wrong';
+  /** Present (true) for a Korean foreign resident's number. */
+  foreigner?: true;
+  /** Present (true) for a mainland residence permit of a Hong Kong, Macao or Taiwan resident. */
+  permit?: true;
+  /** Fields that later versions of the command line's JSON add. */
+  [field: string]: unknown;
 }
 
 export interface CheckOptions {
   /** The day birth dates are judged against: a Date (its local day) or "YYYY-MM-DD". Default: today. */
   today?: Date | string;
+  /** Default: 'classic'. Today's rules also accept the forms issued since. */
+  rules?: Rules;
 }
 
 export interface MakeOptions {
