@@ -466,6 +466,18 @@ std::uint32_t quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_
   return static_cast<std::uint32_t>(a.tape.size());
 }
 
+// Reads the JSON object in the input area's first `size` bytes onto the tape, as quenlor_check
+// reads the writer's objects: for the tests of the reader, with objects the writer does not
+// write yet. Returns the tape's size.
+std::uint32_t quenlor_read_json(std::uint32_t size) {
+  Areas& a = areas();
+  a.tape.clear();
+  a.text.clear();
+  TapeWriter(a).Write(std::string_view(a.input.data(), std::min<std::size_t>(size, a.input.size())),
+                      {}, {});
+  return static_cast<std::uint32_t>(a.tape.size());
+}
+
 const std::int32_t* quenlor_tape() {
   return areas().tape.data();
 }

@@ -194,6 +194,11 @@ function createQuenlor(wasmBase64, version) {
     const written = encoder.encodeInto(joined, view.subarray(inputPointer, inputPointer + room))
       .written;
     engine.quenlor_check(count, written, today, written === units ? 1 : 0, current);
+    readResults(count, out, first);
+  }
+
+  // Turns the engine's tape into `count` plain objects, stored in `out` from `first` on.
+  function readResults(count, out, first) {
     learnKeys();
     views();
     const tape = signedWords;
@@ -217,6 +222,19 @@ function createQuenlor(wasmBase64, version) {
       }
       out[first + r] = result;
     }
+  }
+
+  // One JSON object through the engine's tape and back, as results travel: for the tests of
+  // fields that the command line's JSON does not have yet. Not part of the package's API.
+  function readJsonForTests(json) {
+    started();
+    const room = 3 * json.length;
+    const pointer = engine.quenlor_input(room);
+    const written = encoder.encodeInto(json, views().subarray(pointer, pointer + room)).written;
+    engine.quenlor_read_json(written);
+    const out = [undefined];
+    readResults(1, out, 0);
+    return out[0];
   }
 
   // 0 for the classic rules, the window's and the command line's default; 1 for today's.
@@ -320,5 +338,7 @@ function createQuenlor(wasmBase64, version) {
     return makeNumbers(kind, count, options);
   }
 
-  return { version, ready, check, checkMany, make, makeMany, codePage950Length };
+  const quenlor = { version, ready, check, checkMany, make, makeMany, codePage950Length };
+  Object.defineProperty(quenlor, 'readJsonForTests', { value: readJsonForTests });
+  return quenlor;
 }
