@@ -11,7 +11,27 @@ while read -r pkg; do
   [[ "$status" == installed ]] || missing+=("$pkg")
 done <"$list"
 
-((${#missing[@]} == 0)) && exit 0
+# Node.js builds and tests the npm package and the page; Debian 12's own is too old.
+check_node() {
+  local version
+  if ! version=$(node --version 2>/dev/null) || ! command -v npm >/dev/null; then
+    echo "setup: Node.js 20 or later, with npm, is needed to build and test web/ (the npm package" >&2
+    echo "and the page), and node or npm is not on PATH. Install Node.js 20 from nodejs.org or" >&2
+    echo "NodeSource; Debian 12's nodejs package is too old." >&2
+    exit 1
+  fi
+  local major=${version#v}
+  major=${major%%.*}
+  if ((major < 20)); then
+    echo "setup: Node.js 20 or later is needed to build and test web/; node is $version." >&2
+    exit 1
+  fi
+}
+
+if ((${#missing[@]} == 0)); then
+  check_node
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=()
@@ -19,3 +39,4 @@ sudo=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+check_node
