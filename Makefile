@@ -24,7 +24,7 @@ LONG_FUZZ_SECONDS ?= 3600
 WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 
-.PHONY: all setup configure build test run package format clean
+.PHONY: all setup setup-web configure build test run package format clean
 .PHONY: sanitize fuzz fuzz-long lint tidy format-check bench
 .PHONY: web web-test web-bench web-screenshot
 
@@ -32,6 +32,9 @@ all: build
 
 setup:
 	@tools/setup.sh
+
+setup-web:
+	@tools/setup.sh web
 
 configure: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -43,7 +46,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test sanitize fuzz lint
 
-web: setup
+web: setup-web
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD) -G Ninja \
 	  -DQUENLOR_NATIVE_CLI=$(abspath $(BUILD))/cli/quenlor-cli
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)

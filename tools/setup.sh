@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/debian-packages.txt that are not yet installed.
+# Installs the Debian packages listed in tools/debian-packages.txt that are not yet installed, and
+# with the argument `web` those of tools/debian-packages-web.txt too, then checks for Node.js.
 # Safe to run again: it does nothing when everything is there. Uses sudo unless run as root.
+#
+#   tools/setup.sh        what the window, the command line and their tests need
+#   tools/setup.sh web    and what the WebAssembly build, the npm package and the page need
 set -euo pipefail
 
-list="$(dirname "$0")/debian-packages.txt"
+here=$(dirname "$0")
+lists=("$here/debian-packages.txt")
+web=false
+if [[ "${1:-}" == web ]]; then
+  web=true
+  lists+=("$here/debian-packages-web.txt")
+elif (($# > 0)); then
+  echo "usage: tools/setup.sh [web]" >&2
+  exit 2
+fi
+
 missing=()
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
   status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
   [[ "$status" == installed ]] || missing+=("$pkg")
-done <"$list"
+done < <(cat "${lists[@]}")
 
 # Node.js builds and tests the npm package and the page; Debian 12's own is too old.
 check_node() {
@@ -29,7 +43,7 @@ check_node() {
 }
 
 if ((${#missing[@]} == 0)); then
-  check_node
+  if $web; then check_node; fi
   exit 0
 fi
 
@@ -39,4 +53,4 @@ sudo=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-check_node
+if $web; then check_node; fi
