@@ -2,6 +2,7 @@
 #   make run    build and start the window
 #   make test   build and run the whole test suite, then the sanitizer build, the fuzzer and lint
 #   make package  build the Debian package, build/quenlor_<version>_<arch>.deb
+#   make web    the engine in WebAssembly, the npm package and the page, in build-web/
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -18,14 +19,23 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CHECK_FUZZ_SECONDS ?= 30
 LONG_FUZZ_SECONDS ?= 3600
+# The engine in WebAssembly, the npm package build-web/quenlor-<version>.tgz and the page
+# build-web/page/, built with emscripten, whose emcc finds Debian's acorn through NODE_PATH. Their
+# tests compare with the native build's quenlor-cli.
+WEB_BUILD ?= build-web
+WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 
-.PHONY: all setup configure build test run package format clean
+.PHONY: all setup setup-web configure build test run package format clean
 .PHONY: sanitize fuzz fuzz-long lint tidy format-check bench
+.PHONY: web web-test web-bench web-screenshot
 
 all: build
 
 setup:
 	@tools/setup.sh
+
+setup-web:
+	@tools/setup.sh web
 
 configure: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -35,7 +45,28 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory sanitize fuzz lint
+	@$(MAKE) --no-print-directory web-test sanitize fuzz lint
+
+web: setup-web
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD) -G Ninja \
+	  -DQUENLOR_NATIVE_CLI=$(abspath $(BUILD))/cli/quenlor-cli
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The package against quenlor-cli, its tarball installed into an empty folder, and the page in
+# headless chromium. npm installs the tests' packages from web/tests/package-lock.json.
+web-test: build web
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+
+# The package's speed in Node beside other npm libraries (installed from web/bench's own
+# package-lock.json into build-web/bench-deps, never into the package); never part of pass or fail.
+web-bench: web
+	cmake -DSOURCE=web/bench -DDEST=$(abspath $(WEB_BUILD))/bench-deps -DNPM=npm -P web/npm_ci.cmake
+	node web/bench/bench.mjs $(WEB_BUILD)/package $(WEB_BUILD)/bench-deps
+
+# docs/web-screenshot.png, as the page test takes it.
+web-screenshot: build web
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -R 'WebTestPackages|Web.page'
+	cp $(WEB_BUILD)/web-screenshot.png docs/web-screenshot.png
 
 sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLOR_WINDOW=OFF \
@@ -86,4 +117,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,16 +1,21 @@
 // How long the engine takes: the verdict of a valid and of an invalid number of each kind, the
-// birthplace lookup and each generator. Run with `make bench`, or build/bench/engine_bench
+// birthplace lookup, each generator and the code-page-950 conversion (beside glibc's iconv). Run
+// with `make bench`, or build/bench/engine_bench
 // --benchmark_filter=Taiwan for one kind.
 
 #include "engine/birth_date.h"
 #include "engine/china_place.h"
+#include "engine/encoding.h"
 #include "engine/make.h"
 #include "engine/random.h"
 #include "engine/verdict.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
+#include <iconv.h>
 #include <string>
+#include <string_view>
 
 namespace quenlor {
 namespace {
@@ -60,6 +65,73 @@ BENCHMARK_CAPTURE(Make, Taiwan, MakeTaiwan);
 BENCHMARK_CAPTURE(Make, HongKong, MakeHongKong);
 BENCHMARK_CAPTURE(Make, China, MakeChina);
 BENCHMARK_CAPTURE(Make, Korea, MakeKorea);
+
+// The yardstick of the conversion: glibc's iconv, one descriptor kept open and one call a
+// character, a failed character reset and counted as "?", as the engine once converted.
+class IconvCodePage950 {
+ public:
+  IconvCodePage950() : cd_(iconv_open("CP950", "UTF-8")) {}
+  ~IconvCodePage950() { iconv_close(cd_); }
+  IconvCodePage950(const IconvCodePage950&) = delete;
+  IconvCodePage950& operator=(const IconvCodePage950&) = delete;
+
+  std::string Convert(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+      const auto lead = static_cast<unsigned char>(utf8.front());
+      const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      if (length == 1 || length > utf8.size()) {
+        out += utf8.front();
+        utf8.remove_prefix(1);
+        continue;
+      }
+      char buffer[8];
+      char* in = const_cast<char*>(utf8.data());
+      std::size_t in_left = length;
+      char* out_ptr = buffer;
+      std::size_t out_left = sizeof buffer;
+      if (iconv(cd_, &in, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        out += '?';
+      } else {
+        out.append(buffer, out_ptr);
+      }
+      utf8.remove_prefix(length);
+    }
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// ToCodePage950 with the generated table. The counter iconv_ratio is how many times as long
+// the iconv yardstick takes for the same text, timed in turns with the table in the same run.
+void CodePage950(benchmark::State& state, const char* text) {
+  for (auto _ : state) benchmark::DoNotOptimize(ToCodePage950(text));
+  IconvCodePage950 yardstick;
+  if (yardstick.Convert(text) != ToCodePage950(text)) state.SkipWithError("iconv differs");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration table{};
+  Clock::duration iconv{};
+  constexpr int kRounds = 20;
+  constexpr int kCalls = 2000;
+  for (int round = 0; round < kRounds; ++round) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(ToCodePage950(text));
+    const Clock::time_point middle = Clock::now();
+    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(yardstick.Convert(text));
+    table += middle - start;
+    iconv += Clock::now() - middle;
+  }
+  state.counters["iconv_ratio"] =
+      std::chrono::duration<double>(iconv) / std::chrono::duration<double>(table);
+}
+
+BENCHMARK_CAPTURE(CodePage950, Mixed, "台北市A1234");
+BENCHMARK_CAPTURE(CodePage950, Chinese, "中華民國臺灣省台北市大安區");
+BENCHMARK_CAPTURE(CodePage950, Lacking, "😀Жé😀Жé");
 
 }  // namespace
 }  // namespace quenlor

@@ -23,6 +23,40 @@ constexpr std::string_view kMale = "的中國「男性」";
 constexpr std::string_view kFemale = "的中國「女性」";
 static_assert(kMale.size() == kFemale.size());
 
+// By today's rules, the region codes of the residence permits issued to residents of Hong Kong,
+// Macao and Taiwan (港澳台居民居住證), with the words that stand for the holder's place.
+struct Permit {
+  int region_code;
+  std::string_view quoted;
+};
+
+constexpr std::array<Permit, 3> kPermits = {{
+    {810000, "「香港居民」"},
+    {820000, "「澳門居民」"},
+    {830000, "「台灣居民」"},
+}};
+
+const Permit* FindPermit(int region_code) {
+  for (const Permit& permit : kPermits) {
+    if (permit.region_code == region_code) return &permit;
+  }
+  return nullptr;
+}
+
+// The success sentence of a residence permit after the number.
+char* PutPermitHolder(const Permit& permit, const BirthDate& date, int gender_digit,
+                      const Judging& judging, char* out, VerdictFacts& facts) {
+  const bool male = gender_digit % 2 == 1;
+  facts.gender = male ? Gender::kMale : Gender::kFemale;
+  facts.birth_date = date;
+  facts.birthplace = permit.quoted.substr(3, permit.quoted.size() - 6);
+  facts.permit = true;
+  out = Put(out, "是一位於");
+  out = WriteBirthDate(date.year, date.month, date.day, judging.today, out);
+  out = Put(Put(Put(out, "出生的"), permit.quoted), male ? kMale : kFemale);
+  return Put(out, "港澳台居民居住證號碼。");
+}
+
 }  // namespace
 
 char CalcChinaCheck(std::string_view number) {
@@ -62,6 +96,11 @@ char* WriteChina18(std::string_view number, const Judging& judging, char* out,
 
   facts.valid = true;
   out = PutQuotedNumber<18>(out, number);
+  if (judging.rules == Rules::kCurrent) {
+    if (const Permit* permit = FindPermit(DecimalAt(number, 1, 6))) {
+      return PutPermitHolder(*permit, date, DigitAt(number, 17), judging, out, facts);
+    }
+  }
   out = PutChinaHolder(number, date, DigitAt(number, 17), judging, out, facts);
   return Put(out, "身分證字號。");
 }

@@ -1,74 +1,127 @@
 #include "engine/encoding.h"
 
 #include "engine/utf8.h"
+#include "tables/cp950_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 
 namespace quenlor {
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-// One iconv descriptor per thread, so that conversions in parallel need no lock.
-class Cp950Converter {
+// The code-page-950 codes of the Basic Multilingual Plane, unpacked from the generated rows
+// once, on first use: 0 where code page 950 lacks the character, below 0x100 one byte, else the
+// lead byte and the trail byte. One load a character.
+class CodePage950Codes {
  public:
-  Cp950Converter() : cd_(iconv_open("CP950", "UTF-8")) {}
-  ~Cp950Converter() {
-    if (cd_ != kFailed) iconv_close(cd_);
+  static const CodePage950Codes& Get() {
+    static const CodePage950Codes codes;
+    return codes;
   }
-  Cp950Converter(const Cp950Converter&) = delete;
-  Cp950Converter& operator=(const Cp950Converter&) = delete;
 
-  // Appends the CP950 form of one well-formed UTF-8 character, or "?" when CP950 lacks it.
-  void Append(std::string_view character, std::string& out) {
-    char buffer[8];
-    char* in = const_cast<char*>(character.data());
-    std::size_t in_left = character.size();
-    char* out_ptr = buffer;
-    std::size_t out_left = sizeof buffer;
-    if (cd_ == kFailed ||
-        iconv(cd_, &in, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
-      if (cd_ != kFailed) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-      out += '?';
-      return;
-    }
-    out.append(buffer, out_ptr);
-  }
+  std::uint16_t operator[](char32_t code_point) const { return codes_[code_point]; }
 
  private:
-  // iconv_open's failure value, (iconv_t)-1, is fixed by POSIX.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
-  iconv_t cd_;
+  CodePage950Codes() {
+    for (const CodePage950Row& row : CodePage950Table) {
+      for (std::size_t i = 0; i + 4 <= row.codes.size(); i += 4) {
+        codes_[row.first + i / 4] = HexValue(row.codes.substr(i, 4));
+      }
+    }
+  }
+
+  static std::uint16_t HexValue(std::string_view digits) {
+    std::uint16_t value = 0;
+    for (const char digit : digits) {
+      value =
+          static_cast<std::uint16_t>(value * 16 + (digit <= '9' ? digit - '0' : digit - 'A' + 10));
+    }
+    return value;
+  }
+
+  std::array<std::uint16_t, 0x10000> codes_{};
 };
+
+// Tag characters and the like: glibc converts them to nothing, and they count as nothing.
+bool DroppedInCodePage950(char32_t code_point) {
+  return std::any_of(CodePage950Dropped.begin(), CodePage950Dropped.end(),
+                     [&](const CodePointRange& range) {
+                       return code_point >= range.first && code_point <= range.last;
+                     });
+}
+
+// The code point of the well-formed UTF-8 sequence of `length` bytes at the start of `text`.
+char32_t DecodeUtf8(std::string_view text, std::size_t length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  char32_t code_point = byte(0) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) code_point = code_point << 6 | (byte(i) & 0x3F);
+  return code_point;
+}
+
+// The code-page-950 form of one character or stray byte: `size` bytes (0, 1 or 2) of `bytes`, the
+// lead byte in the high half.
+struct CodePage950Form {
+  std::uint16_t bytes;
+  std::uint8_t size;
+};
+
+// Calls `visit` with the code-page-950 form of each character of `utf8`, in order: ASCII and
+// each stray byte that is not part of valid UTF-8 as the byte itself, a character that code page
+// 950 lacks as "?", a dropped character as no byte.
+template <typename Visit>
+void ForEachCodePage950Form(std::string_view utf8, Visit visit) {
+  const CodePage950Codes& codes = CodePage950Codes::Get();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::string_view rest = utf8.substr(i);
+    const std::size_t length = lead < 0x80 ? 1 : Utf8SequenceLength(rest);
+    if (length <= 1) {
+      visit(CodePage950Form{lead, 1});
+      ++i;
+      continue;
+    }
+    const char32_t code_point = DecodeUtf8(rest, length);
+    i += length;
+    if (code_point <= 0xFFFF) {
+      const std::uint16_t code = codes[code_point];
+      if (code >= 0x100) {
+        visit(CodePage950Form{code, 2});
+      } else {
+        visit(CodePage950Form{code != 0 ? code : std::uint16_t{'?'}, 1});
+      }
+    } else if (!DroppedInCodePage950(code_point)) {
+      visit(CodePage950Form{'?', 1});
+    }
+  }
+}
 
 }  // namespace
 
+char* WriteCodePage950(std::string_view utf8, char* out) {
+  ForEachCodePage950Form(utf8, [&](CodePage950Form form) {
+    if (form.size == 2) *out++ = static_cast<char>(form.bytes >> 8);
+    if (form.size != 0) *out++ = static_cast<char>(form.bytes & 0xFF);
+  });
+  return out;
+}
+
 std::string ToCodePage950(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  thread_local Cp950Converter converter;
-  std::string out;
-  out.reserve(utf8.size());
-  while (!utf8.empty()) {
-    const std::size_t length = Utf8SequenceLength(utf8);
-    if (length <= 1) {
-      // ASCII, or a stray byte that is not UTF-8: one byte of the number either way.
-      out += utf8.front();
-      utf8.remove_prefix(1);
-    } else {
-      converter.Append(utf8.substr(0, length), out);
-      utf8.remove_prefix(length);
-    }
-  }
+  std::string out(MaxCodePage950Size(utf8.size()), '\0');
+  out.resize(static_cast<std::size_t>(WriteCodePage950(utf8, out.data()) - out.data()));
   return out;
 }
 
 std::size_t CodePage950Length(std::string_view utf8) {
   if (IsAscii(utf8)) return utf8.size();
-  return ToCodePage950(utf8).size();
+  std::size_t length = 0;
+  ForEachCodePage950Form(utf8, [&](CodePage950Form form) { length += form.size; });
+  return length;
 }
 
 std::string ValidUtf8(std::string_view text) {

@@ -91,17 +91,24 @@ char* WriteJsonLine(std::string_view input, std::string_view verdict, const Verd
     out = Put(out, "null");
   }
   out = Put(out, facts.valid ? ",\"valid\":true" : ",\"valid\":false");
+  out = PutField(out, "rules", RulesName(facts.rules));
   out = PutField(out, "verdict", verdict);
   if (facts.gender) out = PutField(out, "gender", GenderName(*facts.gender));
   if (facts.birth_date)
     out = Put(PutIsoDate(Put(out, ",\"birth_date\":\""), *facts.birth_date), '"');
   if (!facts.birthplace.empty()) out = PutField(out, "birthplace", facts.birthplace);
+  if (!facts.area.empty()) out = PutField(out, "area", facts.area);
+  if (facts.resident_form) out = PutField(out, "form", ResidentFormName(*facts.resident_form));
+  if (facts.category) out = PutField(out, "category", ResidentCategoryName(*facts.category));
   if (facts.upgraded) {
     out = PutField(out, "upgraded", {facts.upgraded->data(), facts.upgraded->size()});
   }
   if (facts.expected_check) {
     out = PutField(out, "expected_check", {&*facts.expected_check, 1});
   }
+  if (facts.check_digit) out = PutField(out, "check_digit", CheckDigitName(*facts.check_digit));
+  if (facts.foreigner) out = Put(out, ",\"foreigner\":true");
+  if (facts.permit) out = Put(out, ",\"permit\":true");
   return Put(out, "}\n");
 }
 

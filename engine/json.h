@@ -27,9 +27,11 @@ constexpr std::size_t MaxJsonLineSize(std::size_t input_size) {
 char* WriteJsonText(std::string_view text, char* out);
 
 // Writes one JSON object and a line feed at `out`, which must have room for
-// MaxJsonLineSize(input.size()) bytes: "input", "kind" (or null), "valid", "verdict", then
-// "gender", "birth_date", "birthplace", "upgraded" and "expected_check" where the facts have them,
-// in that order. `verdict` and `facts` are what WriteVerdict gave for `input`.
+// MaxJsonLineSize(input.size()) bytes: "input", "kind" (or null), "valid", "rules", "verdict",
+// then "gender", "birth_date", "birthplace", "area", "form", "category", "upgraded",
+// "expected_check", "check_digit", "foreigner" and "permit" where the facts have them, in that
+// order ("foreigner" and "permit" only when true). `verdict` and `facts` are what WriteVerdict
+// gave for `input`.
 char* WriteJsonLine(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
                     char* out);
 

@@ -6,11 +6,13 @@
 #include "engine/korea.h"
 #include "engine/random.h"
 #include "engine/taiwan.h"
+#include "engine/taiwan_resident.h"
 #include "tables/china_tables.h"
 #include "tables/taiwan_area_table.h"
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace quenlor {
 namespace {
@@ -70,6 +72,36 @@ std::string MakeChina() {
   std::string number = Padded(county.province, 2) + Padded(county.rest, 4) + Padded(year, 4) +
                        Padded(date.month, 2) + Padded(date.day, 2) + RandomDigits(0, 999, 3);
   number += CalcChinaCheck(number);
+  return number;
+}
+
+std::string MakeTaiwanResident(ResidentForm form) {
+  std::string number(
+      1, TaiwanAreaTable[RandomBelow(static_cast<std::int32_t>(TaiwanAreaTable.size()))].letter);
+  if (form == ResidentForm::k2021) {
+    // Gender 8 or 9, a category 0 to 9, six serial digits.
+    number += RandomDigits(80000000, 99999999, 8);
+  } else {
+    // A or C for men, B or D for women, then seven digits.
+    number += static_cast<char>('A' + RandomBelow(4));
+    number += RandomDigits(0, 9999999, 7);
+  }
+  number += CalcTaiwanResidentCheck(number);
+  return number;
+}
+
+std::string MakeKoreaByCurrentRules() {
+  const int year = TodayDate().year - 6 - RandomBelow(80);
+  const MonthDay date = RandomMonthDay(year);
+  // The seventh digits of each century: a man's and a woman's, a citizen's and a foreigner's.
+  constexpr std::string_view k1800s = "90";
+  constexpr std::string_view k1900s = "1256";
+  constexpr std::string_view k2000s = "3478";
+  const std::string_view digits = year < 1900 ? k1800s : year < 2000 ? k1900s : k2000s;
+  std::string number = Padded(year % 100, 2) + Padded(date.month, 2) + Padded(date.day, 2);
+  number += digits[static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(digits.size())))];
+  number += RandomDigits(0, 99999, 5);
+  number += CalcKoreaCheck(number);
   return number;
 }
 

@@ -9,9 +9,10 @@
 namespace quenlor {
 namespace {
 
-// Weights of the area code's tens and units digits, then of positions 2 to 9.
+// Weights of the area code's tens and units digits, of position 2, then of positions 3 to 9.
 constexpr std::array<int, 2> kCodeWeights = {1, 9};
-constexpr std::array<int, 8> kWeights = {8, 7, 6, 5, 4, 3, 2, 1};
+constexpr int kSecondWeight = 8;
+constexpr std::array<int, 7> kWeights = {7, 6, 5, 4, 3, 2, 1};
 
 constexpr std::string_view kClosing = "才是正確的台灣身分證字號。";
 
@@ -31,11 +32,14 @@ static_assert(kMaleEnd.size() == kFemaleEnd.size());
 
 }  // namespace
 
-char CalcTaiwanCheck(std::string_view number) {
-  const int code = FindTaiwanArea(number[0])->code;
-  const int sum = kCodeWeights[0] * (code / 10) + kCodeWeights[1] * (code % 10) +
-                  WeightedDigitSum(number, 2, kWeights);
+char TaiwanCheckDigit(int area_code, int second, std::string_view number) {
+  const int sum = kCodeWeights[0] * (area_code / 10) + kCodeWeights[1] * (area_code % 10) +
+                  kSecondWeight * second + WeightedDigitSum(number, 3, kWeights);
   return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+char CalcTaiwanCheck(std::string_view number) {
+  return TaiwanCheckDigit(FindTaiwanArea(number[0])->code, DigitAt(number, 2), number);
 }
 
 char* WriteTaiwan(std::string_view number, const Judging& /*judging*/, char* out,

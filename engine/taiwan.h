@@ -23,6 +23,12 @@ namespace quenlor {
 // Position 1 must be a letter of TaiwanAreaTable and positions 2 to 9 digits: not checked here.
 char CalcTaiwanCheck(std::string_view number);
 
+// The check digit of the weighted sum that every Taiwan number of ten characters shares: the
+// tens and units of `area_code` (weights 1 and 9), `second` as the value of position 2 (weight
+// 8) and the digits at positions 3 to 9 (weights 7 to 1), brought to a multiple of ten. The
+// digits must be digits (not checked).
+char TaiwanCheckDigit(int area_code, int second, std::string_view number);
+
 // Writes the verdict for a Taiwan number of exactly 10 bytes at `out` (room for
 // kMaxNumberVerdictSize bytes) and returns its end: where and for whom it was issued, or every
 // fault of its letter, gender digit and serial digits, or else its wrong check digit. Fills in the

@@ -7,6 +7,7 @@
 #include "engine/korea.h"
 #include "engine/number_text.h"
 #include "engine/taiwan.h"
+#include "engine/taiwan_resident.h"
 #include "engine/utf8.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ Writer WriterForLength(std::size_t length) {
     case 9:
       return WriteHongKong;
     case 10:
-      return WriteTaiwan;
+      return WriteTenCharacters;
     case 13:
       return WriteKorea;
     case 15:
@@ -124,6 +125,7 @@ std::size_t Utf8CompletePrefix(std::string_view text) {
 WrittenVerdict WriteVerdict(std::string_view utf8, const Judging& judging, char* out) {
   // One result, written in place, whichever way the verdict goes.
   WrittenVerdict result{out, {}};
+  result.facts.rules = judging.rules;
   // The common case first: an ASCII text of a supported length, tested with loads of fixed size.
   switch (utf8.size()) {
     case 8:
@@ -133,7 +135,7 @@ WrittenVerdict WriteVerdict(std::string_view utf8, const Judging& judging, char*
       if (WriteIfAscii<9>(WriteHongKong, utf8, judging, result)) return result;
       break;
     case 10:
-      if (WriteIfAscii<10>(WriteTaiwan, utf8, judging, result)) return result;
+      if (WriteIfAscii<10>(WriteTenCharacters, utf8, judging, result)) return result;
       break;
     case 13:
       if (WriteIfAscii<13>(WriteKorea, utf8, judging, result)) return result;

@@ -13,12 +13,6 @@
 
 namespace quenlor {
 
-// What a verdict is judged against: today's date (read once for a batch of numbers) and the rules.
-struct Judging {
-  Today today;
-  Rules rules = Rules::kClassic;
-};
-
 // The unsupported-number sentence is the opening, the echo of the number as typed (WriteEcho) and
 // the end. "的的" and the four full stops are the program's wording, kept as users know it.
 inline constexpr std::string_view kUnsupportedOpening = "您輸入的「";

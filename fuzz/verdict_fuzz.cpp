@@ -147,25 +147,37 @@ void CheckVerdictForInput(std::string_view utf8) {
 // The writer itself, in a buffer of exactly its bound, so that writing past the bound is a heap
 // overflow: the same text as its string wrapper, facts that agree with the text, and the bound
 // kept.
-void CheckWriter(std::string_view utf8) {
+void CheckWriter(std::string_view utf8, Rules rules) {
   const std::size_t room = MaxVerdictSize(utf8.size());
   const std::unique_ptr<char[]> buffer(new char[room]);
-  const WrittenVerdict written = WriteVerdict(utf8, Judging{TodayDate()}, buffer.get());
+  const Judging judging{TodayDate(), rules};
+  const WrittenVerdict written = WriteVerdict(utf8, judging, buffer.get());
   const std::string_view verdict(buffer.get(),
                                  static_cast<std::size_t>(written.end - buffer.get()));
-  if (verdict != VerdictForInput(utf8).value_or(""))
+  if (verdict != VerdictForInput(utf8, judging).value_or("")) {
     Fail("writer and wrapper differ", utf8, verdict);
+  }
   const VerdictFacts& facts = written.facts;
+  if (facts.rules != rules) Fail("facts of other rules", utf8, verdict);
   if (facts.valid != (!verdict.empty() && VerdictIsValid(verdict))) {
     Fail("validity is not the verdict's", utf8, verdict);
   }
-  if (facts.kind != KindForLength(CodePage950Length(utf8)))
+  // By today's rules ten characters may also be a resident certificate number.
+  const std::size_t length = CodePage950Length(utf8);
+  const bool resident =
+      rules == Rules::kCurrent && facts.kind == NumberKind::kTaiwanResident && length == 10;
+  if (facts.kind != KindForLength(length) && !resident) {
     Fail("kind of another length", utf8, verdict);
-  if (!facts.valid &&
-      (facts.gender || facts.birth_date || !facts.birthplace.empty() || facts.upgraded)) {
+  }
+  if (rules == Rules::kClassic &&
+      (facts.check_digit || facts.foreigner || facts.permit || !facts.area.empty())) {
+    Fail("facts that only today's rules give", utf8, verdict);
+  }
+  if (!facts.valid && (facts.gender || facts.birth_date || !facts.birthplace.empty() ||
+                       !facts.area.empty() || facts.upgraded || facts.category)) {
     Fail("facts of a number that is not valid", utf8, verdict);
   }
-  if (facts.expected_check) {
+  if (facts.expected_check && !facts.valid) {
     const std::string fault = std::string("最後一碼檢查碼應該是(") + *facts.expected_check + ")，";
     if (!verdict.starts_with(fault)) Fail("expected check not the one worded", utf8, verdict);
   }
@@ -199,14 +211,19 @@ void CheckGenerators(std::string_view data) {
   std::uint32_t seed = 2166136261U;  // FNV-1a
   for (const char c : data) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619U;
   SeedRandom(seed);
-  for (std::string (*make)() : {MakeTaiwan, MakeHongKong, MakeChina, MakeKorea}) {
-    const std::string number = make();
-    const std::optional<std::string> verdict = VerdictForInput(number);
+  const auto check = [](const std::string& number, Rules rules) {
+    const std::optional<std::string> verdict = VerdictForInput(number, Judging{TodayDate(), rules});
     const std::string head = std::string(kOpen) + number + std::string(kClose);
     if (!verdict || !verdict->starts_with(head)) {
       Fail("generated number fails its verdict", number, verdict.value_or(""));
     }
+  };
+  for (std::string (*make)() : {MakeTaiwan, MakeHongKong, MakeChina, MakeKorea}) {
+    check(make(), Rules::kClassic);
   }
+  check(MakeTaiwanResident(ResidentForm::k2021), Rules::kCurrent);
+  check(MakeTaiwanResident(ResidentForm::kLegacy), Rules::kCurrent);
+  check(MakeKoreaByCurrentRules(), Rules::kCurrent);
 }
 
 }  // namespace
@@ -221,7 +238,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   quenlor::CheckVerdictForInput(bytes);
-  quenlor::CheckWriter(bytes);
+  quenlor::CheckWriter(bytes, quenlor::Rules::kClassic);
+  quenlor::CheckWriter(bytes, quenlor::Rules::kCurrent);
   quenlor::CheckBuilders(bytes);
   quenlor::CheckGenerators(bytes);
   return 0;

@@ -1,5 +1,6 @@
 #include "engine/china.h"
 
+#include "engine/verdict.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,53 @@ TEST(VerifyChina18, Verdicts) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(VerifyChina18(c.input), c.expected);
   }
+}
+
+// By today's rules the region codes 810000, 820000 and 830000 are residence permits of Hong Kong,
+// Macao and Taiwan residents; by the classic rules their provinces are unknown.
+TEST(WriteChina18, ResidencePermitsByCurrentRules) {
+  struct PermitCase {
+    const char* input;
+    const char* current;
+    const char* classic;
+  };
+  const PermitCase cases[] = {
+      {"810000199001010019",
+       "「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生的「香港居民」的中國「男性」"
+       "港澳台居民居住證號碼。",
+       "「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生在「未知出生地」的中國"
+       "「男性」身分證字號。"},
+      {"820000198506150022",
+       "「820000198506150022」是一位於「西元 1985 年 6 月 15 日」出生的「澳門居民」的中國"
+       "「女性」港澳台居民居住證號碼。",
+       "「820000198506150022」是一位於「西元 1985 年 6 月 15 日」出生在「未知出生地」的中國"
+       "「女性」身分證字號。"},
+      {"830000200002291237",
+       "「830000200002291237」是一位於「西元 2000 年 2 月 29 日」出生的「台灣居民」的中國「男性」"
+       "港澳台居民居住證號碼。",
+       "「830000200002291237」是一位於「西元 2000 年 2 月 29 日」出生在「未知出生地」的中國"
+       "「男性」身分證字號。"},
+      // Other codes of those provinces are no permits
+      {"810100199001010014",
+       "「810100199001010014」是一位於「西元 1990 年 1 月 1 日」出生在「未知出生地」的中國"
+       "「男性」身分證字號。",
+       "「810100199001010014」是一位於「西元 1990 年 1 月 1 日」出生在「未知出生地」的中國"
+       "「男性」身分證字號。"},
+      // Faults are told as for any mainland number
+      {"810000199001010010", "最後一碼檢查碼應該是(9)，才是正確的中國身分證字號。",
+       "最後一碼檢查碼應該是(9)，才是正確的中國身分證字號。"},
+  };
+  for (const PermitCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(testing::CurrentVerdict(c.input, 20261222), c.current);
+    EXPECT_EQ(testing::ClassicVerdict(c.input, 20261222), c.classic);
+  }
+  const Judging judging{testing::DayOf(20261222), Rules::kCurrent};
+  char buffer[kMaxNumberVerdictSize];
+  const WrittenVerdict written = WriteVerdict("820000198506150022", judging, buffer);
+  EXPECT_TRUE(written.facts.permit);
+  EXPECT_EQ(written.facts.birthplace, "澳門居民");
+  EXPECT_FALSE(WriteVerdict("110101198001010010", judging, buffer).facts.permit);
 }
 
 TEST(CalcChinaCheck, EveryRemainder) {

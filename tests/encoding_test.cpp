@@ -19,6 +19,12 @@ TEST(ToCodePage950, ConvertsAndCountsAsBig5) {
       // Not in CP950: one "?" for the whole character
       {"😀", "?"},
       {"Ж", "?"},
+      // U+0080 is one byte of its own; a tag character (U+E0041) is dropped, no byte at all
+      {"\xC2\x80", "\x80"},
+      {"A\xF3\xA0\x81\x81"
+       "1",
+       "A1"},
+      {"台\xF3\xA0\x81\x81😀中", "\xA5\x78?\xA4\xA4"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.utf8);
@@ -47,6 +53,26 @@ TEST(ToCodePage950, KeepsBytesThatAreNotUtf8) {
   };
   for (const Row& r : rows) {
     EXPECT_EQ(ToCodePage950(r.input), r.expected);
+  }
+}
+
+TEST(WriteCodePage950, WritesWithinTheBoundAndEndsWhereToCodePage950Ends) {
+  const std::string inputs[] = {
+      "",
+      "A123456789",
+      "台北市A1234",
+      "\xF3\xA0\x81\x81\xF3\xA0\x81\x82",
+      "😀Ж\xFF\xE4\xB8",
+      std::string("\xC2\x80\0\xC2\x80", 5),
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    // Guard bytes after the bound must stay untouched.
+    std::string buffer(MaxCodePage950Size(input.size()) + 4, '#');
+    const char* end = WriteCodePage950(input, buffer.data());
+    EXPECT_EQ(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())),
+              ToCodePage950(input));
+    EXPECT_EQ(buffer.substr(MaxCodePage950Size(input.size())), "####");
   }
 }
 

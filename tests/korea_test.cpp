@@ -1,5 +1,6 @@
 #include "engine/korea.h"
 
+#include "engine/verdict.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,88 @@ TEST(VerifyKorea, Verdicts) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(VerifyKorea(c.input), c.expected);
   }
+}
+
+// By today's rules the seventh digit gives the century, whatever today is, and numbers issued
+// since October 2020 need not end in their check digit.
+TEST(WriteKorea, VerdictsByCurrentRules) {
+  const Case cases[] = {
+      // The century and gender of each seventh digit; 5 to 8 are foreign residents
+      {"0001013000008",
+       "「0001013000008」是一位於「西元 2000 年 1 月 1 日」出生的韓國「男性」身分證字號。"},
+      {"0001014000001",
+       "「0001014000001」是一位於「西元 2000 年 1 月 1 日」出生的韓國「女性」身分證字號。"},
+      {"8001011234560",
+       "「8001011234560」是一位於「西元 1980 年 1 月 1 日」出生的韓國「男性」身分證字號。"},
+      {"9602292123459",
+       "「9602292123459」是一位於「西元 1996 年 2 月 29 日」出生的韓國「女性」身分證字號。"},
+      {"9001015000007",
+       "「9001015000007」是一位於「西元 1990 年 1 月 1 日」出生的韓國「男性」外國人登錄號碼。"},
+      {"9001016000000",
+       "「9001016000000」是一位於「西元 1990 年 1 月 1 日」出生的韓國「女性」外國人登錄號碼。"},
+      {"0501017000005",
+       "「0501017000005」是一位於「西元 2005 年 1 月 1 日」出生的韓國「男性」外國人登錄號碼。"},
+      {"0501018000008",
+       "「0501018000008」是一位於「西元 2005 年 1 月 1 日」出生的韓國「女性」外國人登錄號碼。"},
+      {"9901019000003",
+       "「9901019000003」是一位於「西元 1899 年 1 月 1 日」(破世界紀錄的人瑞)出生的韓國「男性」"
+       "身分證字號。"},
+      {"9901010000009",
+       "「9901010000009」是一位於「西元 1899 年 1 月 1 日」(破世界紀錄的人瑞)出生的韓國「女性」"
+       "身分證字號。"},
+      // The century of the seventh digit, not today's window: 2026 is later than today, 1900 no
+      // leap year
+      {"2612314000006",
+       "「2612314000006」是一位於「西元 2026 年 12 月 31 日」(尚未出生)出生的韓國「女性」"
+       "身分證字號。"},
+      {"0002293000001",
+       "「0002293000001」是一位於「西元 2000 年 2 月 29 日」出生的韓國「男性」身分證字號。"},
+      {"0002291000006", "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+      // A last digit that is no check digit: possible since October 2020, so no fault
+      {"8001011234561",
+       "「8001011234561」是一位於「西元 1980 年 1 月 1 日」出生的韓國「男性」身分證字號"
+       "(最後一碼不是檢查碼(0)，只有 2020 年 10 月起核發的號碼可以如此)。"},
+      // ... but a last character that is no digit is a fault as ever
+      {"800101123456X", "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。"},
+      {"80010112345A0", "第1-12碼應該是數字(0)~(9)，才是正確的韓國身分證字號。"},
+      {"8013011234560", "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(testing::CurrentVerdict(c.input, 20261222), c.expected);
+  }
+}
+
+// The classic rules judge the same numbers as they always have: only 1 and 2 at position 7, the
+// century from today's window, and the check digit required.
+TEST(WriteKorea, ClassicRulesUnchanged) {
+  const testing::ScopedToday today(20261222);
+  for (const char* number : {"0001013000008", "9001015000007", "9901019000003", "2612314000006",
+                             "0002291000006", "8001011234561", "8001011234560"}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(testing::ClassicVerdict(number, 20261222), VerifyKorea(number));
+  }
+  EXPECT_EQ(VerifyKorea("0001013000008"),
+            "第7碼應該是男性(1)或女性(2)，才是正確的韓國身分證字號。");
+  EXPECT_EQ(VerifyKorea("8001011234561"), "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。");
+  EXPECT_EQ(VerifyKorea("0002291000006"),
+            "「0002291000006」是一位於「西元 2000 年 2 月 29 日」出生的韓國「男性」身分證字號。");
+}
+
+TEST(WriteKorea, FactsByCurrentRules) {
+  const Judging judging{testing::DayOf(20261222), Rules::kCurrent};
+  char buffer[kMaxNumberVerdictSize];
+  WrittenVerdict written = WriteVerdict("8001011234561", judging, buffer);
+  EXPECT_TRUE(written.facts.valid);
+  EXPECT_EQ(written.facts.check_digit, CheckDigit::kAbsentOrWrong);
+  EXPECT_EQ(written.facts.expected_check, '0');
+  EXPECT_FALSE(written.facts.foreigner);
+  written = WriteVerdict("0501018000008", judging, buffer);
+  EXPECT_EQ(written.facts.check_digit, CheckDigit::kValid);
+  EXPECT_FALSE(written.facts.expected_check.has_value());
+  EXPECT_TRUE(written.facts.foreigner);
+  EXPECT_EQ(written.facts.birth_date->year, 2005);
+  EXPECT_EQ(written.facts.gender, Gender::kFemale);
 }
 
 // Every remainder r of the weighted sum modulo 11; r = 0 and r = 10 both give 1.

@@ -6,6 +6,7 @@
 #include "engine/korea.h"
 #include "engine/random.h"
 #include "engine/taiwan.h"
+#include "engine/verdict.h"
 #include "scripted_draws.h"
 #include "tables/china_tables.h"
 #include "test_support.h"
@@ -215,6 +216,66 @@ TEST(MakeChina, EveryNumberPassesItsVerdict) {
 TEST(MakeKorea, EveryNumberPassesItsVerdict) {
   ExpectEveryNumberPasses(MakeKorea, {13}, VerifyKorea, NoExtra,
                           {kOrdinaryDay, 20250101, 20251231});
+}
+
+// The verdict by today's rules, against TodayDate().
+std::string VerifyByCurrentRules(std::string_view number) {
+  return VerdictForInput(number, Judging{TodayDate(), Rules::kCurrent}).value_or("");
+}
+
+// Korean numbers made by today's rules end in their check digit, and their holders are born 6 to
+// 85 years before this year.
+std::string KoreaCheckDigitAndYear(const std::string& number, const Today& today) {
+  char buffer[kMaxNumberVerdictSize];
+  const VerdictFacts facts = WriteVerdict(number, Judging{today, Rules::kCurrent}, buffer).facts;
+  if (facts.check_digit != CheckDigit::kValid) return "no check digit";
+  const int year = facts.birth_date->year;
+  if (year < today.year - 85 || year > today.year - 6) return "year out of range";
+  return {};
+}
+
+TEST(MakeTaiwanResident, EveryNumberOfEitherFormPassesItsVerdict) {
+  ExpectEveryNumberPasses([] { return MakeTaiwanResident(ResidentForm::k2021); }, {10},
+                          VerifyByCurrentRules, NoExtra, {kOrdinaryDay});
+  ExpectEveryNumberPasses([] { return MakeTaiwanResident(ResidentForm::kLegacy); }, {10},
+                          VerifyByCurrentRules, NoExtra, {kOrdinaryDay});
+}
+
+TEST(MakeKoreaByCurrentRules, EveryNumberPassesItsVerdict) {
+  // Also where the 1800s and the 2000s come within reach.
+  ExpectEveryNumberPasses(MakeKoreaByCurrentRules, {13}, VerifyByCurrentRules,
+                          KoreaCheckDigitAndYear, {kOrdinaryDay, 20250101, 20251231, 19500101});
+}
+
+TEST(MakeTaiwanResident, SecondCharactersOfEachForm) {
+  SeedRandom(5);
+  std::map<char, int> seconds;
+  std::map<char, int> categories;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string made = MakeTaiwanResident(ResidentForm::k2021);
+    ++seconds[made[1]];
+    ++categories[made[2]];
+    ++seconds[MakeTaiwanResident(ResidentForm::kLegacy)[1]];
+  }
+  for (const char c : std::string_view("89ABCD")) {
+    SCOPED_TRACE(c);
+    EXPECT_GT(seconds[c], 4000);
+  }
+  EXPECT_EQ(seconds.size(), 6u);
+  EXPECT_EQ(categories.size(), 10u);
+}
+
+TEST(MakeKoreaByCurrentRules, SeventhDigitsOfTheCenturyOfBirth) {
+  const ScopedToday today(20261222);
+  SeedRandom(6);
+  std::map<char, int> seventh;
+  for (int i = 0; i < 20000; ++i) ++seventh[MakeKoreaByCurrentRules()[6]];
+  // Born 1941 to 2020: the 1900s' digits and the 2000s', citizens and foreigners alike.
+  for (const char c : std::string_view("12345678")) {
+    SCOPED_TRACE(c);
+    EXPECT_GT(seventh[c], 500);
+  }
+  EXPECT_EQ(seventh.size(), 8u);
 }
 
 constexpr int kCount = 100000;

@@ -543,7 +543,8 @@ class CheckJson(unittest.TestCase):
         ]
         for line, expected in cases:
             with self.subTest(line=line):
-                self.assertEqual(self.check_json(line)[1], [expected])
+                # Every line says which rules judged it: the classic ones unless asked.
+                self.assertEqual(self.check_json(line)[1], [{**expected, "rules": "classic"}])
 
     def test_bytes_json_cannot_hold(self):
         _, objects = self.check_json(b"\xff\xfe\x80", b"A1234\x006789")

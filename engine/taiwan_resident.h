@@ -1,0 +1,48 @@
+// Taiwan resident certificate numbers (外來人口統一證號, Taiwan Area Resident Certificate
+// numbers), judged by today's rules only.
+//
+// Ten characters, issued to foreign nationals, stateless people, nationals without household
+// registration and residents of Hong Kong, Macao and the mainland. Since 2 January 2021 they have
+// the shape of an identity-card number: an area letter, a gender digit (8 male, 9 female), a digit
+// for the holder's category (0 to 6 foreign nationals and stateless people, 7 nationals without
+// household registration, 8 residents of Hong Kong or Macao, 9 residents of the mainland), six
+// serial digits and a check digit computed exactly as an identity card's (engine/taiwan.h). The
+// older form, valid until the end of 2031, has a second letter instead of the gender digit, A or
+// C for men and B or D for women; in the weighted sum that letter counts by the units digit of
+// its own area code alone (A 10 counts 0, B 11 counts 1, C 12 counts 2, D 13 counts 3).
+//
+// Examples: A800000014 is the number of a man in the first category, issued in 台北市: 1×1 + 0×9
+// + 8×8 + 0×7 + ... + 1×2 = 67, so the check digit is 3... see the tests for worked numbers.
+//
+// https://www.immigration.gov.tw/5385/7445/250253/
+// https://zh.wikipedia.org/wiki/中華民國統一證號
+#pragma once
+
+#include "engine/facts.h"
+
+#include <string_view>
+
+namespace quenlor {
+
+// True when a ten-character number is judged as a resident certificate number: by today's rules,
+// when its second character is 8 or 9 and the judging day is 2 January 2021 or later, or is A, B,
+// C or D and the day is 31 December 2031 or earlier. Any other ten characters are judged as an
+// identity-card number.
+bool IsTaiwanResidentNumber(std::string_view number, const Judging& judging);
+
+// The check digit of a resident certificate number of either form, from positions 1 to 9, which
+// must be an area letter, a gender digit or letter, and digits (not checked).
+char CalcTaiwanResidentCheck(std::string_view number);
+
+// Writes the verdict for a resident certificate number of exactly 10 bytes at `out` (room for
+// kMaxNumberVerdictSize bytes) and returns its end: its area, gender and (for the 2021 form)
+// category, or the faults of its letter and digits, or else its wrong check digit.
+char* WriteTaiwanResident(std::string_view number, const Judging& judging, char* out,
+                          VerdictFacts& facts);
+
+// The writer for any ten characters: WriteTaiwanResident when IsTaiwanResidentNumber says so,
+// WriteTaiwan otherwise.
+char* WriteTenCharacters(std::string_view number, const Judging& judging, char* out,
+                         VerdictFacts& facts);
+
+}  // namespace quenlor

@@ -1,0 +1,65 @@
+// Lays out the npm package `quenlor` in a folder, ready for `npm pack`:
+//
+//   node web/package/build.mjs --wasm build-web/quenlor.wasm --version 3.0.0 \
+//       --license LICENSE --out build-web/package
+//
+// src/core.js is wrapped twice, each file standing alone with the engine embedded in it:
+// quenlor.mjs (import, bundlers) and quenlor.js, which require loads and which, as a classic
+// script, defines the global `quenlor` for pages.
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { values } = parseArgs({
+  options: {
+    wasm: { type: 'string' },
+    version: { type: 'string' },
+    license: { type: 'string' },
+    out: { type: 'string' },
+  },
+});
+for (const name of ['wasm', 'version', 'license', 'out']) {
+  if (!values[name]) {
+    console.error(`build.mjs: --${name} is needed`);
+    process.exit(2);
+  }
+}
+
+const core = readFileSync(join(here, 'src', 'core.js'), 'utf8');
+const wasm = readFileSync(values.wasm).toString('base64');
+const create = `createQuenlor(${JSON.stringify(wasm)}, ${JSON.stringify(values.version)})`;
+const banner = `// quenlor ${values.version}: identity-card numbers checked and made up by the Quenlor engine.
+// MIT licence; see LICENSE. Built from web/package/src/core.js; do not edit.
+`;
+
+const builds = {
+  'quenlor.mjs': `${banner}${core}
+export const { version, ready, check, checkMany, make, makeMany, codePage950Length } =
+  ${create};
+`,
+  'quenlor.js': `${banner}(function (root, factory) {
+  if (typeof module === 'object' && module.exports) module.exports = factory();
+  else root.quenlor = factory();
+})(typeof globalThis !== 'undefined' ? globalThis : this, function () {
+${core}
+return ${create};
+});
+`,
+};
+
+mkdirSync(values.out, { recursive: true });
+for (const [name, text] of Object.entries(builds)) writeFileSync(join(values.out, name), text);
+
+const types = readFileSync(join(here, 'src', 'quenlor.d.ts'), 'utf8');
+for (const name of ['quenlor.d.ts', 'quenlor.d.mts']) {
+  writeFileSync(join(values.out, name), types);
+}
+for (const name of ['README.md', 'THIRD-PARTY.md']) copyFileSync(join(here, name), join(values.out, name));
+copyFileSync(values.license, join(values.out, 'LICENSE'));
+
+// The version goes in after the name, where npm puts it.
+const { name, ...rest } = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8'));
+const manifest = { name, version: values.version, ...rest };
+writeFileSync(join(values.out, 'package.json'), JSON.stringify(manifest, null, 2) + '\n');

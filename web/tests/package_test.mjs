@@ -1,0 +1,221 @@
+// The npm package as built, against the command line: the same sentences and fields for the same
+// numbers, the same numbers for the same seed.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, test } from 'node:test';
+
+import { builtPackage, cliCheck, cliMake, programVersion, setting, spoilt } from './support.mjs';
+
+const quenlor = builtPackage();
+const TODAY = '2025-06-15';
+const KINDS = ['tw', 'hk', 'cn', 'kr'];
+
+// Valid numbers of every kind made by the command line, each with its spoilt copies, old
+// mainland numbers, and texts that are no number at all. No line breaks: the command line reads
+// lines.
+function corpus() {
+  const texts = [];
+  for (const kind of KINDS) {
+    for (const number of cliMake(kind, 40, 11, TODAY)) texts.push(number, ...spoilt(number));
+  }
+  texts.push('130121491001124', '13012149100112X', '110101800101001', '130121491301124');
+  texts.push('A123456789', 'a123456789', '1A2B345678', '12345678', '123456789', 'AB9876543');
+  // The Korea number of a holder not yet born on TODAY, and one of a record age.
+  texts.push('2512311234562', '0001011234564', '110101190801010012');
+  texts.push('', 'ABC', '台北市A1234', 'Ａ１２３４５６７８９', '😀'.repeat(10), 'A1\t2"3\\4');
+  texts.push('\u0000\u0001\u007f\u0085\u2028', 'X'.repeat(5000), '中'.repeat(9), '中'.repeat(5) + 'A12345678');
+  texts.push('A12345678\u{E0041}9', '\uFEFFA123456789', 'A１23456789');
+  return texts;
+}
+
+describe('check and checkMany', () => {
+  const texts = corpus();
+  const expected = cliCheck(texts, TODAY);
+
+  test('give the command line JSON fields and sentences for every text', () => {
+    assert.equal(expected.length, texts.length);
+    assert.deepEqual(quenlor.checkMany(texts, { today: TODAY }), expected);
+  });
+
+  test('check gives what checkMany gives, one text at a time', () => {
+    texts.forEach((text, i) => {
+      assert.deepEqual(quenlor.check(text, { today: TODAY }), expected[i], JSON.stringify(text));
+    });
+  });
+
+  test('checkMany keeps order across its chunks', () => {
+    const many = [];
+    for (let i = 0; i < 10000; i++) many.push(texts[(i * 7) % texts.length]);
+    const results = quenlor.checkMany(many, { today: TODAY });
+    assert.equal(results.length, many.length);
+    results.forEach((result, i) => assert.deepEqual(result, expected[((i * 7) % texts.length)]));
+  });
+
+  test('results that show the fields of each kind', () => {
+    const cases = [
+      {
+        text: 'A123456789',
+        result: {
+          input: 'A123456789', kind: 'tw', valid: true, rules: 'classic',
+          verdict: '「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。',
+          gender: 'male', birthplace: '台北市',
+        },
+      },
+      {
+        text: 'A123456780',
+        result: {
+          input: 'A123456780', kind: 'tw', valid: false, rules: 'classic',
+          verdict: '最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。', expected_check: '9',
+        },
+      },
+      {
+        text: '130121491001124',
+        result: {
+          input: '130121491001124', kind: 'cn15', valid: true, rules: 'classic',
+          verdict: '「130121491001124」是一位於「西元 1949 年 10 月 1 日」出生在「河北省井陘縣」' +
+            '的中國「女性」舊身分證字號，目前應升碼為「130121194910011249」。',
+          gender: 'female', birth_date: '1949-10-01', birthplace: '河北省井陘縣',
+          upgraded: '130121194910011249',
+        },
+      },
+      {
+        text: 'ABC',
+        result: {
+          input: 'ABC', kind: null, valid: false, rules: 'classic',
+          verdict: '您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入....',
+        },
+      },
+      { text: '', result: { input: '', kind: null, valid: false, rules: 'classic', verdict: '' } },
+    ];
+    for (const { text, result } of cases) {
+      assert.deepEqual(quenlor.check(text, { today: TODAY }), result, text);
+    }
+  });
+
+  test('today\'s rules on request, with the fields they add', () => {
+    const resident = quenlor.check('A800000014', { today: TODAY, rules: 'current' });
+    assert.deepEqual(resident, {
+      input: 'A800000014', kind: 'tw-resident', valid: true, rules: 'current',
+      verdict: '「A800000014」是居留地在「台北市」的「男性」「外國人或無國籍人士」台灣外來人口統一證號。',
+      gender: 'male', area: '台北市', form: '2021', category: 'foreign-or-stateless',
+    });
+    const [classic, current] = [undefined, 'current'].map(
+      (rules) => quenlor.checkMany(['810000199001010019'], { today: TODAY, rules })[0]);
+    assert.equal(classic.rules, 'classic');
+    assert.equal(classic.permit, undefined);
+    assert.equal(current.permit, true);
+    assert.equal(current.verdict,
+      '「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生的「香港居民」的中國「男性」港澳台居民居住證號碼。');
+    assert.throws(() => quenlor.check('A1', { rules: 'today' }), RangeError);
+  });
+
+  test('texts that UTF-8 cannot carry as they are, and line breaks', () => {
+    // A lone surrogate is U+FFFD, as TextEncoder writes it; a pair split between two texts of
+    // checkMany stays split.
+    const [lone, high, low] = quenlor.checkMany(['A1\uD800', 'AB\uD83D', '\uDE00CD'], { today: TODAY });
+    assert.equal(lone.input, 'A1\uFFFD');
+    assert.equal(high.input, 'AB\uFFFD');
+    assert.equal(low.input, '\uFFFDCD');
+    const broken = quenlor.check('A1\nB\r', { today: TODAY });
+    assert.equal(broken.input, 'A1\nB\r');
+    assert.equal(broken.verdict, '您輸入的「A1\uFFFDB\uFFFD」是錯誤或程式不支援的的身分證字號！請重新輸入....');
+  });
+
+  test('today decides what is not yet born, as a Date or as a day', () => {
+    const korea = '2512311234562';
+    const before = quenlor.check(korea, { today: '2025-12-30' });
+    const onTheDay = quenlor.check(korea, { today: new Date(2025, 11, 31) });
+    assert.match(before.verdict, /\(尚未出生\)/);
+    assert.doesNotMatch(onTheDay.verdict, /尚未出生/);
+    assert.deepEqual(quenlor.check(korea, { today: '2025-12-31' }), onTheDay);
+  });
+
+  test('refuse what is not a text, and days that do not exist', () => {
+    assert.throws(() => quenlor.check(42), TypeError);
+    assert.throws(() => quenlor.checkMany(['A123456789', null]), /index 1/);
+    assert.throws(() => quenlor.checkMany('A123456789'), TypeError);
+    for (const today of ['2025-02-29', '2025-13-01', '25-01-01', 'today', new Date(NaN), 20250101]) {
+      assert.throws(() => quenlor.check('A123456789', { today }), RangeError, String(today));
+    }
+    assert.deepEqual(quenlor.checkMany([]), []);
+  });
+});
+
+describe('the reader of the engine\'s results', () => {
+  test('gives what JSON.parse gives for fields the command line does not write yet', () => {
+    const objects = [
+      '{}',
+      '{"input":"A1","later":42,"ratio":-1.5e3,"flag":false,"none":null,"yes":true}',
+      '{"text":"quote \\" backslash \\\\ slash \\/ \\b\\f\\n\\r\\t \\u4e2d \\ud83d\\ude00 中😀 é"}',
+      // Objects and arrays inside, and a key with an escape, take the whole object to JSON.parse.
+      '{"kind":"tw","nested":{"a":[1,2,{"b":"c"}]},"after":"x"}',
+      '{"list":[],"k":"v"}',
+      '{"a\\u0062":1}',
+    ];
+    for (const json of objects) assert.deepEqual(quenlor.readJsonForTests(json), JSON.parse(json), json);
+    // Keys learned from these objects leave the results of numbers as they were.
+    assert.deepEqual(Object.keys(quenlor.check('A123456789')),
+      ['input', 'kind', 'valid', 'rules', 'verdict', 'gender', 'birthplace']);
+  });
+});
+
+describe('make and makeMany', () => {
+  test('give the numbers of quenlor-cli make for the same seed', () => {
+    for (const kind of KINDS) {
+      for (const seed of [0, 7, 4294967295]) {
+        const numbers = cliMake(kind, 5000, seed, TODAY);
+        assert.deepEqual(quenlor.makeMany(kind, 5000, { seed, today: TODAY }), numbers, kind);
+        assert.equal(quenlor.make(kind, { seed, today: TODAY }), numbers[0]);
+      }
+    }
+  });
+
+  test('without a seed, numbers that pass their own verdicts and differ from call to call', () => {
+    for (const kind of KINDS) {
+      const numbers = quenlor.makeMany(kind, 200);
+      for (const result of quenlor.checkMany(numbers)) assert.ok(result.valid, result.verdict);
+      assert.ok(new Set(numbers).size > 190, kind);
+      // After a seeded call the next unseeded number is not the seeded sequence's next one.
+      const [, second] = quenlor.makeMany(kind, 2, { seed: 1 });
+      quenlor.make(kind, { seed: 1 });
+      assert.notEqual(quenlor.make(kind), second);
+    }
+  });
+
+  test('mainland years of birth are counted back from today', () => {
+    const years = quenlor.makeMany('cn', 2000, { seed: 3, today: '2030-01-01' })
+      .map((number) => Number(number.slice(6, 10)));
+    assert.equal(Math.min(...years) >= 1945 && Math.max(...years) <= 2024, true);
+  });
+
+  test('refuse kinds, counts and seeds they do not know', () => {
+    assert.throws(() => quenlor.make('cn15'), RangeError);
+    assert.throws(() => quenlor.make('toString'), RangeError);
+    assert.throws(() => quenlor.makeMany('tw', -1), RangeError);
+    for (const seed of [-1, 2 ** 32, 1.5, '7']) {
+      assert.throws(() => quenlor.make('tw', { seed }), RangeError, String(seed));
+    }
+    assert.deepEqual(quenlor.makeMany('tw', 0), []);
+  });
+});
+
+describe('the package', () => {
+  test('has the program version, the MIT licence and its LICENSE file', () => {
+    const manifest = JSON.parse(readFileSync(join(setting('QUENLOR_PACKAGE'), 'package.json'), 'utf8'));
+    assert.equal(manifest.version, programVersion());
+    assert.equal(quenlor.version, programVersion());
+    assert.equal(manifest.license, 'MIT');
+    assert.match(readFileSync(join(setting('QUENLOR_PACKAGE'), 'LICENSE'), 'utf8'), /^MIT License/);
+  });
+
+  test('is ready on loading in Node', async () => {
+    await quenlor.ready;
+    assert.equal(quenlor.check('A123456789').valid, true);
+  });
+
+  test('counts lengths in bytes of the Big5 form', () => {
+    const cases = [['', 0], ['A1', 2], ['中文', 4], ['😀', 1], ['A\u{E0041}1', 2], ['\uD800', 1]];
+    for (const [text, length] of cases) assert.equal(quenlor.codePage950Length(text), length, text);
+  });
+});

@@ -1,0 +1,601 @@
+// The page in Debian's chromium, headless, opened from its file as a user opens it, driven by
+// keys, clicks and the clipboard: the window's cases where they apply, with the same sentences.
+import assert from 'node:assert/strict';
+import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, beforeEach, describe, test } from 'node:test';
+
+import { cliCheck, setting, testDependency } from './support.mjs';
+
+const puppeteer = testDependency('puppeteer-core');
+
+const SEPARATOR = '－－－－－－－－－－－－－－－－－－';
+const INITIAL_TEXT = [
+  SEPARATOR,
+  'Quenlor v3.0',
+  SEPARATOR,
+  '１.台灣(Taiwan)\t\t【10 碼】',
+  '２.香港(Hong Kong)\t\t【8, 9 碼】',
+  '３.中國(China)\t\t【18 碼】',
+  '４.韓國(Korea)\t\t【13 碼】',
+  '５.中國(舊字號)\t\t【15 碼】',
+  SEPARATOR,
+  '　支援功能　　台　港　中　韓　舊',
+  SEPARATOR,
+  '檢查正確性：　●　●　●　●　●',
+  '　列出性別：　●　○　●　●　●',
+  '列出出生地：　●　○　●　○　●',
+  '　列出生日：　○　○　●　●　●',
+  '舊字號升碼：　○　○　○　○　●',
+  '　虛擬字號：　●　●　●　●　○',
+  SEPARATOR,
+  '本工具檢查及產生身分證字號，',
+  '虛擬字號由亂數產生，僅供測試，',
+  '請勿用於冒名或任何不法用途。',
+  SEPARATOR,
+].join('\n');
+const TAIWAN_VERDICT = '「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。';
+const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'quenlor.js', 'quenlor.svg'];
+
+// The browser: QUENLOR_CHROMIUM, or chromium found on PATH.
+function chromium() {
+  if (process.env.QUENLOR_CHROMIUM) return process.env.QUENLOR_CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      try {
+        accessSync(join(folder, name), constants.X_OK);
+        return join(folder, name);
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('no chromium on PATH; install Debian\'s chromium or set QUENLOR_CHROMIUM');
+}
+
+let browser;
+let profile;
+let page;
+let requests;
+const pageUrl = pathToFileURL(join(setting('QUENLOR_PAGE'), 'index.html')).href;
+const pageFolder = pathToFileURL(setting('QUENLOR_PAGE')).href + '/';
+
+before(async () => {
+  profile = mkdtempSync(join(tmpdir(), 'quenlor-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  // Chromium refuses to start its sandbox as root, as CI runs.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(profile, { recursive: true, force: true });
+});
+
+// A fresh page for each test, as the window's tests make a fresh window, with the clipboard
+// holding "keep".
+async function openPage(viewport = { width: 800, height: 900 }) {
+  if (page) await page.close();
+  page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.violations.push(event.violatedDirective + ' ' + event.blockedURI);
+    });
+  });
+  // Every request the page makes, by URL: loaded, or why it was not.
+  requests = new Map();
+  const cdp = await page.createCDPSession();
+  const urls = new Map();
+  cdp.on('Network.requestWillBeSent', (event) => {
+    urls.set(event.requestId, event.request.url);
+    requests.set(event.request.url, 'asked');
+  });
+  cdp.on('Network.loadingFinished', (event) => requests.set(urls.get(event.requestId), 'loaded'));
+  cdp.on('Network.loadingFailed', (event) => {
+    requests.set(urls.get(event.requestId), event.blockedReason || event.errorText);
+  });
+  await cdp.send('Network.enable');
+  await cdp.send('Browser.grantPermissions', {
+    permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
+  });
+  await page.setViewport(viewport);
+  await page.goto(pageUrl);
+  await page.waitForSelector('html[data-ready]', { timeout: 10000 });
+  await setClipboard('keep');
+  return page;
+}
+
+const setClipboard = (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
+const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+
+// What the window's tests read: the field, its caption, the result area, the focus, the
+// selection, the type list and the Make button.
+function state() {
+  return page.evaluate(() => {
+    const field = document.getElementById('edtId');
+    return {
+      field: field.value,
+      caption: document.getElementById('gbxIdCaption').textContent,
+      shown: document.getElementById('meoShow').value,
+      focus: document.activeElement.id,
+      selection: [field.selectionStart, field.selectionEnd],
+      type: document.getElementById('cbxType').selectedIndex,
+      makeEnabled: !document.getElementById('btnMake').disabled,
+      dialog: document.getElementById('dlgError').open,
+    };
+  });
+}
+
+const caption = (length) => (length === 0 ? '檢查字號' : `檢查字號 (${length})`);
+
+async function withModifier(modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+// A key as a keyboard layout types it, character included, with Alt held where asked: how an
+// access key reaches the browser.
+async function typedKey(key, code, { alt = false } = {}) {
+  const cdp = await page.createCDPSession();
+  const modifiers = alt ? 1 : 0;
+  if (alt) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', modifiers, key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18 });
+  }
+  const keyCode = key.length === 1 && /[a-z0-9]/i.test(key) ? key.toUpperCase().charCodeAt(0) : 0;
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', modifiers, key, code, text: key, unmodifiedText: key, windowsVirtualKeyCode: keyCode });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers, key, code, windowsVirtualKeyCode: keyCode });
+  if (alt) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers: 0, key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18 });
+  }
+  await cdp.detach();
+}
+
+const accessKey = (letter) => typedKey(letter, `Key${letter.toUpperCase()}`, { alt: true });
+
+// Sets the field's text and caret as if typed there.
+function setField(text, caret) {
+  return page.evaluate((t, c) => {
+    const field = document.getElementById('edtId');
+    field.focus();
+    field.value = t;
+    field.setSelectionRange(c, c);
+    field.dispatchEvent(new InputEvent('input', { inputType: 'insertText' }));
+  }, text, caret);
+}
+
+async function chooseType(index) {
+  await page.evaluate((i) => {
+    const types = document.getElementById('cbxType');
+    types.selectedIndex = i;
+    types.dispatchEvent(new Event('change'));
+  }, index);
+}
+
+describe('the page', () => {
+  beforeEach(() => openPage());
+
+  test('starts as the window starts', async () => {
+    assert.equal(await page.title(), 'Quenlor v3.0');
+    const texts = await page.evaluate(() => {
+      const text = (selector) => document.querySelector(selector).textContent;
+      const types = document.getElementById('cbxType');
+      return {
+        groups: [text('#gbxId legend'), text('#gbxMake legend'), text('#gbxShow legend')],
+        buttons: ['btnCheck', 'btnCut', 'btnClean', 'btnMake'].map((id) => text('#' + id)),
+        label: text('#lblType'),
+        items: Array.from(types.options, (option) => option.text),
+        readOnly: document.getElementById('meoShow').readOnly,
+        scrolled: document.getElementById('meoShow').scrollTop,
+      };
+    });
+    assert.deepEqual(texts.groups, ['檢查字號', '虛擬字號', '辨識結果']);
+    assert.deepEqual(texts.buttons, ['檢查(C)', '剪下(X)', '清除(K)', '產生(M)']);
+    assert.equal(texts.label, '類別：');
+    assert.deepEqual(texts.items, ['台灣 (Taiwan)', '香港 (Hong Kong)', '中國 (China)', '韓國 (Korea)']);
+    assert.equal(texts.readOnly, true);
+    assert.equal(texts.scrolled, 0);
+    const start = { field: '', caption: '檢查字號', shown: INITIAL_TEXT, focus: 'edtId', selection: [0, 0],
+      type: -1, makeEnabled: false, dialog: false };
+    assert.deepEqual(await state(), start);
+    // Alt+M does nothing while Make is disabled; Alt+C checks the empty field, which changes
+    // nothing either.
+    await accessKey('m');
+    await accessKey('c');
+    assert.deepEqual(await state(), start);
+  });
+
+  test('has the window\'s colours', async () => {
+    const colours = await page.evaluate(() => {
+      const style = (selector) => getComputedStyle(document.querySelector(selector));
+      return {
+        window: style('body').backgroundColor,
+        gbxId: style('#gbxId legend').color,
+        gbxMake: style('#gbxMake legend').color,
+        gbxShow: style('#gbxShow legend').color,
+        lblType: style('#lblType').color,
+        edtId: [style('#edtId').backgroundColor, style('#edtId').color, style('#edtId').fontWeight],
+        cbxType: [style('#cbxType').backgroundColor, style('#cbxType').color],
+        meoShow: [style('#meoShow').backgroundColor, style('#meoShow').color],
+      };
+    });
+    assert.deepEqual(colours, {
+      window: 'rgb(216, 226, 245)',
+      gbxId: 'rgb(145, 0, 145)',
+      gbxMake: 'rgb(232, 0, 0)',
+      gbxShow: 'rgb(0, 153, 0)',
+      lblType: 'rgb(128, 0, 0)',
+      edtId: ['rgb(238, 255, 232)', 'rgb(0, 0, 202)', '700'],
+      cbxType: ['rgb(255, 238, 255)', 'rgb(0, 0, 0)'],
+      meoShow: ['rgb(255, 255, 223)', 'rgb(0, 0, 136)'],
+    });
+  });
+
+  test('lines up the bracketed lengths of the initial text and wraps none of its lines', async () => {
+    const places = await page.evaluate(() => {
+      // The text's lines laid out in a copy with the result area's font and tab width.
+      const area = document.getElementById('meoShow');
+      const style = getComputedStyle(area);
+      const copy = document.createElement('div');
+      copy.style.cssText = `position:absolute;white-space:pre;font:${style.font};tab-size:${style.tabSize}`;
+      document.body.append(copy);
+      const brackets = [];
+      let widest = 0;
+      for (const line of area.value.split('\n')) {
+        const [name, rest] = line.split('【');
+        copy.textContent = name;
+        if (rest !== undefined) brackets.push(copy.getBoundingClientRect().width);
+        copy.textContent = line;
+        widest = Math.max(widest, copy.getBoundingClientRect().width);
+      }
+      return { brackets, widest, room: area.clientWidth - parseFloat(style.paddingLeft) * 2 };
+    });
+    assert.equal(places.brackets.length, 5);
+    for (const x of places.brackets) assert.equal(x, places.brackets[0]);
+    assert.ok(places.widest <= places.room, `${places.widest} > ${places.room}`);
+  });
+
+  test('names every control for screen readers, in tab order', async () => {
+    const tree = await page.accessibility.snapshot({ interestingOnly: true });
+    const named = [];
+    const walk = (node) => {
+      if (node.name) named.push(`${node.role}:${node.name}`);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(tree);
+    for (const expected of ['textbox:身分證字號', 'button:檢查', 'button:剪下', 'button:清除',
+      'combobox:類別', 'button:產生', 'textbox:辨識結果']) {
+      assert.ok(named.includes(expected), `${expected} in ${named.join(', ')}`);
+    }
+    const groups = [];
+    for (const id of ['gbxId', 'gbxMake', 'gbxShow']) {
+      const node = await page.accessibility.snapshot({ root: await page.$('#' + id), interestingOnly: false });
+      groups.push(`${node.role}:${node.name}`);
+    }
+    assert.deepEqual(groups, ['group:檢查字號', 'group:虛擬字號', 'group:辨識結果']);
+    // The group's name stays put while its caption counts; verdicts are announced.
+    await page.keyboard.type('A1');
+    const group = await page.$eval('#gbxId', (e) => e.getAttribute('aria-label'));
+    assert.equal(group, '檢查字號');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#announce', (e) => [e.getAttribute('role'), e.textContent].join()),
+      'status,您輸入的「A1」是錯誤或程式不支援的的身分證字號！請重新輸入....');
+  });
+
+  test('visits the controls with Tab in the window\'s order', async () => {
+    const walk = async (steps) => {
+      const visited = [];
+      for (let i = 0; i < steps; i++) {
+        await page.keyboard.press('Tab');
+        visited.push(await page.evaluate(() => document.activeElement.id));
+      }
+      return visited;
+    };
+    // Make is skipped while it is disabled.
+    assert.deepEqual(await walk(5), ['btnCheck', 'btnCut', 'btnClean', 'cbxType', 'meoShow']);
+    await chooseType(0);
+    await page.focus('#edtId');
+    assert.deepEqual(await walk(6), ['btnCheck', 'btnCut', 'btnClean', 'cbxType', 'btnMake', 'meoShow']);
+  });
+
+  test('selects the whole text when Tab brings the focus back, not when a click does', async () => {
+    await page.keyboard.type('A123');
+    await page.focus('#btnCheck');
+    await withModifier('Shift', 'Tab');
+    assert.deepEqual((await state()).selection, [0, 4]);
+    await page.focus('#btnCheck');
+    await page.click('#edtId');
+    const after = await state();
+    assert.equal(after.focus, 'edtId');
+    assert.equal(after.selection[0], after.selection[1]);
+  });
+
+  // Each row starts from A1 typed into the field, with the clipboard holding b-2.
+  const keyRows = [
+    // Passed
+    ['digit', () => page.keyboard.press('5'), 'A15', 3],
+    ['capital', () => page.keyboard.press('B'), 'A1B', 3],
+    ['small letter upper-cased', () => page.keyboard.press('b'), 'A1B', 3],
+    ['full stop', () => page.keyboard.press('.'), 'A1.', 3],
+    ['backspace', () => page.keyboard.press('Backspace'), 'A', 1],
+    ['ctrl+v pastes unfiltered', () => withModifier('Control', 'KeyV'), 'A1B-2', 5],
+    // Turned away
+    ['blank', () => page.keyboard.press('Space'), 'A1', 2],
+    ['minus', () => page.keyboard.press('-'), 'A1', 2],
+    ['slash', () => page.keyboard.press('/'), 'A1', 2],
+    ['letter beyond ASCII', () => typedKey('é', 'KeyE'), 'A1', 2],
+    ['full-width digit from an input method', () => page.keyboard.sendCharacter('１'), 'A1', 2],
+    ['ctrl+z', () => withModifier('Control', 'KeyZ'), 'A1', 2],
+    ['ctrl+a', () => withModifier('Control', 'KeyA'), 'A1', 2],
+    ['ctrl+x', () => withModifier('Control', 'KeyX'), 'A1', 2],
+    ['ctrl+backspace', () => withModifier('Control', 'Backspace'), 'A1', 2],
+    ['esc', () => page.keyboard.press('Escape'), 'A1', 2],
+    ['alt with a letter', () => typedKey('q', 'KeyQ', { alt: true }), 'A1', 2],
+    // Keys that type nothing act as usual
+    ['left arrow', () => page.keyboard.press('ArrowLeft'), 'A1', 1],
+    ['home', () => page.keyboard.press('Home'), 'A1', 0],
+  ];
+  for (const [name, press, expected, caret] of keyRows) {
+    test(`key filter: ${name}`, async () => {
+      await setClipboard('b-2');
+      await page.keyboard.type('A1');
+      await press();
+      const after = await state();
+      assert.equal(after.field, expected);
+      assert.deepEqual(after.selection, [caret, caret]);
+      assert.equal(after.caption, caption(expected.length));
+      assert.equal(after.shown, INITIAL_TEXT);
+    });
+  }
+
+  test('copies with Ctrl+C; Ctrl+X cuts nothing', async () => {
+    await page.keyboard.type('A12');
+    await page.$eval('#edtId', (field) => field.setSelectionRange(1, 3));
+    await withModifier('Control', 'KeyX');
+    assert.equal((await state()).field, 'A12');
+    assert.equal(await clipboard(), 'keep');
+    await withModifier('Control', 'KeyC');
+    assert.equal(await clipboard(), '12');
+  });
+
+  test('keeps of an input method\'s text what the key filter passes', async () => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text: 'zhong', selectionStart: 5, selectionEnd: 5 });
+    await cdp.send('Input.insertText', { text: '中a1-.' });
+    assert.deepEqual([(await state()).field, (await state()).caption], ['A1.', '檢查字號 (3)']);
+  });
+
+  test('counts up in the caption with each character typed', async () => {
+    await page.evaluate(() => {
+      window.captions = [];
+      new MutationObserver(() => window.captions.push(document.getElementById('gbxIdCaption').textContent))
+        .observe(document.getElementById('gbxIdCaption'), { childList: true, characterData: true, subtree: true });
+    });
+    await page.keyboard.type('a123456789');
+    const captions = await page.evaluate(() => [...new Set(window.captions)]);
+    assert.equal((await state()).field, 'A123456789');
+    assert.deepEqual(captions, Array.from({ length: 10 }, (_, i) => caption(i + 1)));
+  });
+
+  const limitRows = [
+    ['19th typed character refused', 'A12345678901234567', 18, 'type', '8', 'A12345678901234567'],
+    ['paste cut at the limit', 'A1234567890123456', 17, 'paste', 'xyz', 'A1234567890123456X'],
+    ['paste into the middle cut at the limit', 'A1234567890123456', 1, 'paste', 'xyz', 'AX1234567890123456'],
+    ['Chinese character counts two', 'A12345678901234', 15, 'paste', '中文', 'A12345678901234中'],
+    ['paste upper-cased, not filtered', '', 0, 'paste', 'a-b c', 'A-B C'],
+  ];
+  for (const [name, start, caret, how, input, expected] of limitRows) {
+    test(`length limit: ${name}`, async () => {
+      await setField(start, caret);
+      if (how === 'type') {
+        await page.keyboard.type(input);
+      } else {
+        await setClipboard(input);
+        await withModifier('Control', 'KeyV');
+      }
+      const after = await state();
+      assert.equal(after.field, expected);
+      const bytes = expected.length + (expected.match(/中/g) || []).length;
+      assert.equal(after.caption, caption(bytes));
+    });
+  }
+
+  const checkRows = [
+    ['enter, empty field', '', 'enter', INITIAL_TEXT],
+    ['enter, Taiwan number', 'a123456789', 'enter', TAIWAN_VERDICT],
+    ['click, unsupported length', 'abc', 'click', '您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入....'],
+    ['alt+c, Taiwan number', 'a123456789', 'alt+c', TAIWAN_VERDICT],
+    ['click, empty field', '', 'click', INITIAL_TEXT],
+  ];
+  for (const [name, typed, how, shown] of checkRows) {
+    test(`check: ${name}`, async () => {
+      await page.keyboard.type(typed);
+      const captionBefore = (await state()).caption;
+      if (how === 'enter') await page.keyboard.press('Enter');
+      else if (how === 'click') await page.click('#btnCheck');
+      else await accessKey('c');
+      const after = await state();
+      assert.equal(after.shown, shown);
+      assert.equal(after.focus, 'edtId');
+      assert.deepEqual(after.selection, [0, typed.length]);
+      assert.equal(after.caption, captionBefore);
+      // The next number typed replaces the old one.
+      await page.keyboard.type('b');
+      assert.equal((await state()).field, 'B');
+    });
+  }
+
+  test('cut moves the number to the clipboard and says so', async () => {
+    await page.keyboard.type('a123456789');
+    await page.click('#btnCut');
+    await page.waitForFunction(() => document.getElementById('edtId').value === '');
+    assert.equal(await clipboard(), 'A123456789');
+    const after = await state();
+    assert.equal(after.shown, '已經成功將「A123456789」這個字串，轉移至剪貼簿中 ....');
+    assert.equal(after.caption, '檢查字號');
+    assert.equal(after.focus, 'edtId');
+  });
+
+  test('cut with Alt+X, and with an empty field changes nothing but the focus', async () => {
+    await page.keyboard.type('b12');
+    await accessKey('x');
+    await page.waitForFunction(() => document.getElementById('edtId').value === '');
+    assert.equal(await clipboard(), 'B12');
+    await setClipboard('keep');
+    await page.focus('#btnClean');
+    await page.click('#btnCut');
+    const after = await state();
+    assert.equal(await clipboard(), 'keep');
+    assert.equal(after.shown, '已經成功將「B12」這個字串，轉移至剪貼簿中 ....');
+    assert.equal(after.focus, 'edtId');
+  });
+
+  test('cut that cannot reach the clipboard shows the error and keeps everything', async () => {
+    await page.keyboard.type('a1');
+    await page.evaluate(() => {
+      document.execCommand = () => false;
+      navigator.clipboard.writeText = () => Promise.reject(new Error('held by another program'));
+    });
+    await page.click('#btnCut');
+    await page.waitForSelector('#dlgError[open]');
+    assert.equal(await page.$eval('#dlgErrorText', (e) => e.textContent), 'Cannot open clipboard');
+    assert.equal(await page.$eval('#dlgErrorTitle', (e) => e.textContent), 'Quenlor v3.0');
+    const after = await state();
+    assert.deepEqual([after.field, after.caption, after.shown], ['A1', '檢查字號 (2)', INITIAL_TEXT]);
+    await page.click('#btnErrorOk');
+    assert.equal((await state()).dialog, false);
+  });
+
+  test('clean empties the field and the result area, and keeps the type', async () => {
+    await chooseType(2);
+    await page.keyboard.type('a123456789');
+    await page.click('#btnClean');
+    const after = await state();
+    assert.deepEqual([after.shown, after.field, after.caption, after.focus], ['', '', '檢查字號', 'edtId']);
+    assert.deepEqual([after.type, after.makeEnabled], [2, true]);
+    await page.keyboard.type('a1');
+    await accessKey('k');
+    assert.deepEqual([(await state()).field, (await state()).caption], ['', '檢查字號']);
+  });
+
+  test('choosing a type with the keyboard enables Make', async () => {
+    await page.focus('#cbxType');
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual([(await state()).type, (await state()).makeEnabled], [0, true]);
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual([(await state()).type, (await state()).makeEnabled], [1, true]);
+  });
+
+  const makeRows = [
+    ['Taiwan', 0, [10], '台灣身分證字號。'],
+    ['Hong Kong', 1, [8, 9], '是香港身分證字號。'],
+    ['China', 2, [18], '的中國「'],
+    ['Korea', 3, [13], '的韓國「'],
+  ];
+  for (const [name, index, lengths, kind] of makeRows) {
+    test(`make: ${name}`, async () => {
+      await chooseType(index);
+      await page.focus('#edtId');
+      const made = [];
+      // Several presses, each replacing the number and the verdict before; the last by Alt+M.
+      for (let press = 0; press < 5; press++) {
+        if (press < 4) await page.$eval('#btnMake', (button) => button.click());
+        else await accessKey('m');
+        const after = await state();
+        const number = after.field;
+        assert.ok(lengths.includes(number.length), number);
+        assert.equal(after.caption, caption(number.length));
+        assert.ok(after.shown.startsWith(`「${number}」是`) && after.shown.includes(kind) &&
+          !after.shown.includes('才是正確的'), after.shown);
+        if (press < 4) {
+          assert.equal(after.focus, 'edtId');
+          assert.equal(after.selection[0], after.selection[1]);
+        }
+        made.push([number, after.shown]);
+        await page.focus('#edtId');
+        await page.keyboard.press('Enter');
+        assert.equal((await state()).shown, after.shown);
+      }
+      // The sentences are the command line's, judged against the same day.
+      const now = new Date();
+      const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+        .map((n, i) => String(n).padStart(i === 0 ? 4 : 2, '0')).join('-');
+      const expected = cliCheck(made.map(([number]) => number), today).map((result) => result.verdict);
+      assert.deepEqual(made.map(([, verdict]) => verdict), expected);
+    });
+  }
+
+  test('asks for nothing beyond its own files, and its policy forbids other hosts', async () => {
+    await page.keyboard.type('a123456789');
+    await page.keyboard.press('Enter');
+    await chooseType(1);
+    await page.click('#btnMake');
+    const refused = await page.evaluate(async () => {
+      const image = new Image();
+      image.src = 'http://127.0.0.1:9/picture.png';
+      try {
+        await fetch('http://127.0.0.1:9/');
+        return 'fetched';
+      } catch {
+        return 'refused';
+      }
+    });
+    assert.equal(refused, 'refused');
+    const violations = await page.evaluate(() => window.violations);
+    assert.ok(violations.some((v) => v.startsWith('connect-src')), violations.join());
+    assert.ok(violations.some((v) => v.startsWith('img-src')), violations.join());
+    // The browser reports the picture it was asked for, and that the policy blocked it.
+    for (let wait = 0; [...requests.values()].includes('asked') && wait < 50; wait++) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    for (const [url, outcome] of requests) {
+      const own = url.startsWith(pageFolder) && PAGE_FILES.includes(url.slice(pageFolder.length));
+      assert.ok(own ? outcome === 'loaded' : outcome === 'csp', `${url}: ${outcome}`);
+    }
+    assert.ok(requests.has('http://127.0.0.1:9/picture.png'));
+    assert.equal(requests.get(pageFolder + 'quenlor.js'), 'loaded');
+  });
+});
+
+describe('layouts', () => {
+  const sizes = [
+    ['phone', { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ['desktop', { width: 1280, height: 800 }],
+  ];
+  for (const [name, viewport] of sizes) {
+    test(`fits a ${name}'s screen`, async () => {
+      await openPage(viewport);
+      const layout = await page.evaluate(() => {
+        const boxes = {};
+        for (const id of ['edtId', 'btnCheck', 'btnCut', 'btnClean', 'cbxType', 'btnMake', 'meoShow']) {
+          const box = document.getElementById(id).getBoundingClientRect();
+          boxes[id] = { left: box.left, right: box.right, top: box.top, height: box.height };
+        }
+        return { boxes, scrollWidth: document.documentElement.scrollWidth, width: window.innerWidth };
+      });
+      assert.ok(layout.scrollWidth <= layout.width, `${layout.scrollWidth} > ${layout.width}`);
+      for (const [id, box] of Object.entries(layout.boxes)) {
+        assert.ok(box.left >= 0 && box.right <= layout.width, `${id} ${JSON.stringify(box)}`);
+        assert.ok(box.height >= 24, `${id} is ${box.height} pixels high`);
+      }
+      // Cut, Clean and Check from left to right on one row, as in the window.
+      const { btnCut, btnClean, btnCheck } = layout.boxes;
+      assert.ok(btnCut.right <= btnClean.left && btnClean.right <= btnCheck.left);
+      assert.ok(btnCut.top === btnCheck.top);
+      assert.ok(layout.boxes.meoShow.height >= 200);
+    });
+  }
+
+  test('the screenshot of the README, after checking A123456789', async () => {
+    await openPage({ width: 560, height: 760 });
+    await page.keyboard.type('a123456789');
+    await page.keyboard.press('Enter');
+    assert.equal((await state()).shown, TAIWAN_VERDICT);
+    await (await page.$('main')).screenshot({ path: setting('QUENLOR_SCREENSHOT') });
+  });
+});

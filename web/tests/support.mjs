@@ -1,0 +1,78 @@
+// What the package's and the page's tests share: where the build put things (ctest passes them
+// in the environment), the command line as the reference, and the program's version.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+export function setting(name) {
+  const value = process.env[name] && resolve(process.env[name]);
+  if (!value) throw new Error(`${name} is not set; run the tests through ctest in the web build`);
+  return value;
+}
+
+// The package as the build laid it out, loaded with require.
+export function builtPackage() {
+  return createRequire(join(setting('QUENLOR_PACKAGE'), 'package.json'))('./quenlor.js');
+}
+
+// A module of the tests' own npm folder (puppeteer-core, typescript).
+export function testDependency(name) {
+  return createRequire(join(setting('QUENLOR_TEST_DEPS'), 'package.json'))(name);
+}
+
+export function testDependencyPath(relative) {
+  return join(setting('QUENLOR_TEST_DEPS'), 'node_modules', relative);
+}
+
+// Runs quenlor-cli with `args` and `input` on standard input; its standard output. Exit status
+// 1 (some number is not valid) is a normal outcome of check.
+export function cli(args, input = '') {
+  try {
+    return execFileSync(setting('QUENLOR_CLI'), args, { input, maxBuffer: 1 << 28 }).toString();
+  } catch (error) {
+    if (error.status === 1 && error.stdout) return error.stdout.toString();
+    throw error;
+  }
+}
+
+// The JSON objects of `quenlor-cli check --json --today today` for each text, in order.
+export function cliCheck(texts, today) {
+  const input = texts.map((text) => text + '\n').join('');
+  const lines = cli(['check', '--json', '--jobs', '1', '--today', today], input).split('\n');
+  lines.pop();
+  return lines.map((line) => JSON.parse(line));
+}
+
+export function cliMake(kind, count, seed, today) {
+  const args = ['make', '--type', kind, '--count', String(count), '--seed', String(seed)];
+  const lines = cli([...args, '--today', today]).split('\n');
+  lines.pop();
+  return lines;
+}
+
+// The program's version as npm writes it: the root CMakeLists.txt's project VERSION, with a
+// patch number of 0 where it has none.
+export function programVersion() {
+  const root = readFileSync(join(here, '..', '..', 'CMakeLists.txt'), 'utf8');
+  const match = /project\(Quenlor VERSION (\d+)\.(\d+)(?:\.(\d+))?/.exec(root);
+  if (!match) throw new Error('no project VERSION in CMakeLists.txt');
+  return `${match[1]}.${match[2]}.${match[3] ?? 0}`;
+}
+
+// Spoilt copies of a valid number: its check character changed, a digit in the middle changed,
+// a letter where a digit belongs and one character fewer.
+export function spoilt(number) {
+  const last = number.at(-1);
+  const middle = Math.floor(number.length / 2);
+  const other = (c) => (c === '0' ? '1' : c === 'A' ? 'B' : /\d/.test(c) ? '0' : 'A');
+  return [
+    number.slice(0, -1) + other(last),
+    number.slice(0, middle) + other(number[middle]) + number.slice(middle + 1),
+    number.slice(0, 2) + 'Z' + number.slice(3),
+    number.slice(0, -1),
+  ];
+}
