@@ -378,6 +378,7 @@ class CheckLongLines(TempFiles):
                 self.assertEqual(made["input"], as_text(line))
                 if line != b"A123456789":
                     self.assertEqual(made, {"input": as_text(line), "kind": None, "valid": False,
+                                            "rules": "classic",
                                             "verdict": unsupported(echo(line))})
 
     def test_line_breaks_take_linear_time(self):
