@@ -1,19 +1,61 @@
 #include "cli/check_pipeline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <sys/mman.h>
+#include <utility>
 
 namespace quenlor::cli {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Chunks in flight at most, whatever the number of threads: each takes its input and output
-// buffers, some 2.5 MB for TAB output and 4.5 MB for JSON.
-constexpr std::size_t kMostInFlight = 48;
+// Chunks in flight at most, whatever the number of threads: each holds its input and output
+// buffers, some 4.5 MB for TAB output and 6.5 MB for JSON (output in whole pages of 2 MiB).
+constexpr std::size_t kMostInFlight = 32;
+
+constexpr std::size_t kHugePage = 1 << 21;
 
 }  // namespace
+
+MappedBuffer::MappedBuffer(std::size_t size) {
+  const bool huge = size >= kHugePage;
+  // A mapping one huge page larger, so that whole huge pages fit in it.
+  mapped_ = huge ? (size + kHugePage - 1) / kHugePage * kHugePage + kHugePage : size;
+  mapping_ = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping_ == MAP_FAILED) {
+    mapping_ = nullptr;
+    throw std::bad_alloc();
+  }
+  data_ = static_cast<char*>(mapping_);
+  if (huge) {
+    const auto at = reinterpret_cast<std::uintptr_t>(mapping_);
+    data_ += (kHugePage - at % kHugePage) % kHugePage;
+    ::madvise(data_, mapped_ - kHugePage, MADV_HUGEPAGE);
+  }
+}
+
+MappedBuffer::~MappedBuffer() {
+  if (mapping_ != nullptr) ::munmap(mapping_, mapped_);
+}
+
+MappedBuffer::MappedBuffer(MappedBuffer&& other) noexcept
+    : mapping_(std::exchange(other.mapping_, nullptr)),
+      mapped_(std::exchange(other.mapped_, 0)),
+      data_(std::exchange(other.data_, nullptr)) {}
+
+MappedBuffer& MappedBuffer::operator=(MappedBuffer&& other) noexcept {
+  if (this != &other) {
+    if (mapping_ != nullptr) ::munmap(mapping_, mapped_);
+    mapping_ = std::exchange(other.mapping_, nullptr);
+    mapped_ = std::exchange(other.mapped_, 0);
+    data_ = std::exchange(other.data_, nullptr);
+  }
+  return *this;
+}
 
 ChunkPool::ChunkPool(unsigned threads, const LineFormat& format, std::size_t output_size,
                      std::size_t scratch_size)
@@ -104,7 +146,7 @@ Checker::Checker(const LineSettings& settings, const LineFormat& format, unsigne
   std::size_t max_in_flight = 0;
   if (jobs > 1) {
     // Enough chunks in flight to keep every thread busy while the oldest is being written.
-    max_in_flight = std::min<std::size_t>(jobs + std::min(jobs, 8u) + 1, kMostInFlight);
+    max_in_flight = std::min<std::size_t>(jobs + std::min(jobs, 5u) + 1, kMostInFlight);
     pool_ = std::make_unique<ChunkPool>(jobs, format, sizes_.output, scratch_size);
   } else {
     scratch_ = std::make_unique_for_overwrite<char[]>(scratch_size + 1);
@@ -122,8 +164,8 @@ Chunk& Checker::TakeChunk() {
     }
     if (chunks_.size() < max_chunks_) {
       auto chunk = std::make_unique<Chunk>();
-      chunk->input = std::make_unique_for_overwrite<char[]>(sizes_.chunk + sizes_.long_line);
-      chunk->output = std::make_unique_for_overwrite<char[]>(sizes_.output);
+      chunk->input = MappedBuffer(sizes_.chunk + sizes_.long_line);
+      chunk->output = MappedBuffer(sizes_.output);
       chunks_.push_back(std::move(chunk));
       return *chunks_.back();
     }

@@ -41,10 +41,28 @@ struct ChunkSizes {
   int pause_milliseconds = 5;
 };
 
+// Memory mapped for a buffer, unmapped with it; in pages of 2 MiB where it is that large, which
+// spares the page faults of filling it the first time.
+class MappedBuffer {
+ public:
+  MappedBuffer() = default;
+  explicit MappedBuffer(std::size_t size);  // throws std::bad_alloc
+  ~MappedBuffer();
+  MappedBuffer(MappedBuffer&& other) noexcept;
+  MappedBuffer& operator=(MappedBuffer&& other) noexcept;
+
+  char* get() const { return data_; }
+
+ private:
+  void* mapping_ = nullptr;
+  std::size_t mapped_ = 0;
+  char* data_ = nullptr;
+};
+
 // A chunk of input lines with the buffers it is read into and written from; reused.
 struct Chunk {
-  std::unique_ptr<char[]> input;
-  std::unique_ptr<char[]> output;
+  MappedBuffer input;
+  MappedBuffer output;
   std::string_view lines;  // the whole lines of `input` not yet checked
   LinesWritten result;
   bool done = false;  // guarded by the pool's mutex
