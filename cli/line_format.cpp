@@ -8,27 +8,51 @@
 namespace quenlor::cli {
 namespace {
 
+// The line writer of one format, chosen once for a chunk, so that nothing in the walk over its
+// lines asks which format it writes.
+template <Format kFormat, bool kVisibleInput>
 class VerdictLineWriter {
  public:
-  VerdictLineWriter(const LineSettings& settings, char* scratch)
-      : settings_(settings), scratch_(scratch) {}
+  VerdictLineWriter(const Judging& judging, char* scratch) : judging_(judging), scratch_(scratch) {}
 
-  std::size_t MaxSize(std::size_t size) const { return MaxLineSize(size, settings_); }
+  static std::size_t MaxSize(std::size_t size) {
+    if constexpr (kFormat == Format::kJson) return MaxJsonLineSize(size);
+    return (kVisibleInput ? MaxEchoSize(size) : size) + MaxVerdictSize(size) + 2;
+  }
 
   char* Write(std::string_view line, char* out, bool& valid) const {
-    return WriteLine(line, settings_, scratch_, out, valid);
+    if constexpr (kFormat == Format::kJson) {
+      const WrittenVerdict verdict = WriteVerdict(line, judging_, scratch_);
+      if (!line.empty()) valid &= verdict.facts.valid;
+      return WriteJsonLine(line, std::string_view(scratch_, verdict.end - scratch_), verdict.facts,
+                           out);
+    } else {
+      out = kVisibleInput ? WriteEcho(line, out) : std::copy(line.begin(), line.end(), out);
+      *out++ = '\t';
+      if (!line.empty()) {
+        const WrittenVerdict verdict = WriteVerdict(line, judging_, out);
+        valid &= verdict.facts.valid;
+        out = verdict.end;
+      }
+      *out++ = '\n';
+      return out;
+    }
   }
 
  private:
-  const LineSettings& settings_;
+  const Judging& judging_;
   char* scratch_;
 };
+
+using TabWriter = VerdictLineWriter<Format::kTab, false>;
+using VisibleTabWriter = VerdictLineWriter<Format::kTab, true>;
+using JsonWriter = VerdictLineWriter<Format::kJson, false>;
 
 }  // namespace
 
 std::size_t MaxLineSize(std::size_t size, const LineSettings& settings) {
-  if (settings.format == Format::kJson) return MaxJsonLineSize(size);
-  return (settings.visible_input ? MaxEchoSize(size) : size) + MaxVerdictSize(size) + 2;
+  if (settings.format == Format::kJson) return JsonWriter::MaxSize(size);
+  return settings.visible_input ? VisibleTabWriter::MaxSize(size) : TabWriter::MaxSize(size);
 }
 
 std::size_t ScratchSize(std::size_t size, const LineSettings& settings) {
@@ -38,25 +62,23 @@ std::size_t ScratchSize(std::size_t size, const LineSettings& settings) {
 char* WriteLine(std::string_view line, const LineSettings& settings, char* scratch, char* out,
                 bool& valid) {
   if (settings.format == Format::kJson) {
-    const WrittenVerdict verdict = WriteVerdict(line, settings.judging, scratch);
-    if (!line.empty()) valid &= verdict.facts.valid;
-    return WriteJsonLine(line, std::string_view(scratch, verdict.end - scratch), verdict.facts,
-                         out);
+    return JsonWriter(settings.judging, scratch).Write(line, out, valid);
   }
-  out = settings.visible_input ? WriteEcho(line, out) : std::copy(line.begin(), line.end(), out);
-  *out++ = '\t';
-  if (!line.empty()) {
-    const WrittenVerdict verdict = WriteVerdict(line, settings.judging, out);
-    valid &= verdict.facts.valid;
-    out = verdict.end;
-  }
-  *out++ = '\n';
-  return out;
+  if (settings.visible_input)
+    return VisibleTabWriter(settings.judging, scratch).Write(line, out, valid);
+  return TabWriter(settings.judging, scratch).Write(line, out, valid);
 }
 
 LinesWritten VerdictLines::WriteLines(std::string_view text, char* out, std::size_t capacity,
                                       char* scratch) const {
-  return WriteEachLine(text, settings_.trim, out, capacity, VerdictLineWriter(settings_, scratch));
+  const bool trim = settings_.trim;
+  if (settings_.format == Format::kJson) {
+    return WriteEachLine(text, trim, out, capacity, JsonWriter(settings_.judging, scratch));
+  }
+  if (settings_.visible_input) {
+    return WriteEachLine(text, trim, out, capacity, VisibleTabWriter(settings_.judging, scratch));
+  }
+  return WriteEachLine(text, trim, out, capacity, TabWriter(settings_.judging, scratch));
 }
 
 UnsupportedLineParts UnsupportedParts(const LineSettings& settings) {

@@ -18,7 +18,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 cli=$build/cli/quenlor-cli
 floor=$build/bench/check_floor
 count=${COUNT:-10000000}
-kind_count=${KIND_COUNT:-2000000}
+kind_count=${KIND_COUNT:-4000000}
 runs=${RUNS:-3}
 folder=$build/bench-cli
 data=$folder/numbers-$count.txt
@@ -138,13 +138,15 @@ if [[ ${BIG:-0} == 1 ]]; then
   echo
   echo "making $big: $copies copies of the numbers file"
   for ((i = 0; i < copies; i++)); do cat "$data"; done >"$big"
+  report=$folder/time.txt
   for flags in "" --json; do
-    report=$(/usr/bin/time -f '%e %M' "$cli" check --today $today $flags --jobs "$cores" "$big" \
-      2>&1 >/dev/null | tail -1)
-    read -r seconds kilobytes <<<"$report"
+    # shellcheck disable=SC2086  # no flags is no argument
+    /usr/bin/time -o "$report" -f '%e %M' "$cli" check --today $today $flags --jobs "$cores" \
+      "$big" >/dev/null || true
+    read -r seconds kilobytes <"$report"
     awk -v f="${flags:---tab}" -v s="$seconds" -v k="$kilobytes" -v n="$((lines * copies))" 'BEGIN {
       printf "%s, %d jobs, 10 GB: %.1f s, %.0f M lines/s, peak memory %.0f MB\n",
         f, '"$cores"', s, n / s / 1e6, k / 1024 }'
   done
-  rm -f "$big"
+  rm -f "$big" "$report"
 fi
