@@ -143,7 +143,7 @@ if [[ ${BIG:-0} == 1 ]]; then
     # shellcheck disable=SC2086  # no flags is no argument
     /usr/bin/time -o "$report" -f '%e %M' "$cli" check --today $today $flags --jobs "$cores" \
       "$big" >/dev/null || true
-    read -r seconds kilobytes <"$report"
+    read -r seconds kilobytes < <(tail -1 "$report")  # after any line on the exit status
     awk -v f="${flags:---tab}" -v s="$seconds" -v k="$kilobytes" -v n="$((lines * copies))" 'BEGIN {
       printf "%s, %d jobs, 10 GB: %.1f s, %.0f M lines/s, peak memory %.0f MB\n",
         f, '"$cores"', s, n / s / 1e6, k / 1024 }'
