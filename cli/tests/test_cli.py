@@ -499,6 +499,8 @@ class CheckResources(TempFiles):
                     if status == 1:
                         self.assertEqual((out, err), (whole, b""))
                         continue
+                    if status == 127 and b"error while loading shared libraries" in err:
+                        continue  # too little even to load the libraries: the program never ran
                     self.assertEqual(status, 2)
                     messages = err.decode().splitlines()
                     self.assertEqual(len(messages), 1, err)
