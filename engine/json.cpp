@@ -3,6 +3,7 @@
 #include "engine/number_text.h"
 #include "engine/utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -22,11 +23,6 @@ char* PutPadded(char* out, int value, int width) {
   } while (value > 0 || width > 0);
   return Put(out,
              std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
-}
-
-char* PutIsoDate(char* out, const BirthDate& date) {
-  out = Put(PutPadded(out, date.year, 4), '-');
-  return PutPadded(Put(PutPadded(out, date.month, 2), '-'), date.day, 2);
 }
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -71,14 +67,6 @@ char* PutEscape(char* out, unsigned char byte) {
       out = Put(out, kHexDigits[byte >> 4]);
       return Put(out, kHexDigits[byte & 0xF]);
   }
-}
-
-// ,"name":"text" for a text of the engine's own: the names of kinds, genders, forms and
-// categories, table names and numbers that passed their tests, none of which holds a quote, a
-// backslash or a control character.
-char* PutField(char* out, std::string_view name, std::string_view text) {
-  out = Put(Put(Put(out, ",\""), name), "\":\"");
-  return Put(Put(out, text), '"');
 }
 
 }  // namespace
@@ -127,42 +115,54 @@ char* WriteJsonText(std::string_view text, char* out) {
   return out;
 }
 
+std::string_view FieldName(Field field) {
+  constexpr std::array<std::string_view, kFieldCount> kNames = {
+      "input",          "kind",        "valid",     "rules", "verdict",  "gender",
+      "birth_date",     "birthplace",  "area",      "form",  "category", "upgraded",
+      "expected_check", "check_digit", "foreigner", "permit"};
+  return kNames[static_cast<std::size_t>(field)];
+}
+
+char* WriteIsoDate(const BirthDate& date, char* out) {
+  out = Put(PutPadded(out, date.year, 4), '-');
+  return PutPadded(Put(PutPadded(out, date.month, 2), '-'), date.day, 2);
+}
+
+namespace {
+
+// Writes the fields as one JSON object.
+class JsonWriter {
+ public:
+  explicit JsonWriter(char* out) : out_(Put(out, '{')) {}
+
+  void Text(Field field, std::string_view text, TextSource source) {
+    Key(field);
+    out_ = Put(out_, '"');
+    out_ = source == TextSource::kOwn ? Put(out_, text) : WriteJsonText(text, out_);
+    out_ = Put(out_, '"');
+  }
+  void Bool(Field field, bool value) { out_ = Put(Key(field), value ? "true" : "false"); }
+  void Null(Field field) { out_ = Put(Key(field), "null"); }
+
+  char* End() { return Put(out_, "}\n"); }
+
+ private:
+  char* Key(Field field) {
+    if (field != Field::kInput) out_ = Put(out_, ',');
+    out_ = Put(Put(Put(out_, '"'), FieldName(field)), "\":");
+    return out_;
+  }
+
+  char* out_;
+};
+
+}  // namespace
+
 char* WriteJsonLine(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
                     char* out) {
-  // The fields come in a fixed order.
-  out = Put(WriteJsonText(input, Put(out, "{\"input\":\"")), "\",\"kind\":");
-  if (facts.kind) {
-    out = Put(Put(Put(out, '"'), NumberKindName(*facts.kind)), '"');
-  } else {
-    out = Put(out, "null");
-  }
-  out = Put(out, facts.valid ? ",\"valid\":true" : ",\"valid\":false");
-  out = PutField(out, "rules", RulesName(facts.rules));
-  // Only the unsupported-number sentence echoes what was typed, shown fit for one line by
-  // WriteEcho but with any quote or backslash still in it. Every other verdict is made of the
-  // engine's own words and of the number itself once it passed its tests.
-  if (facts.kind) {
-    out = PutField(out, "verdict", verdict);
-  } else {
-    out = Put(WriteJsonText(verdict, Put(out, ",\"verdict\":\"")), '"');
-  }
-  if (facts.gender) out = PutField(out, "gender", GenderName(*facts.gender));
-  if (facts.birth_date)
-    out = Put(PutIsoDate(Put(out, ",\"birth_date\":\""), *facts.birth_date), '"');
-  if (!facts.birthplace.empty()) out = PutField(out, "birthplace", facts.birthplace);
-  if (!facts.area.empty()) out = PutField(out, "area", facts.area);
-  if (facts.resident_form) out = PutField(out, "form", ResidentFormName(*facts.resident_form));
-  if (facts.category) out = PutField(out, "category", ResidentCategoryName(*facts.category));
-  if (facts.upgraded) {
-    out = PutField(out, "upgraded", {facts.upgraded->data(), facts.upgraded->size()});
-  }
-  if (facts.expected_check) {
-    out = PutField(out, "expected_check", {&*facts.expected_check, 1});
-  }
-  if (facts.check_digit) out = PutField(out, "check_digit", CheckDigitName(*facts.check_digit));
-  if (facts.foreigner) out = Put(out, ",\"foreigner\":true");
-  if (facts.permit) out = Put(out, ",\"permit\":true");
-  return Put(out, "}\n");
+  JsonWriter writer(out);
+  VisitFields(input, verdict, facts, writer);
+  return writer.End();
 }
 
 }  // namespace quenlor
