@@ -19,9 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <algorithm>
@@ -39,6 +42,16 @@ constexpr std::size_t kMaxIdLength = 18;
 
 // Pixel heights of the window's two faces.
 constexpr int kFontPixels = 15;
+
+// The height of a row of cbxType's open list: the Ming face at 15 pixels is 15 high, ascent and
+// descent together, so the rows sit as close as the text allows.
+constexpr int kTypeItemHeight = 15;
+
+// The faces that stand for 新細明體; each carries hand-tuned bitmaps for the small sizes.
+const QStringList kMingFamilies = {"新細明體", "PMingLiU", "AR PL UMing TW"};
+
+// The largest pixel size at which the Ming faces bring bitmaps of their own.
+constexpr int kLargestBitmapPixels = 16;
 
 // The lines of the result area at start-up.
 // clang-format off
@@ -186,11 +199,19 @@ qreal AligningTabWidth(const QFontMetricsF& metrics) {
   return best;
 }
 
-// The Ming face of the window's Chinese texts.
-QFont MingFont() {
+// The Ming face of the window's Chinese texts, for a screen of `pixel_ratio` device pixels to a
+// layout pixel. Where it is drawn at a size for which the face has bitmaps of its own, it is drawn
+// without anti-aliasing, the only way FreeType takes those bitmaps: smoothed outlines of strokes
+// one pixel wide never reach the text's colour, the bitmaps are crisp and full-coloured. Larger
+// sizes, as on a scaled screen, keep the smoothed outlines, which are then thick enough.
+QFont MingFont(qreal pixel_ratio) {
   QFont font;
-  font.setFamilies({"新細明體", "PMingLiU", "AR PL UMing TW"});
+  font.setFamilies(kMingFamilies);
   font.setPixelSize(kFontPixels);
+  if (kFontPixels * pixel_ratio <= kLargestBitmapPixels &&
+      kMingFamilies.contains(QFontInfo(font).family())) {
+    font.setStyleStrategy(QFont::NoAntialias);
+  }
   return font;
 }
 
@@ -200,8 +221,97 @@ QFont LatinFont() {
   font.setFamilies({"Verdana", "DejaVu Sans"});
   font.setPixelSize(kFontPixels);
   font.setBold(true);
+  // Smoothed, whatever its group box's face asks for: this face has no bitmaps to fall back on.
+  font.setStyleStrategy(QFont::PreferDefault);
   return font;
 }
+
+// The look of the group boxes and the type box, over the application's style: group boxes are
+// drawn as an outline around the window's own background, and the type box flat in its own
+// colours, with a narrow arrow and narrow margins so that its longest item shows whole in its
+// 137 pixels, and with a plain list below it for the items.
+class TWindowStyle : public QProxyStyle {
+ public:
+  // The width of the arrow's part of the type box, its right border included.
+  static constexpr int kArrowWidth = 13;
+  // The gap between the type box's left border and its text field.
+  static constexpr int kTextMargin = 1;
+  // The gap between a group box's caption and its frame.
+  static constexpr int kCaptionGap = 3;
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    // A plain list in the box's palette, not a menu in the menu's palette.
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    if (control != CC_ComboBox) return QProxyStyle::subControlRect(control, option, part, widget);
+    const QRect box = option->rect;
+    QRect rect;
+    switch (part) {
+      case SC_ComboBoxArrow:
+        rect =
+            QRect(box.right() - kArrowWidth + 1, box.top() + 1, kArrowWidth - 1, box.height() - 2);
+        break;
+      case SC_ComboBoxEditField:
+        rect = QRect(box.left() + 1 + kTextMargin, box.top() + 1,
+                     box.width() - 1 - kTextMargin - kArrowWidth, box.height() - 2);
+        break;
+      case SC_ComboBoxListBoxPopup:
+        return box;
+      default:
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+    return visualRect(option->direction, box, rect);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    if (control != CC_ComboBox) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    painter->save();
+    painter->fillRect(option->rect, option->palette.button());
+    const bool focused = option->state & State_HasFocus;
+    painter->setPen(focused ? option->palette.highlight().color() : Outline(option->palette));
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+    QStyleOption arrow = *option;
+    arrow.rect =
+        subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget).adjusted(2, 0, -2, 0);
+    proxy()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+  }
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameGroupBox) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    // The frame starts below the caption, where the application's style puts it.
+    const auto* group = qobject_cast<const QGroupBox*>(widget);
+    const int caption = group && !group->title().isEmpty()
+                            ? std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                       option->fontMetrics.height()) +
+                                  kCaptionGap
+                            : kCaptionGap;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Outline(option->palette));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option->rect.adjusted(0, caption, -1, -1)).translated(0.5, 0.5),
+                             2, 2);
+    painter->restore();
+  }
+
+ private:
+  // The colour of frames: a darker shade of the window's background.
+  static QColor Outline(const QPalette& palette) { return palette.window().color().darker(140); }
+};
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
   QPalette palette = widget->palette();
@@ -264,7 +374,8 @@ TfrmMain::TfrmMain(QWidget* parent)
   meoShow->setGeometry(8, 20, 297, 173);
 
   // Every control but the input field takes the Ming face of its group box.
-  for (QGroupBox* group : {gbxId, gbxMake, gbxShow}) group->setFont(MingFont());
+  const QFont ming = MingFont(devicePixelRatioF());
+  for (QGroupBox* group : {gbxId, gbxMake, gbxShow}) group->setFont(ming);
   SetColour(gbxId, QPalette::WindowText, QColor(145, 0, 145));
   SetColour(gbxMake, QPalette::WindowText, QColor(232, 0, 0));
   SetColour(gbxShow, QPalette::WindowText, QColor(0, 153, 0));
@@ -278,15 +389,33 @@ TfrmMain::TfrmMain(QWidget* parent)
   edtId->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
   edtId->installEventFilter(this);
 
-  for (const char* item : kTypeItems) cbxType->addItem(item);
+  // Group boxes and the type box take the window's own look; the style goes with the window.
+  auto* style = new TWindowStyle;
+  style->setParent(this);
+  for (QWidget* control : std::initializer_list<QWidget*>{gbxId, gbxMake, gbxShow, cbxType}) {
+    control->setStyle(style);
+  }
+
+  const QFontMetrics type_metrics(cbxType->font());
+  for (const char* item : kTypeItems) {
+    const QString text = QString::fromUtf8(item);
+    cbxType->addItem(text);
+    cbxType->setItemData(cbxType->count() - 1,
+                         QSize(type_metrics.horizontalAdvance(text) + 8, kTypeItemHeight),
+                         Qt::SizeHintRole);
+  }
   cbxType->setCurrentIndex(-1);
   for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base}) {
     SetColour(cbxType, role, QColor(255, 238, 255));
   }
-  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text}) {
+  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
     SetColour(cbxType, role, Qt::black);
   }
   btnMake->setEnabled(false);
+  for (QPushButton* button : {btnCheck, btnCut, btnClean, btnMake}) {
+    button->setAutoDefault(false);
+    button->installEventFilter(this);
+  }
 
   meoShow->setReadOnly(true);
   meoShow->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -342,6 +471,15 @@ TfrmMain::TfrmMain(QWidget* parent)
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* button = qobject_cast<QPushButton*>(watched)) {
+    // Enter on a focused button presses it, as Space does; none of them is a default button.
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
   if (watched != edtId) return QWidget::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     const std::optional<char> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));

@@ -44,7 +44,8 @@ class TfrmMain : public QWidget {
   QLabel* const lblType;
 
  protected:
-  // Runs the key filter on what is typed into edtId, from the keyboard or an input method.
+  // Runs the key filter on what is typed into edtId, from the keyboard or an input method, and
+  // lets Enter press the button that has the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
