@@ -22,8 +22,12 @@ int main(int argc, char* argv[]) {
   try {
     QApplication::setApplicationDisplayName(kApplicationTitle);
     QApplication::setDesktopFileName("quenlor");
-    QApplication::setWindowIcon(QIcon(":/icons/quenlor.png"));
+    // The controls' face is the default, so that what the toolkit lays out before a control takes
+    // its own face (an input field's first, empty line) opens no face that nothing shows.
+    QApplication::setFont(ChineseFont());
     TfrmMain frmMain;
+    // The error box and any other window of the program show the main window's icon.
+    QApplication::setWindowIcon(frmMain.windowIcon());
     frmMain.show();
     TWindowWatch watch(frmMain);
     application.installNativeEventFilter(&watch);

@@ -14,12 +14,14 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -199,16 +201,16 @@ qreal AligningTabWidth(const QFontMetricsF& metrics) {
   return best;
 }
 
-// The Ming face of the window's Chinese texts, for a screen of `pixel_ratio` device pixels to a
-// layout pixel. Where it is drawn at a size for which the face has bitmaps of its own, it is drawn
+// The Ming face at `pixels` pixels, for a screen of `pixel_ratio` device pixels to a layout
+// pixel. Where it is drawn at a size for which the face has bitmaps of its own, it is drawn
 // without anti-aliasing, the only way FreeType takes those bitmaps: smoothed outlines of strokes
 // one pixel wide never reach the text's colour, the bitmaps are crisp and full-coloured. Larger
 // sizes, as on a scaled screen, keep the smoothed outlines, which are then thick enough.
-QFont MingFont(qreal pixel_ratio) {
+QFont MingFont(int pixels, qreal pixel_ratio) {
   QFont font;
   font.setFamilies(kMingFamilies);
-  font.setPixelSize(kFontPixels);
-  if (kFontPixels * pixel_ratio <= kLargestBitmapPixels &&
+  font.setPixelSize(pixels);
+  if (pixels * pixel_ratio <= kLargestBitmapPixels &&
       kMingFamilies.contains(QFontInfo(font).family())) {
     font.setStyleStrategy(QFont::NoAntialias);
   }
@@ -319,6 +321,31 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
   widget->setPalette(palette);
 }
 
+// The program's icon, read as the PNG image it is: left to guess the format, the image reader
+// would first load every image plug-in installed to ask each of them.
+QIcon ProgramIcon() {
+  QImageReader reader(":/icons/quenlor.png", "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+// A group box of the window, in the Ming face that every control in it but the input field
+// takes. The face is set before the caption and the controls, so that none of them is first laid
+// out in the toolkit's default face, which the window never shows.
+QGroupBox* NewGroupBox(const char* caption, QWidget* window) {
+  auto* group = new QGroupBox(window);
+  group->setFont(MingFont(kFontPixels, window->devicePixelRatioF()));
+  group->setTitle(caption);
+  return group;
+}
+
+// The input field, in its bold Latin face from the start.
+QLineEdit* NewIdField(QWidget* group) {
+  auto* field = new QLineEdit(group);
+  field->setFont(LatinFont());
+  return field;
+}
+
 // Wraps a handler for connect(): an exception that it lets out is shown in the error box and the
 // window goes on. Nothing may unwind through the toolkit's own event dispatch.
 template <typename Form>
@@ -334,6 +361,10 @@ auto Guarded(Form* form, void (Form::*handler)()) {
 
 }  // namespace
 
+QFont ChineseFont() {
+  return MingFont(kFontPixels, qGuiApp->devicePixelRatio());
+}
+
 void ShowException(const std::exception& error) {
   QMessageBox::critical(QApplication::activeWindow(), kApplicationTitle,
                         QString::fromUtf8(error.what()));
@@ -343,10 +374,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      gbxId(new QGroupBox("檢查字號", this)),
-      gbxMake(new QGroupBox("虛擬字號", this)),
-      gbxShow(new QGroupBox("辨識結果", this)),
-      edtId(new QLineEdit(gbxId)),
+      gbxId(NewGroupBox("檢查字號", this)),
+      gbxMake(NewGroupBox("虛擬字號", this)),
+      gbxShow(NewGroupBox("辨識結果", this)),
+      edtId(NewIdField(gbxId)),
       cbxType(new QComboBox(gbxMake)),
       btnMake(new QPushButton("產生(&M)", gbxMake)),
       meoShow(new QPlainTextEdit(gbxShow)),
@@ -355,7 +386,7 @@ TfrmMain::TfrmMain(QWidget* parent)
       btnCheck(new QPushButton("檢查(&C)", gbxId)),
       lblType(new QLabel("類別：", gbxMake)) {
   setWindowTitle(kApplicationTitle);
-  setWindowIcon(QIcon(":/icons/quenlor.png"));
+  setWindowIcon(ProgramIcon());
   setFixedSize(328, 376);
   move(screen()->availableGeometry().center() - rect().center());
   SetColour(this, QPalette::Window, QColor(216, 226, 245));
@@ -373,15 +404,11 @@ TfrmMain::TfrmMain(QWidget* parent)
   gbxShow->setGeometry(8, 168, 313, 201);
   meoShow->setGeometry(8, 20, 297, 173);
 
-  // Every control but the input field takes the Ming face of its group box.
-  const QFont ming = MingFont(devicePixelRatioF());
-  for (QGroupBox* group : {gbxId, gbxMake, gbxShow}) group->setFont(ming);
   SetColour(gbxId, QPalette::WindowText, QColor(145, 0, 145));
   SetColour(gbxMake, QPalette::WindowText, QColor(232, 0, 0));
   SetColour(gbxShow, QPalette::WindowText, QColor(0, 153, 0));
   SetColour(lblType, QPalette::WindowText, QColor(128, 0, 0));
 
-  edtId->setFont(LatinFont());
   SetColour(edtId, QPalette::Base, QColor(238, 255, 232));
   SetColour(edtId, QPalette::Text, QColor(0, 0, 202));
   edtId->setValidator(new IdNumberValidator(edtId));
@@ -396,12 +423,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     control->setStyle(style);
   }
 
-  const QFontMetrics type_metrics(cbxType->font());
+  // Each row of the open list is as wide as the box, which every item fits.
   for (const char* item : kTypeItems) {
-    const QString text = QString::fromUtf8(item);
-    cbxType->addItem(text);
-    cbxType->setItemData(cbxType->count() - 1,
-                         QSize(type_metrics.horizontalAdvance(text) + 8, kTypeItemHeight),
+    cbxType->addItem(QString::fromUtf8(item));
+    cbxType->setItemData(cbxType->count() - 1, QSize(cbxType->width(), kTypeItemHeight),
                          Qt::SizeHintRole);
   }
   cbxType->setCurrentIndex(-1);
