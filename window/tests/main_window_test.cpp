@@ -256,9 +256,10 @@ void TfrmMainTest::typeBoxColours() {
   }
   // Flat: inside its border the empty box is one colour but for the arrow.
   const QImage closed = box->grab().toImage();
+  const qreal ratio = closed.devicePixelRatio();
   const int arrowWidth = 13;
-  for (int y = 2; y < closed.height() - 2; ++y) {
-    for (int x = 2; x < closed.width() - arrowWidth; ++x) {
+  for (int y = 2 * ratio; y < (box->height() - 2) * ratio; ++y) {
+    for (int x = 2 * ratio; x < (box->width() - arrowWidth) * ratio; ++x) {
       QVERIFY2(closed.pixelColor(x, y) == kTypeColour, qPrintable(QString("%1,%2").arg(x).arg(y)));
     }
   }
@@ -269,7 +270,7 @@ void TfrmMainTest::typeBoxColours() {
   QCOMPARE(list->palette().color(QPalette::Base), kTypeColour);
   QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
   const QImage open = list->viewport()->grab().toImage();
-  QCOMPARE(open.pixelColor(open.width() - 3, open.height() - 3), kTypeColour);
+  QCOMPARE(open.pixelColor(open.width() - 3 * ratio, open.height() - 3 * ratio), kTypeColour);
   QVERIFY(CountPixels(open, Qt::black) > 0);
   box->hidePopup();
 }
@@ -298,7 +299,7 @@ void TfrmMainTest::groupBoxesShowWindowBackground() {
       {8 + 16 + 44, 104 + 28 + 1},  // lblType, its last column
   };
   for (const QPoint& point : inside) {
-    QVERIFY2(window.pixelColor(point) == kWindowColour,
+    QVERIFY2(window.pixelColor(point * window.devicePixelRatio()) == kWindowColour,
              qPrintable(QString("%1,%2").arg(point.x()).arg(point.y())));
   }
 }
