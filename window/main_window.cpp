@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImageReader>
@@ -201,17 +202,28 @@ qreal AligningTabWidth(const QFontMetricsF& metrics) {
   return best;
 }
 
+// The first of `families` that is installed, alone, or all of them when none is: every use of a
+// family that is not installed costs a search for its stand-ins.
+QStringList InstalledFamily(const QStringList& families) {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : families) {
+    if (installed.contains(family, Qt::CaseInsensitive)) return {family};
+  }
+  return families;
+}
+
 // The Ming face at `pixels` pixels, for a screen of `pixel_ratio` device pixels to a layout
 // pixel. Where it is drawn at a size for which the face has bitmaps of its own, it is drawn
 // without anti-aliasing, the only way FreeType takes those bitmaps: smoothed outlines of strokes
 // one pixel wide never reach the text's colour, the bitmaps are crisp and full-coloured. Larger
-// sizes, as on a scaled screen, keep the smoothed outlines, which are then thick enough.
+// sizes, as on a scaled screen, keep the smoothed outlines, which are then thick enough, and so
+// does whatever face stands in when no Ming face is installed.
 QFont MingFont(int pixels, qreal pixel_ratio) {
   QFont font;
-  font.setFamilies(kMingFamilies);
+  const QStringList families = InstalledFamily(kMingFamilies);
+  font.setFamilies(families);
   font.setPixelSize(pixels);
-  if (pixels * pixel_ratio <= kLargestBitmapPixels &&
-      kMingFamilies.contains(QFontInfo(font).family())) {
+  if (pixels * pixel_ratio <= kLargestBitmapPixels && families.size() == 1) {
     font.setStyleStrategy(QFont::NoAntialias);
   }
   return font;
@@ -220,7 +232,7 @@ QFont MingFont(int pixels, qreal pixel_ratio) {
 // The bold Latin face of the input field.
 QFont LatinFont() {
   QFont font;
-  font.setFamilies({"Verdana", "DejaVu Sans"});
+  font.setFamilies(InstalledFamily({"Verdana", "DejaVu Sans"}));
   font.setPixelSize(kFontPixels);
   font.setBold(true);
   // Smoothed, whatever its group box's face asks for: this face has no bitmaps to fall back on.
