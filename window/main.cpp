@@ -13,7 +13,7 @@ namespace {
 
 // How long a clipboard manager may take to save what Cut put on the clipboard when the window
 // closes, so that the program is gone well within a tenth of a second of its window.
-constexpr std::chrono::milliseconds kClipboardHandOver(50);
+constexpr std::chrono::milliseconds kClipboardHandOver(30);
 
 }  // namespace
 
