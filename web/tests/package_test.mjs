@@ -142,24 +142,6 @@ describe('check and checkMany', () => {
   });
 });
 
-describe('the reader of the engine\'s results', () => {
-  test('gives what JSON.parse gives for fields the command line does not write yet', () => {
-    const objects = [
-      '{}',
-      '{"input":"A1","later":42,"ratio":-1.5e3,"flag":false,"none":null,"yes":true}',
-      '{"text":"quote \\" backslash \\\\ slash \\/ \\b\\f\\n\\r\\t \\u4e2d \\ud83d\\ude00 中😀 é"}',
-      // Objects and arrays inside, and a key with an escape, take the whole object to JSON.parse.
-      '{"kind":"tw","nested":{"a":[1,2,{"b":"c"}]},"after":"x"}',
-      '{"list":[],"k":"v"}',
-      '{"a\\u0062":1}',
-    ];
-    for (const json of objects) assert.deepEqual(quenlor.readJsonForTests(json), JSON.parse(json), json);
-    // Keys learned from these objects leave the results of numbers as they were.
-    assert.deepEqual(Object.keys(quenlor.check('A123456789')),
-      ['input', 'kind', 'valid', 'rules', 'verdict', 'gender', 'birthplace']);
-  });
-});
-
 describe('make and makeMany', () => {
   test('give the numbers of quenlor-cli make for the same seed', () => {
     for (const kind of KINDS) {

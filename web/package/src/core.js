@@ -14,8 +14,6 @@ function createQuenlor(wasmBase64, version) {
   const TYPE_FALSE = 1;
   const TYPE_TRUE = 2;
   const TYPE_STRING = 3;
-  const TYPE_NUMBER = 4;
-  const WHOLE_OBJECT = -1;
 
   const NodeBuffer =
     typeof globalThis.Buffer === 'function' && typeof globalThis.Buffer.from === 'function'
@@ -214,30 +212,13 @@ function createQuenlor(wasmBase64, version) {
         if (type === TYPE_STRING) value = text.slice(tape[at + 2], tape[at + 3]);
         else if (type === TYPE_TRUE) value = true;
         else if (type === TYPE_FALSE) value = false;
-        else if (type === TYPE_NULL) value = null;
-        else if (type === TYPE_NUMBER) value = Number(text.slice(tape[at + 2], tape[at + 3]));
-        else value = JSON.parse(text.slice(tape[at + 2], tape[at + 3]));
-        if (key === WHOLE_OBJECT) result = value;
-        else result[keys[key]] = value;
+        else value = null;
+        result[keys[key]] = value;
       }
       out[first + r] = result;
     }
   }
 
-  // One JSON object through the engine's tape and back, as results travel: for the tests of
-  // fields that the command line's JSON does not have yet. Not part of the package's API.
-  function readJsonForTests(json) {
-    started();
-    const room = 3 * json.length;
-    const pointer = engine.quenlor_input(room);
-    const written = encoder.encodeInto(json, views().subarray(pointer, pointer + room)).written;
-    engine.quenlor_read_json(written);
-    const out = [undefined];
-    readResults(1, out, 0);
-    return out[0];
-  }
-
-  // 0 for the classic rules, the window's and the command line's default; 1 for today's.
   function rulesNumber(rules) {
     if (rules === undefined || rules === null || rules === 'classic') return 0;
     if (rules === 'current') return 1;
@@ -339,6 +320,5 @@ function createQuenlor(wasmBase64, version) {
   }
 
   const quenlor = { version, ready, check, checkMany, make, makeMany, codePage950Length };
-  Object.defineProperty(quenlor, 'readJsonForTests', { value: readJsonForTests });
   return quenlor;
 }
