@@ -165,6 +165,31 @@ describe('make and makeMany', () => {
     }
   });
 
+  test("by today's rules, resident certificates of both forms and Korean numbers of every century",
+    () => {
+      const current = { rules: 'current' };
+      const made = [
+        ['tw-resident', {}, 'tw-resident', '2021'],
+        ['tw-resident', { form: 'legacy' }, 'tw-resident', 'legacy'],
+        ['kr', {}, 'kr', undefined],
+      ];
+      for (const [kind, extra, expectedKind, form] of made) {
+        const numbers = quenlor.makeMany(kind, 2000, { ...current, ...extra, seed: 9 });
+        for (const result of quenlor.checkMany(numbers, current)) {
+          assert.ok(result.valid, result.verdict);
+          assert.equal(result.kind, expectedKind);
+          assert.equal(result.form, form);
+        }
+      }
+      // Korean numbers by today's rules carry seventh digits 3 to 8 too, and their check digits.
+      const sevenths = new Set(quenlor.makeMany('kr', 2000, { ...current, seed: 9, today: '2026-12-22' })
+        .map((number) => number[6]));
+      assert.deepEqual([...sevenths].sort().join(''), '12345678');
+      assert.throws(() => quenlor.make('tw-resident'), RangeError);
+      assert.throws(() => quenlor.make('tw-resident', { ...current, form: 'old' }), RangeError);
+      assert.throws(() => quenlor.make('tw', { form: 'legacy' }), RangeError);
+    });
+
   test('mainland years of birth are counted back from today', () => {
     const years = quenlor.makeMany('cn', 2000, { seed: 3, today: '2030-01-01' })
       .map((number) => Number(number.slice(6, 10)));

@@ -290,13 +290,22 @@ void quenlor_seed(std::uint32_t seed) {
   quenlor::SeedRandom(seed);
 }
 
-// Makes `count` numbers of `kind` (0 Taiwan, 1 Hong Kong, 2 mainland, 3 Korea, as the window's
-// type list orders them) as if on the day `today`, one after the other from the random source,
-// and writes them to the numbers area, each followed by "\n". Returns the area's size.
+// Makes `count` numbers of `kind` as if on the day `today`, one after the other from the random
+// source, and writes them to the numbers area, each followed by "\n". Returns the area's size.
+// The kinds: 0 Taiwan, 1 Hong Kong, 2 mainland, 3 Korea (as the window's type list orders them),
+// then by today's rules 4 Taiwan resident certificates of the 2021 form, 5 of the older form and
+// 6 Korea.
 std::uint32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t today) {
   using Generator = std::string (*)();
-  constexpr Generator kGenerators[] = {quenlor::MakeTaiwan, quenlor::MakeHongKong,
-                                       quenlor::MakeChina, quenlor::MakeKorea};
+  constexpr Generator kGenerators[] = {
+      quenlor::MakeTaiwan,
+      quenlor::MakeHongKong,
+      quenlor::MakeChina,
+      quenlor::MakeKorea,
+      [] { return quenlor::MakeTaiwanResident(quenlor::ResidentForm::k2021); },
+      [] { return quenlor::MakeTaiwanResident(quenlor::ResidentForm::kLegacy); },
+      quenlor::MakeKoreaByCurrentRules,
+  };
   std::vector<char>& out = areas().numbers;
   out.clear();
   if (kind < 0 || kind >= static_cast<std::int32_t>(std::size(kGenerators))) return 0;
