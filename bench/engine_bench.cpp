@@ -1,7 +1,7 @@
-// How long the engine takes: the verdict of a valid and of an invalid number of each kind, the
-// birthplace lookup, each generator and the code-page-950 conversion (beside glibc's iconv). Run
-// with `make bench`, or build/bench/engine_bench
-// --benchmark_filter=Taiwan for one kind.
+// How long the engine takes: the verdict of a valid and of an invalid number of each kind (beside
+// a copy of the same sentence, the least any writer could do), the birthplace lookup, each
+// generator and the code-page-950 conversion (beside glibc's iconv). Run with `make bench`, or
+// build/bench/engine_bench --benchmark_filter=Taiwan for one kind.
 
 #include "engine/birth_date.h"
 #include "engine/china_place.h"
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <string>
 #include <string_view>
@@ -23,10 +24,52 @@ namespace {
 // Dates in the verdicts are judged against a fixed day, so that every run does the same work.
 constexpr int kToday = 20240315;
 
+Today TodayOfDateNumber(int date_number) {
+  return {date_number, date_number / 10000, date_number / 10000 % 100};
+}
+
+// Times `work` and `yardstick` in turns, many rounds each, and returns how many times as long
+// `work` takes: a ratio that holds however busy the machine is.
+template <typename Work, typename Yardstick>
+double TimesTheYardstick(Work work, Yardstick yardstick) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration work_time{};
+  Clock::duration yardstick_time{};
+  constexpr int kRounds = 20;
+  constexpr int kCalls = 5000;
+  for (int round = 0; round < kRounds; ++round) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) work();
+    const Clock::time_point middle = Clock::now();
+    for (int i = 0; i < kCalls; ++i) yardstick();
+    work_time += middle - start;
+    yardstick_time += Clock::now() - middle;
+  }
+  return std::chrono::duration<double>(work_time) / std::chrono::duration<double>(yardstick_time);
+}
+
+// WriteVerdict into one buffer, as the command line calls it. The counter copy_ratio is how many
+// times as long it takes as copying the finished sentence into the same buffer.
 void Verdict(benchmark::State& state, const char* number) {
-  FixTodayDate(kToday);
-  for (auto _ : state) benchmark::DoNotOptimize(VerdictForInput(number));
-  FixTodayDate(0);
+  const Judging judging{TodayOfDateNumber(kToday)};
+  const std::string_view text = number;
+  char out[kMaxNumberVerdictSize + 1024];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(WriteVerdict(text, judging, out).end);
+    benchmark::ClobberMemory();
+  }
+  const std::string sentence = VerdictForInput(text, judging).value_or("");
+  state.counters["copy_ratio"] = TimesTheYardstick(
+      [&] {
+        benchmark::DoNotOptimize(WriteVerdict(text, judging, out).end);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        std::string_view copied = sentence;
+        benchmark::DoNotOptimize(copied);
+        std::memcpy(out, copied.data(), copied.size());
+        benchmark::ClobberMemory();
+      });
 }
 
 // A valid number, and one that fails an early test, of each kind.
@@ -112,21 +155,9 @@ void CodePage950(benchmark::State& state, const char* text) {
   for (auto _ : state) benchmark::DoNotOptimize(ToCodePage950(text));
   IconvCodePage950 yardstick;
   if (yardstick.Convert(text) != ToCodePage950(text)) state.SkipWithError("iconv differs");
-  using Clock = std::chrono::steady_clock;
-  Clock::duration table{};
-  Clock::duration iconv{};
-  constexpr int kRounds = 20;
-  constexpr int kCalls = 2000;
-  for (int round = 0; round < kRounds; ++round) {
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(ToCodePage950(text));
-    const Clock::time_point middle = Clock::now();
-    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(yardstick.Convert(text));
-    table += middle - start;
-    iconv += Clock::now() - middle;
-  }
   state.counters["iconv_ratio"] =
-      std::chrono::duration<double>(iconv) / std::chrono::duration<double>(table);
+      1 / TimesTheYardstick([&] { benchmark::DoNotOptimize(ToCodePage950(text)); },
+                            [&] { benchmark::DoNotOptimize(yardstick.Convert(text)); });
 }
 
 BENCHMARK_CAPTURE(CodePage950, Mixed, "台北市A1234");

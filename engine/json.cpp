@@ -3,6 +3,10 @@
 #include "engine/number_text.h"
 #include "engine/utf8.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace quenlor {
 namespace {
 
@@ -21,95 +25,144 @@ char* PutPadded(char* out, int value, int width) {
              std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
-char* PutIsoDate(char* out, const BirthDate& date) {
-  out = Put(PutPadded(out, date.year, 4), '-');
-  return PutPadded(Put(PutPadded(out, date.month, 2), '-'), date.day, 2);
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+std::uint64_t Load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
 }
 
-// ,"name":"text"
-char* PutField(char* out, std::string_view name, std::string_view text) {
-  out = Put(Put(Put(out, ",\""), name), "\":\"");
-  return Put(WriteJsonText(text, out), '"');
+// The high bit of a byte of `word` below 0x80 is set in the result when that byte is `byte`;
+// bytes above a match may be flagged as well, which only sends the word the slow way.
+constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return (x - kOnes) & ~x & kHighBits;
+}
+
+// Nonzero when a byte of ASCII `word` is a control character, the quote or the backslash.
+constexpr std::uint64_t NeedsEscape(std::uint64_t word) {
+  const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighBits;
+  return control | BytesEqual(word, '"') | BytesEqual(word, '\\');
+}
+
+// The escape of one byte that cannot stand for itself in a JSON string.
+char* PutEscape(char* out, unsigned char byte) {
+  switch (byte) {
+    case '"':
+      return Put(out, "\\\"");
+    case '\\':
+      return Put(out, "\\\\");
+    case '\n':
+      return Put(out, "\\n");
+    case '\r':
+      return Put(out, "\\r");
+    case '\t':
+      return Put(out, "\\t");
+    default:
+      // JSON text cannot hold a byte that is not UTF-8.
+      if (byte >= 0x80) return Put(out, "\xEF\xBF\xBD");
+      out = Put(out, "\\u00");
+      out = Put(out, kHexDigits[byte >> 4]);
+      return Put(out, kHexDigits[byte & 0xF]);
+  }
 }
 
 }  // namespace
 
 char* WriteJsonText(std::string_view text, char* out) {
-  const char* in = text.data();
-  const char* const end = in + text.size();
+  // Eight bytes at a time while none needs a second look, as typed numbers never do.
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t word = Load8(text.data() + i);
+    if ((word & kHighBits) != 0 || (NeedsEscape(word) != 0)) break;
+    std::memcpy(out, text.data() + i, 8);
+    out += 8;
+  }
+  if (const std::size_t rest = text.size() - i; rest < 8) {
+    // The last bytes, read as a word padded with blanks, which need no escape.
+    std::uint64_t word = kOnes * ' ';
+    std::memcpy(&word, text.data() + i, rest);
+    if ((word & kHighBits) == 0 && NeedsEscape(word) == 0) {
+      std::memcpy(out, text.data() + i, rest);
+      return out + rest;
+    }
+  }
+  const char* in = text.data() + i;
+  const char* const end = text.data() + text.size();
   while (in != end) {
-    const auto byte = static_cast<unsigned char>(*in);
-    if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
-      *out++ = *in++;
-      continue;
-    }
-    if (byte >= 0x80) {
-      const std::size_t length = Utf8SequenceLength({in, static_cast<std::size_t>(end - in)});
-      if (length == 0) {
-        // JSON text cannot hold a byte that is not UTF-8.
-        out = Put(out, "\xEF\xBF\xBD");
+    // A run of bytes that stand for themselves, copied at once: printable ASCII other than the
+    // quote and the backslash, and well-formed UTF-8 sequences.
+    const char* run = in;
+    while (in != end) {
+      const auto byte = static_cast<unsigned char>(*in);
+      if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
         ++in;
-      } else {
-        out = Put(out, {in, length});
+      } else if (const std::size_t length =
+                     byte >= 0x80 ? Utf8SequenceLength({in, static_cast<std::size_t>(end - in)})
+                                  : 0;
+                 length != 0) {
         in += length;
+      } else {
+        break;
       }
-      continue;
     }
-    ++in;
-    switch (byte) {
-      case '"':
-        out = Put(out, "\\\"");
-        break;
-      case '\\':
-        out = Put(out, "\\\\");
-        break;
-      case '\n':
-        out = Put(out, "\\n");
-        break;
-      case '\r':
-        out = Put(out, "\\r");
-        break;
-      case '\t':
-        out = Put(out, "\\t");
-        break;
-      default:
-        out = Put(out, "\\u00");
-        out = Put(out, kHexDigits[byte >> 4]);
-        out = Put(out, kHexDigits[byte & 0xF]);
-    }
+    out = Put(out, std::string_view(run, static_cast<std::size_t>(in - run)));
+    if (in == end) break;
+    out = PutEscape(out, static_cast<unsigned char>(*in++));
   }
   return out;
 }
 
+std::string_view FieldName(Field field) {
+  constexpr std::array<std::string_view, kFieldCount> kNames = {
+      "input",          "kind",        "valid",     "rules", "verdict",  "gender",
+      "birth_date",     "birthplace",  "area",      "form",  "category", "upgraded",
+      "expected_check", "check_digit", "foreigner", "permit"};
+  return kNames[static_cast<std::size_t>(field)];
+}
+
+char* WriteIsoDate(const BirthDate& date, char* out) {
+  out = Put(PutPadded(out, date.year, 4), '-');
+  return PutPadded(Put(PutPadded(out, date.month, 2), '-'), date.day, 2);
+}
+
+namespace {
+
+// Writes the fields as one JSON object.
+class JsonWriter {
+ public:
+  explicit JsonWriter(char* out) : out_(Put(out, '{')) {}
+
+  void Text(Field field, std::string_view text, TextSource source) {
+    Key(field);
+    out_ = Put(out_, '"');
+    out_ = source == TextSource::kOwn ? Put(out_, text) : WriteJsonText(text, out_);
+    out_ = Put(out_, '"');
+  }
+  void Bool(Field field, bool value) { out_ = Put(Key(field), value ? "true" : "false"); }
+  void Null(Field field) { out_ = Put(Key(field), "null"); }
+
+  char* End() { return Put(out_, "}\n"); }
+
+ private:
+  char* Key(Field field) {
+    if (field != Field::kInput) out_ = Put(out_, ',');
+    out_ = Put(Put(Put(out_, '"'), FieldName(field)), "\":");
+    return out_;
+  }
+
+  char* out_;
+};
+
+}  // namespace
+
 char* WriteJsonLine(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
                     char* out) {
-  // The fields come in a fixed order.
-  out = Put(WriteJsonText(input, Put(out, "{\"input\":\"")), "\",\"kind\":");
-  if (facts.kind) {
-    out = Put(Put(Put(out, '"'), NumberKindName(*facts.kind)), '"');
-  } else {
-    out = Put(out, "null");
-  }
-  out = Put(out, facts.valid ? ",\"valid\":true" : ",\"valid\":false");
-  out = PutField(out, "rules", RulesName(facts.rules));
-  out = PutField(out, "verdict", verdict);
-  if (facts.gender) out = PutField(out, "gender", GenderName(*facts.gender));
-  if (facts.birth_date)
-    out = Put(PutIsoDate(Put(out, ",\"birth_date\":\""), *facts.birth_date), '"');
-  if (!facts.birthplace.empty()) out = PutField(out, "birthplace", facts.birthplace);
-  if (!facts.area.empty()) out = PutField(out, "area", facts.area);
-  if (facts.resident_form) out = PutField(out, "form", ResidentFormName(*facts.resident_form));
-  if (facts.category) out = PutField(out, "category", ResidentCategoryName(*facts.category));
-  if (facts.upgraded) {
-    out = PutField(out, "upgraded", {facts.upgraded->data(), facts.upgraded->size()});
-  }
-  if (facts.expected_check) {
-    out = PutField(out, "expected_check", {&*facts.expected_check, 1});
-  }
-  if (facts.check_digit) out = PutField(out, "check_digit", CheckDigitName(*facts.check_digit));
-  if (facts.foreigner) out = Put(out, ",\"foreigner\":true");
-  if (facts.permit) out = Put(out, ",\"permit\":true");
-  return Put(out, "}\n");
+  JsonWriter writer(out);
+  VisitFields(input, verdict, facts, writer);
+  return writer.End();
 }
 
 }  // namespace quenlor

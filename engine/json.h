@@ -7,6 +7,7 @@
 #include "engine/verdict.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace quenlor {
@@ -26,12 +27,92 @@ constexpr std::size_t MaxJsonLineSize(std::size_t input_size) {
 // cut into pieces at Utf8CompletePrefix gives the same bytes piece by piece as whole.
 char* WriteJsonText(std::string_view text, char* out);
 
+// The fields of a number's object, in the order they come: the command line's JSON keys and the
+// npm package's property names.
+enum class Field : std::uint8_t {
+  kInput,
+  kKind,
+  kValid,
+  kRules,
+  kVerdict,
+  kGender,
+  kBirthDate,
+  kBirthplace,
+  kArea,
+  kForm,
+  kCategory,
+  kUpgraded,
+  kExpectedCheck,
+  kCheckDigit,
+  kForeigner,
+  kPermit,
+};
+
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::kPermit) + 1;
+
+// "input", "kind", ... "permit".
+std::string_view FieldName(Field field);
+
+// What a text field may hold, which tells a writer how much it must look at it.
+enum class TextSource : std::uint8_t {
+  kTyped,  // the input as typed: any bytes
+  kEcho,   // the unsupported-number sentence: well-formed UTF-8 without control characters, but
+           // with any quote or backslash that was typed
+  kOwn,    // the engine's own words and numbers that passed their tests: ASCII letters and digits
+           // and Chinese, never a quote, a backslash or a control character
+};
+
+// Writes "1980-01-01" at `out` and returns its end: ten bytes for years 0 to 9999.
+char* WriteIsoDate(const BirthDate& date, char* out);
+
+// Calls `visit` for each field that the facts of `input` have, in the order of Field:
+// visit.Text(field, text, source), visit.Bool(field, value) or visit.Null(field). "kind" is null
+// for an unsupported length; "gender" to "check_digit" come only where the facts have them, and
+// "foreigner" and "permit" only when true. `verdict` and `facts` are what WriteVerdict gave.
+template <typename Visitor>
+void VisitFields(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
+                 Visitor& visit) {
+  visit.Text(Field::kInput, input, TextSource::kTyped);
+  if (facts.kind) {
+    visit.Text(Field::kKind, NumberKindName(*facts.kind), TextSource::kOwn);
+  } else {
+    visit.Null(Field::kKind);
+  }
+  visit.Bool(Field::kValid, facts.valid);
+  visit.Text(Field::kRules, RulesName(facts.rules), TextSource::kOwn);
+  // Only the unsupported-number sentence echoes what was typed; every other verdict is made of
+  // the engine's own words and of the number itself once it passed its tests.
+  visit.Text(Field::kVerdict, verdict, facts.kind ? TextSource::kOwn : TextSource::kEcho);
+  if (facts.gender) visit.Text(Field::kGender, GenderName(*facts.gender), TextSource::kOwn);
+  if (facts.birth_date) {
+    char date[16];
+    const char* end = WriteIsoDate(*facts.birth_date, date);
+    visit.Text(Field::kBirthDate, {date, static_cast<std::size_t>(end - date)}, TextSource::kOwn);
+  }
+  if (!facts.birthplace.empty()) visit.Text(Field::kBirthplace, facts.birthplace, TextSource::kOwn);
+  if (!facts.area.empty()) visit.Text(Field::kArea, facts.area, TextSource::kOwn);
+  if (facts.resident_form) {
+    visit.Text(Field::kForm, ResidentFormName(*facts.resident_form), TextSource::kOwn);
+  }
+  if (facts.category) {
+    visit.Text(Field::kCategory, ResidentCategoryName(*facts.category), TextSource::kOwn);
+  }
+  if (facts.upgraded) {
+    visit.Text(Field::kUpgraded, {facts.upgraded->data(), facts.upgraded->size()},
+               TextSource::kOwn);
+  }
+  if (facts.expected_check) {
+    visit.Text(Field::kExpectedCheck, {&*facts.expected_check, 1}, TextSource::kOwn);
+  }
+  if (facts.check_digit) {
+    visit.Text(Field::kCheckDigit, CheckDigitName(*facts.check_digit), TextSource::kOwn);
+  }
+  if (facts.foreigner) visit.Bool(Field::kForeigner, true);
+  if (facts.permit) visit.Bool(Field::kPermit, true);
+}
+
 // Writes one JSON object and a line feed at `out`, which must have room for
-// MaxJsonLineSize(input.size()) bytes: "input", "kind" (or null), "valid", "rules", "verdict",
-// then "gender", "birth_date", "birthplace", "area", "form", "category", "upgraded",
-// "expected_check", "check_digit", "foreigner" and "permit" where the facts have them, in that
-// order ("foreigner" and "permit" only when true). `verdict` and `facts` are what WriteVerdict
-// gave for `input`.
+// MaxJsonLineSize(input.size()) bytes, with the fields of VisitFields in their order.
 char* WriteJsonLine(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
                     char* out);
 

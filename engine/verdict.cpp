@@ -55,10 +55,13 @@ char* WriteUnsupported(std::string_view utf8, char* out) {
   return Put(WriteEcho(utf8, Put(out, kUnsupportedOpening)), kUnsupportedEnd);
 }
 
-// The verdict of a text that is not ASCII, judged by its code-page-950 form.
+// The verdict of a text that is not ASCII, judged by its code-page-950 form, which is converted on
+// the stack: the text is at most 4 × kLongestNumber bytes long, and no longer in code page 950.
 [[gnu::noinline]] char* WriteConverted(std::string_view utf8, const Judging& judging, char* out,
                                        VerdictFacts& facts) {
-  const std::string number = ToCodePage950(utf8);
+  char converted[MaxCodePage950Size(4 * kLongestNumber)];
+  const std::string_view number(
+      converted, static_cast<std::size_t>(WriteCodePage950(utf8, converted) - converted));
   if (const Writer write = WriterForLength(number.size())) {
     return write(number, judging, out, facts);
   }

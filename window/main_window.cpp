@@ -12,16 +12,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <algorithm>
@@ -39,6 +45,16 @@ constexpr std::size_t kMaxIdLength = 18;
 
 // Pixel heights of the window's two faces.
 constexpr int kFontPixels = 15;
+
+// The height of a row of cbxType's open list: the Ming face at 15 pixels is 15 high, ascent and
+// descent together, so the rows sit as close as the text allows.
+constexpr int kTypeItemHeight = 15;
+
+// The faces that stand for 新細明體; each carries hand-tuned bitmaps for the small sizes.
+const QStringList kMingFamilies = {"新細明體", "PMingLiU", "AR PL UMing TW"};
+
+// The largest pixel size at which the Ming faces bring bitmaps of their own.
+constexpr int kLargestBitmapPixels = 16;
 
 // The lines of the result area at start-up.
 // clang-format off
@@ -186,27 +202,160 @@ qreal AligningTabWidth(const QFontMetricsF& metrics) {
   return best;
 }
 
-// The Ming face of the window's Chinese texts.
-QFont MingFont() {
+// The first of `families` that is installed, alone, or all of them when none is: every use of a
+// family that is not installed costs a search for its stand-ins.
+QStringList InstalledFamily(const QStringList& families) {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : families) {
+    if (installed.contains(family, Qt::CaseInsensitive)) return {family};
+  }
+  return families;
+}
+
+// The Ming face at `pixels` pixels, for a screen of `pixel_ratio` device pixels to a layout
+// pixel. Where it is drawn at a size for which the face has bitmaps of its own, it is drawn
+// without anti-aliasing, the only way FreeType takes those bitmaps: smoothed outlines of strokes
+// one pixel wide never reach the text's colour, the bitmaps are crisp and full-coloured. Larger
+// sizes, as on a scaled screen, keep the smoothed outlines, which are then thick enough, and so
+// does whatever face stands in when no Ming face is installed.
+QFont MingFont(int pixels, qreal pixel_ratio) {
   QFont font;
-  font.setFamilies({"新細明體", "PMingLiU", "AR PL UMing TW"});
-  font.setPixelSize(kFontPixels);
+  const QStringList families = InstalledFamily(kMingFamilies);
+  font.setFamilies(families);
+  font.setPixelSize(pixels);
+  if (pixels * pixel_ratio <= kLargestBitmapPixels && families.size() == 1) {
+    font.setStyleStrategy(QFont::NoAntialias);
+  }
   return font;
 }
 
 // The bold Latin face of the input field.
 QFont LatinFont() {
   QFont font;
-  font.setFamilies({"Verdana", "DejaVu Sans"});
+  font.setFamilies(InstalledFamily({"Verdana", "DejaVu Sans"}));
   font.setPixelSize(kFontPixels);
   font.setBold(true);
+  // Smoothed, whatever its group box's face asks for: this face has no bitmaps to fall back on.
+  font.setStyleStrategy(QFont::PreferDefault);
   return font;
 }
+
+// The look of the group boxes and the type box, over the application's style: group boxes are
+// drawn as an outline around the window's own background, and the type box flat in its own
+// colours, with a narrow arrow and narrow margins so that its longest item shows whole in its
+// 137 pixels, and with a plain list below it for the items.
+class TWindowStyle : public QProxyStyle {
+ public:
+  // The width of the arrow's part of the type box, its right border included.
+  static constexpr int kArrowWidth = 13;
+  // The gap between the type box's left border and its text field.
+  static constexpr int kTextMargin = 1;
+  // The gap between a group box's caption and its frame.
+  static constexpr int kCaptionGap = 3;
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    // A plain list in the box's palette, not a menu in the menu's palette.
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    if (control != CC_ComboBox) return QProxyStyle::subControlRect(control, option, part, widget);
+    const QRect box = option->rect;
+    QRect rect;
+    switch (part) {
+      case SC_ComboBoxArrow:
+        rect =
+            QRect(box.right() - kArrowWidth + 1, box.top() + 1, kArrowWidth - 1, box.height() - 2);
+        break;
+      case SC_ComboBoxEditField:
+        rect = QRect(box.left() + 1 + kTextMargin, box.top() + 1,
+                     box.width() - 1 - kTextMargin - kArrowWidth, box.height() - 2);
+        break;
+      case SC_ComboBoxListBoxPopup:
+        return box;
+      default:
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+    return visualRect(option->direction, box, rect);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    if (control != CC_ComboBox) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    painter->save();
+    painter->fillRect(option->rect, option->palette.button());
+    const bool focused = option->state & State_HasFocus;
+    painter->setPen(focused ? option->palette.highlight().color() : Outline(option->palette));
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+    QStyleOption arrow = *option;
+    arrow.rect =
+        subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget).adjusted(2, 0, -2, 0);
+    proxy()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+  }
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameGroupBox) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    // The frame starts below the caption, where the application's style puts it.
+    const auto* group = qobject_cast<const QGroupBox*>(widget);
+    const int caption = group && !group->title().isEmpty()
+                            ? std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                       option->fontMetrics.height()) +
+                                  kCaptionGap
+                            : kCaptionGap;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Outline(option->palette));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option->rect.adjusted(0, caption, -1, -1)).translated(0.5, 0.5),
+                             2, 2);
+    painter->restore();
+  }
+
+ private:
+  // The colour of frames: a darker shade of the window's background.
+  static QColor Outline(const QPalette& palette) { return palette.window().color().darker(140); }
+};
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
   QPalette palette = widget->palette();
   palette.setColor(role, colour);
   widget->setPalette(palette);
+}
+
+// The program's icon, read as the PNG image it is: left to guess the format, the image reader
+// would first load every image plug-in installed to ask each of them.
+QIcon ProgramIcon() {
+  QImageReader reader(":/icons/quenlor.png", "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+// A group box of the window, in the Ming face that every control in it but the input field
+// takes. The face is set before the caption and the controls, so that none of them is first laid
+// out in the toolkit's default face, which the window never shows.
+QGroupBox* NewGroupBox(const char* caption, QWidget* window) {
+  auto* group = new QGroupBox(window);
+  group->setFont(MingFont(kFontPixels, window->devicePixelRatioF()));
+  group->setTitle(caption);
+  return group;
+}
+
+// The input field, in its bold Latin face from the start.
+QLineEdit* NewIdField(QWidget* group) {
+  auto* field = new QLineEdit(group);
+  field->setFont(LatinFont());
+  return field;
 }
 
 // Wraps a handler for connect(): an exception that it lets out is shown in the error box and the
@@ -224,6 +373,10 @@ auto Guarded(Form* form, void (Form::*handler)()) {
 
 }  // namespace
 
+QFont ChineseFont() {
+  return MingFont(kFontPixels, qGuiApp->devicePixelRatio());
+}
+
 void ShowException(const std::exception& error) {
   QMessageBox::critical(QApplication::activeWindow(), kApplicationTitle,
                         QString::fromUtf8(error.what()));
@@ -233,10 +386,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      gbxId(new QGroupBox("檢查字號", this)),
-      gbxMake(new QGroupBox("虛擬字號", this)),
-      gbxShow(new QGroupBox("辨識結果", this)),
-      edtId(new QLineEdit(gbxId)),
+      gbxId(NewGroupBox("檢查字號", this)),
+      gbxMake(NewGroupBox("虛擬字號", this)),
+      gbxShow(NewGroupBox("辨識結果", this)),
+      edtId(NewIdField(gbxId)),
       cbxType(new QComboBox(gbxMake)),
       btnMake(new QPushButton("產生(&M)", gbxMake)),
       meoShow(new QPlainTextEdit(gbxShow)),
@@ -245,7 +398,7 @@ TfrmMain::TfrmMain(QWidget* parent)
       btnCheck(new QPushButton("檢查(&C)", gbxId)),
       lblType(new QLabel("類別：", gbxMake)) {
   setWindowTitle(kApplicationTitle);
-  setWindowIcon(QIcon(":/icons/quenlor.png"));
+  setWindowIcon(ProgramIcon());
   setFixedSize(328, 376);
   move(screen()->availableGeometry().center() - rect().center());
   SetColour(this, QPalette::Window, QColor(216, 226, 245));
@@ -263,14 +416,11 @@ TfrmMain::TfrmMain(QWidget* parent)
   gbxShow->setGeometry(8, 168, 313, 201);
   meoShow->setGeometry(8, 20, 297, 173);
 
-  // Every control but the input field takes the Ming face of its group box.
-  for (QGroupBox* group : {gbxId, gbxMake, gbxShow}) group->setFont(MingFont());
   SetColour(gbxId, QPalette::WindowText, QColor(145, 0, 145));
   SetColour(gbxMake, QPalette::WindowText, QColor(232, 0, 0));
   SetColour(gbxShow, QPalette::WindowText, QColor(0, 153, 0));
   SetColour(lblType, QPalette::WindowText, QColor(128, 0, 0));
 
-  edtId->setFont(LatinFont());
   SetColour(edtId, QPalette::Base, QColor(238, 255, 232));
   SetColour(edtId, QPalette::Text, QColor(0, 0, 202));
   edtId->setValidator(new IdNumberValidator(edtId));
@@ -278,15 +428,31 @@ TfrmMain::TfrmMain(QWidget* parent)
   edtId->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
   edtId->installEventFilter(this);
 
-  for (const char* item : kTypeItems) cbxType->addItem(item);
+  // Group boxes and the type box take the window's own look; the style goes with the window.
+  auto* style = new TWindowStyle;
+  style->setParent(this);
+  for (QWidget* control : std::initializer_list<QWidget*>{gbxId, gbxMake, gbxShow, cbxType}) {
+    control->setStyle(style);
+  }
+
+  // Each row of the open list is as wide as the box, which every item fits.
+  for (const char* item : kTypeItems) {
+    cbxType->addItem(QString::fromUtf8(item));
+    cbxType->setItemData(cbxType->count() - 1, QSize(cbxType->width(), kTypeItemHeight),
+                         Qt::SizeHintRole);
+  }
   cbxType->setCurrentIndex(-1);
   for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base}) {
     SetColour(cbxType, role, QColor(255, 238, 255));
   }
-  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text}) {
+  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
     SetColour(cbxType, role, Qt::black);
   }
   btnMake->setEnabled(false);
+  for (QPushButton* button : {btnCheck, btnCut, btnClean, btnMake}) {
+    button->setAutoDefault(false);
+    button->installEventFilter(this);
+  }
 
   meoShow->setReadOnly(true);
   meoShow->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -342,6 +508,15 @@ TfrmMain::TfrmMain(QWidget* parent)
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* button = qobject_cast<QPushButton*>(watched)) {
+    // Enter on a focused button presses it, as Space does; none of them is a default button.
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
   if (watched != edtId) return QWidget::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     const std::optional<char> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));

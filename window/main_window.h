@@ -2,6 +2,7 @@
 // command with its type list, and the result area.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <exception>
@@ -15,6 +16,11 @@ class QPushButton;
 
 // The window's caption, the application's title and the caption of its error boxes.
 inline constexpr char kApplicationTitle[] = "Quenlor v3.0";
+
+// The Ming face, 新細明體 at 15 pixels or its stand-in, in which every control but the input field
+// shows its text. The program makes it the application's default, for the error box and for what
+// the toolkit lays out before a control takes its own face.
+QFont ChineseFont();
 
 // Shows the message of `error` in a modal error box captioned kApplicationTitle, over the active
 // window if there is one, and returns when the user closes the box.
@@ -44,7 +50,8 @@ class TfrmMain : public QWidget {
   QLabel* const lblType;
 
  protected:
-  // Runs the key filter on what is typed into edtId, from the keyboard or an input method.
+  // Runs the key filter on what is typed into edtId, from the keyboard or an input method, and
+  // lets Enter press the button that has the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

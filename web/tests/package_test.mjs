@@ -142,24 +142,6 @@ describe('check and checkMany', () => {
   });
 });
 
-describe('the reader of the engine\'s results', () => {
-  test('gives what JSON.parse gives for fields the command line does not write yet', () => {
-    const objects = [
-      '{}',
-      '{"input":"A1","later":42,"ratio":-1.5e3,"flag":false,"none":null,"yes":true}',
-      '{"text":"quote \\" backslash \\\\ slash \\/ \\b\\f\\n\\r\\t \\u4e2d \\ud83d\\ude00 中😀 é"}',
-      // Objects and arrays inside, and a key with an escape, take the whole object to JSON.parse.
-      '{"kind":"tw","nested":{"a":[1,2,{"b":"c"}]},"after":"x"}',
-      '{"list":[],"k":"v"}',
-      '{"a\\u0062":1}',
-    ];
-    for (const json of objects) assert.deepEqual(quenlor.readJsonForTests(json), JSON.parse(json), json);
-    // Keys learned from these objects leave the results of numbers as they were.
-    assert.deepEqual(Object.keys(quenlor.check('A123456789')),
-      ['input', 'kind', 'valid', 'rules', 'verdict', 'gender', 'birthplace']);
-  });
-});
-
 describe('make and makeMany', () => {
   test('give the numbers of quenlor-cli make for the same seed', () => {
     for (const kind of KINDS) {
@@ -182,6 +164,31 @@ describe('make and makeMany', () => {
       assert.notEqual(quenlor.make(kind), second);
     }
   });
+
+  test("by today's rules, resident certificates of both forms and Korean numbers of every century",
+    () => {
+      const current = { rules: 'current' };
+      const made = [
+        ['tw-resident', {}, 'tw-resident', '2021'],
+        ['tw-resident', { form: 'legacy' }, 'tw-resident', 'legacy'],
+        ['kr', {}, 'kr', undefined],
+      ];
+      for (const [kind, extra, expectedKind, form] of made) {
+        const numbers = quenlor.makeMany(kind, 2000, { ...current, ...extra, seed: 9 });
+        for (const result of quenlor.checkMany(numbers, current)) {
+          assert.ok(result.valid, result.verdict);
+          assert.equal(result.kind, expectedKind);
+          assert.equal(result.form, form);
+        }
+      }
+      // Korean numbers by today's rules carry seventh digits 3 to 8 too, and their check digits.
+      const sevenths = new Set(quenlor.makeMany('kr', 2000, { ...current, seed: 9, today: '2026-12-22' })
+        .map((number) => number[6]));
+      assert.deepEqual([...sevenths].sort().join(''), '12345678');
+      assert.throws(() => quenlor.make('tw-resident'), RangeError);
+      assert.throws(() => quenlor.make('tw-resident', { ...current, form: 'old' }), RangeError);
+      assert.throws(() => quenlor.make('tw', { form: 'legacy' }), RangeError);
+    });
 
   test('mainland years of birth are counted back from today', () => {
     const years = quenlor.makeMany('cn', 2000, { seed: 3, today: '2030-01-01' })

@@ -2,14 +2,12 @@
 //
 // JavaScript writes the texts to check into the input area, joined by one "\n" and with the
 // length of each in UTF-16 code units beside them, and calls quenlor_check once for all of them.
-// Each text is judged by WriteVerdict and written as the command line's JSON object by
-// WriteJsonLine, so the package's fields are the command line's, whatever fields that writer
-// gains; only the input and the verdict, the two long texts, are put in their places directly
-// rather than escaped into JSON and read back. The object is read into a tape that JavaScript
-// turns into plain objects without JSON.parse: for every result its number of fields, then four
-// integers a field (the key's number, the value's type, where the value starts and ends in the
-// UTF-16 text area). Keys get numbers in the order they are first met; JavaScript asks for the
-// names of new ones.
+// Each text is judged by WriteVerdict, and its fields are those of the command line's JSON object,
+// visited in the same order by VisitFields, so the package has whatever fields that list gains.
+// They are written to a tape that JavaScript turns into plain objects: for every result its
+// number of fields, then four integers a field (the key's number, the value's type, where the
+// value starts and ends in the UTF-16 text area). The key numbers are those of quenlor::Field;
+// JavaScript asks for their names once.
 //
 // Every area belongs to this module and stays valid until the next call.
 #include "engine/birth_date.h"
@@ -40,13 +38,7 @@ enum class ValueType : std::int32_t {
   kFalse = 1,
   kTrue = 2,
   kString = 3,  // the text between start and end
-  kNumber = 4,  // a JSON number, its text between start and end
-  kJson = 5,    // any other JSON value (an object, an array), its text between start and end
 };
-
-// A result that the tape cannot hold field by field: its whole JSON text, as one field of this
-// key number, for JSON.parse.
-constexpr std::int32_t kWholeObject = -1;
 
 // A growable array that does not clear what it gains: the tape and the text area are written
 // in full before they are read.
@@ -85,10 +77,16 @@ struct Areas {
   Area<std::int32_t> tape;
   std::vector<char> numbers;
   std::vector<char> verdict;
-  std::vector<char> json;
-  std::vector<std::string> keys;
-  std::vector<std::u16string> key_names;
-  std::vector<std::int32_t> last_keys;  // the key numbers of the last result, field by field
+  std::vector<std::u16string> key_names = KeyNames();
+
+  static std::vector<std::u16string> KeyNames() {
+    std::vector<std::u16string> names;
+    for (std::size_t i = 0; i < quenlor::kFieldCount; ++i) {
+      const std::string_view name = quenlor::FieldName(static_cast<quenlor::Field>(i));
+      names.emplace_back(name.begin(), name.end());
+    }
+    return names;
+  }
 };
 
 Areas& areas() {
@@ -101,144 +99,33 @@ Today TodayFromDateNumber(std::int32_t date_number) {
   return {date_number, year, year % 100};
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Reads the flat JSON object of one result onto the tape. The JSON writer writes well-formed
-// UTF-8 only, so strings are turned into UTF-16 as they are read, without checks of their own.
-// A JSON text of n bytes has at most n code units in its strings and at most n / 4 fields (the
-// shortest, "":0 and a comma, takes five bytes), so room is reserved once for a result.
+// Writes the fields of one result onto the tape, their texts in UTF-16. Room is reserved once
+// for a result: each byte of UTF-8 is at most one code unit (a byte that is not UTF-8 is one
+// U+FFFD), and a result has at most kFieldCount fields.
 class TapeWriter {
  public:
-  explicit TapeWriter(Areas& areas) : areas_(areas) { NoteLongKeys(); }
-
-  // `json` as WriteJsonLine wrote it with the input and the verdict left empty; `input` and
-  // `verdict` are put in their places.
-  void Write(std::string_view json, std::string_view input, std::string_view verdict) {
-    input_ = input;
-    verdict_ = verdict;
-    // Each byte of UTF-8 is at most one code unit; an input byte that is not UTF-8 is one U+FFFD.
-    text_start_ = areas_.text.Reserve(json.size() + input.size() + verdict.size() + 1);
+  TapeWriter(Areas& areas, std::size_t text_size) : areas_(areas) {
+    text_ = areas_.text.Reserve(text_size);
     text_base_ = areas_.text.data();
-    tape_start_ = areas_.tape.Reserve(json.size() + 8);
-    text_ = text_start_;
-    tape_ = tape_start_;
-    if (!WriteFields(json)) {
-      // Not the flat object the reader expects: hand the whole text to JSON.parse.
-      text_ = text_start_;
-      tape_ = tape_start_;
-      *tape_++ = 1;
-      Field(kWholeObject, ValueType::kJson, json);
-    }
+    count_ = areas_.tape.Reserve(1 + 4 * quenlor::kFieldCount);
+    tape_ = count_ + 1;
+  }
+
+  ~TapeWriter() {
+    *count_ = fields_;
     areas_.text.EndAt(text_);
     areas_.tape.EndAt(tape_);
   }
 
- private:
-  bool WriteFields(std::string_view json) {
-    const char* p = json.data();
-    const char* const end = p + json.size();
-    if (p == end || *p++ != '{') return false;
-    std::int32_t* const count = tape_++;
-    std::int32_t fields = 0;
-    if (p != end && *p == '}') {
-      *count = 0;
-      return p + 1 == end;
-    }
-    while (true) {
-      if (p == end || *p != '"') return false;
-      const char* const key_end = static_cast<const char*>(std::memchr(p + 1, '"', end - p - 1));
-      if (key_end == nullptr) return false;
-      const std::string_view key(p + 1, static_cast<std::size_t>(key_end - p - 1));
-      if (key.find('\\') != std::string_view::npos) return false;
-      p = key_end + 1;
-      if (p == end || *p++ != ':') return false;
-      const std::int32_t key_number = KeyNumber(key, fields);
-      const std::string_view rest(p, static_cast<std::size_t>(end - p));
-      if (p == end) return false;
-      if (*p == '"') {
-        if (p + 1 != end && p[1] == '"' &&
-            (key_number == input_key_ || key_number == verdict_key_)) {
-          if (key_number == input_key_) {
-            Long(key_number, input_, Checked::kYes);
-          } else {
-            Long(key_number, verdict_, Checked::kNo);
-          }
-          p += 2;
-        } else {
-          p = String(key_number, p + 1, end);
-          if (p == nullptr) return false;
-        }
-      } else if (rest.starts_with("true")) {
-        Field(key_number, ValueType::kTrue, {});
-        p += 4;
-      } else if (rest.starts_with("false")) {
-        Field(key_number, ValueType::kFalse, {});
-        p += 5;
-      } else if (rest.starts_with("null")) {
-        Field(key_number, ValueType::kNull, {});
-        p += 4;
-      } else if (*p == '-' || (*p >= '0' && *p <= '9')) {
-        const std::size_t length = rest.find_first_not_of("+-.0123456789eE");
-        if (length == std::string_view::npos) return false;
-        Field(key_number, ValueType::kNumber, rest.substr(0, length));
-        p += length;
-      } else {
-        return false;  // an object or an array: the whole result goes to JSON.parse
-      }
-      ++fields;
-      if (p != end && *p == ',') {
-        ++p;
-        continue;
-      }
-      if (p == end || *p != '}' || p + 1 != end) return false;
-      *count = fields;
-      return true;
-    }
-  }
+  TapeWriter(const TapeWriter&) = delete;
+  TapeWriter& operator=(const TapeWriter&) = delete;
 
-  // The string value whose first character is at `p`, up to its closing quote; returns where
-  // the value ends, after that quote, or nullptr when it does not end.
-  const char* String(std::int32_t key_number, const char* p, const char* end) {
-    const char16_t* const start = text_;
-    while (p != end) {
-      const auto lead = static_cast<unsigned char>(*p);
-      if (lead == '"') break;
-      if (lead == '\\') {
-        if (!Escape(p, end)) return nullptr;
-        continue;
-      }
-      if (lead < 0x80) {
-        *text_++ = lead;
-        ++p;
-        continue;
-      }
-      const std::ptrdiff_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (end - p < length) return nullptr;
-      char32_t code_point = lead & (0x7F >> length);
-      for (std::ptrdiff_t k = 1; k < length; ++k) {
-        code_point = code_point << 6 | (static_cast<unsigned char>(p[k]) & 0x3F);
-      }
-      p += length;
-      Put(code_point);
-    }
-    if (p == end) return nullptr;
-    Entry(key_number, ValueType::kString, start);
-    return p + 1;
-  }
-
-  // The input or the verdict, in UTF-16, as JSON would hold it: any byte that is not part of
-  // well-formed UTF-8 as U+FFFD. The verdict is always well formed and is not checked.
-  enum class Checked { kNo, kYes };
-
-  void Long(std::int32_t key_number, std::string_view utf8, Checked checked) {
+  void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
     const char16_t* const start = text_;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
+    // Only typed text can hold bytes that are not UTF-8; the engine's texts are well formed.
+    const bool checked = source == quenlor::TextSource::kTyped;
     while (p != end) {
       const auto lead = static_cast<unsigned char>(*p);
       if (lead < 0x80) {
@@ -247,152 +134,57 @@ class TapeWriter {
         continue;
       }
       const std::size_t length =
-          checked == Checked::kNo
-              ? (lead >= 0xF0   ? 4
-                 : lead >= 0xE0 ? 3
-                                : 2)
-              : quenlor::Utf8SequenceLength({p, static_cast<std::size_t>(end - p)});
+          checked        ? quenlor::Utf8SequenceLength({p, static_cast<std::size_t>(end - p)})
+          : lead >= 0xF0 ? 4
+          : lead >= 0xE0 ? 3
+                         : 2;
       if (length == 0) {
         *text_++ = u'\uFFFD';
         ++p;
         continue;
       }
+      const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(p[i]) & 0x3F);
+      };
       if (length == 3) {
-        *text_++ = static_cast<char16_t>((lead & 0x0F) << 12 |
-                                         (static_cast<unsigned char>(p[1]) & 0x3F) << 6 |
-                                         (static_cast<unsigned char>(p[2]) & 0x3F));
+        *text_++ = static_cast<char16_t>((lead & 0x0F) << 12 | byte(1) << 6 | byte(2));
       } else if (length == 2) {
-        *text_++ =
-            static_cast<char16_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(p[1]) & 0x3F));
+        *text_++ = static_cast<char16_t>((lead & 0x1F) << 6 | byte(1));
       } else {
-        Put((lead & 0x07) << 18 | (static_cast<unsigned char>(p[1]) & 0x3F) << 12 |
-            (static_cast<unsigned char>(p[2]) & 0x3F) << 6 |
-            (static_cast<unsigned char>(p[3]) & 0x3F));
+        // Beyond the Basic Multilingual Plane: a surrogate pair.
+        const char32_t code_point =
+            ((lead & 0x07) << 18 | byte(1) << 12 | byte(2) << 6 | byte(3)) - 0x10000;
+        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
       }
       p += length;
     }
-    Entry(key_number, ValueType::kString, start);
+    Entry(field, ValueType::kString, start);
   }
 
-  // One escape at `p`, which it passes.
-  bool Escape(const char*& p, const char* end) {
-    if (end - p < 2) return false;
-    const char escape = p[1];
-    p += 2;
-    switch (escape) {
-      case '"':
-      case '\\':
-      case '/':
-        *text_++ = static_cast<char16_t>(escape);
-        return true;
-      case 'b':
-        *text_++ = u'\b';
-        return true;
-      case 'f':
-        *text_++ = u'\f';
-        return true;
-      case 'n':
-        *text_++ = u'\n';
-        return true;
-      case 'r':
-        *text_++ = u'\r';
-        return true;
-      case 't':
-        *text_++ = u'\t';
-        return true;
-      case 'u': {
-        if (end - p < 4) return false;
-        int unit = 0;
-        for (int k = 0; k < 4; ++k) {
-          const int digit = HexDigit(p[k]);
-          if (digit < 0) return false;
-          unit = unit * 16 + digit;
-        }
-        *text_++ = static_cast<char16_t>(unit);
-        p += 4;
-        return true;
-      }
-      default:
-        return false;
-    }
+  void Bool(quenlor::Field field, bool value) {
+    Entry(field, value ? ValueType::kTrue : ValueType::kFalse, text_);
   }
 
-  // A field whose value, if any, is `value`, ASCII or well-formed UTF-8 without escapes.
-  void Field(std::int32_t key_number, ValueType type, std::string_view value) {
-    const char16_t* const start = text_;
-    for (std::size_t i = 0; i < value.size();) {
-      const auto lead = static_cast<unsigned char>(value[i]);
-      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length && i + k < value.size(); ++k) {
-        code_point = code_point << 6 | (static_cast<unsigned char>(value[i + k]) & 0x3F);
-      }
-      i += length;
-      Put(code_point);
-    }
-    Entry(key_number, type, start);
-  }
+  void Null(quenlor::Field field) { Entry(field, ValueType::kNull, text_); }
 
-  // One code point in UTF-16: one code unit, or a surrogate pair beyond the BMP.
-  void Put(char32_t code_point) {
-    if (code_point >= 0x10000) {
-      code_point -= 0x10000;
-      *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
-      *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
-    } else {
-      *text_++ = static_cast<char16_t>(code_point);
-    }
-  }
-
+ private:
   // The field's four integers: its key, its type, and where its value starts and ends in the
   // text area.
-  void Entry(std::int32_t key_number, ValueType type, const char16_t* start) {
-    *tape_++ = key_number;
+  void Entry(quenlor::Field field, ValueType type, const char16_t* start) {
+    *tape_++ = static_cast<std::int32_t>(field);
     *tape_++ = static_cast<std::int32_t>(type);
     *tape_++ = static_cast<std::int32_t>(start - text_base_);
     *tape_++ = static_cast<std::int32_t>(text_ - text_base_);
-  }
-
-  // The numbers of the keys "input" and "verdict", once they have numbers.
-  void NoteLongKeys() {
-    for (std::size_t i = 0; i < areas_.keys.size(); ++i) {
-      if (areas_.keys[i] == "input") input_key_ = static_cast<std::int32_t>(i);
-      if (areas_.keys[i] == "verdict") verdict_key_ = static_cast<std::int32_t>(i);
-    }
-  }
-
-  // The number of `key`, given one if it is new. Results have their fields in one order, so the
-  // key at the same place as last time is tried first.
-  std::int32_t KeyNumber(std::string_view key, std::int32_t place) {
-    std::vector<std::string>& keys = areas_.keys;
-    std::vector<std::int32_t>& last = areas_.last_keys;
-    const auto at = static_cast<std::size_t>(place);
-    if (at < last.size() && keys[static_cast<std::size_t>(last[at])] == key) return last[at];
-    auto found = std::find(keys.begin(), keys.end(), key);
-    if (found == keys.end()) {
-      keys.emplace_back(key);
-      std::u16string name;
-      for (const char c : key) name += static_cast<char16_t>(static_cast<unsigned char>(c));
-      areas_.key_names.push_back(std::move(name));
-      found = keys.end() - 1;
-      NoteLongKeys();
-    }
-    const auto number = static_cast<std::int32_t>(found - keys.begin());
-    if (at >= last.size()) last.resize(at + 1);
-    last[at] = number;
-    return number;
+    ++fields_;
   }
 
   Areas& areas_;
-  std::string_view input_;
-  std::string_view verdict_;
-  std::int32_t input_key_ = kWholeObject - 1;
-  std::int32_t verdict_key_ = kWholeObject - 1;
   const char16_t* text_base_ = nullptr;
-  char16_t* text_start_ = nullptr;
   char16_t* text_ = nullptr;
-  std::int32_t* tape_start_ = nullptr;
+  std::int32_t* count_ = nullptr;
   std::int32_t* tape_ = nullptr;
+  std::int32_t fields_ = 0;
 };
 
 // The UTF-8 size of the first `units` UTF-16 code units of `text`, as TextEncoder wrote them: a
@@ -411,19 +203,15 @@ std::size_t Utf8SizeOfUnits(std::string_view text, std::uint32_t units) {
 // One text onto the tape. A function of its own, called for each text, so that the browser's
 // engine finds it hot and compiles it with its optimising tier early: a loop inside one long call
 // would run in the baseline tier until the next call.
-[[gnu::noinline]] void CheckOne(std::string_view text, const Judging& judging, TapeWriter& tape) {
+[[gnu::noinline]] void CheckOne(std::string_view text, const Judging& judging) {
   Areas& a = areas();
   a.verdict.resize(std::max(a.verdict.size(), quenlor::MaxVerdictSize(text.size())));
-  a.json.resize(std::max(a.json.size(), quenlor::MaxJsonLineSize(0)));
   const quenlor::WrittenVerdict written = quenlor::WriteVerdict(text, judging, a.verdict.data());
   const std::string_view verdict(a.verdict.data(),
                                  static_cast<std::size_t>(written.end - a.verdict.data()));
-  // The input and the verdict, the two long texts, are left out of the JSON and put in place
-  // on the tape: written into JSON and read back they would cost most of the time of a number.
-  const char* end = quenlor::WriteJsonLine({}, {}, written.facts, a.json.data());
-  std::string_view json(a.json.data(), static_cast<std::size_t>(end - a.json.data()));
-  while (!json.empty() && json.back() == '\n') json.remove_suffix(1);
-  tape.Write(json, text, verdict);
+  // The fields' texts besides the input and the verdict are short words, dates and numbers.
+  TapeWriter tape(a, text.size() + verdict.size() + 256);
+  quenlor::VisitFields(text, verdict, written.facts, tape);
 }
 
 }  // namespace
@@ -454,27 +242,14 @@ std::uint32_t quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_
   const std::string_view input(a.input.data(), std::min<std::size_t>(size, a.input.size()));
   const Judging judging{TodayFromDateNumber(today),
                         current ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic};
-  TapeWriter tape(a);
   std::size_t at = 0;
   for (std::uint32_t i = 0; i < count && i < a.lengths.size(); ++i) {
     const std::string_view rest = input.substr(std::min(at, input.size()));
     const std::size_t bytes = ascii ? std::min<std::size_t>(a.lengths[i], rest.size())
                                     : Utf8SizeOfUnits(rest, a.lengths[i]);
-    CheckOne(rest.substr(0, bytes), judging, tape);
+    CheckOne(rest.substr(0, bytes), judging);
     at += bytes + 1;  // and the "\n" between two texts
   }
-  return static_cast<std::uint32_t>(a.tape.size());
-}
-
-// Reads the JSON object in the input area's first `size` bytes onto the tape, as quenlor_check
-// reads the writer's objects: for the tests of the reader, with objects the writer does not
-// write yet. Returns the tape's size.
-std::uint32_t quenlor_read_json(std::uint32_t size) {
-  Areas& a = areas();
-  a.tape.clear();
-  a.text.clear();
-  TapeWriter(a).Write(std::string_view(a.input.data(), std::min<std::size_t>(size, a.input.size())),
-                      {}, {});
   return static_cast<std::uint32_t>(a.tape.size());
 }
 
@@ -490,8 +265,9 @@ std::uint32_t quenlor_text_size() {
   return static_cast<std::uint32_t>(areas().text.size());
 }
 
+// The number of keys, and the name of each in UTF-16: the fields of quenlor::Field.
 std::uint32_t quenlor_key_count() {
-  return static_cast<std::uint32_t>(areas().key_names.size());
+  return static_cast<std::uint32_t>(quenlor::kFieldCount);
 }
 
 const char16_t* quenlor_key(std::uint32_t number) {
@@ -514,13 +290,22 @@ void quenlor_seed(std::uint32_t seed) {
   quenlor::SeedRandom(seed);
 }
 
-// Makes `count` numbers of `kind` (0 Taiwan, 1 Hong Kong, 2 mainland, 3 Korea, as the window's
-// type list orders them) as if on the day `today`, one after the other from the random source,
-// and writes them to the numbers area, each followed by "\n". Returns the area's size.
+// Makes `count` numbers of `kind` as if on the day `today`, one after the other from the random
+// source, and writes them to the numbers area, each followed by "\n". Returns the area's size.
+// The kinds: 0 Taiwan, 1 Hong Kong, 2 mainland, 3 Korea (as the window's type list orders them),
+// then by today's rules 4 Taiwan resident certificates of the 2021 form, 5 of the older form and
+// 6 Korea.
 std::uint32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t today) {
   using Generator = std::string (*)();
-  constexpr Generator kGenerators[] = {quenlor::MakeTaiwan, quenlor::MakeHongKong,
-                                       quenlor::MakeChina, quenlor::MakeKorea};
+  constexpr Generator kGenerators[] = {
+      quenlor::MakeTaiwan,
+      quenlor::MakeHongKong,
+      quenlor::MakeChina,
+      quenlor::MakeKorea,
+      [] { return quenlor::MakeTaiwanResident(quenlor::ResidentForm::k2021); },
+      [] { return quenlor::MakeTaiwanResident(quenlor::ResidentForm::kLegacy); },
+      quenlor::MakeKoreaByCurrentRules,
+  };
   std::vector<char>& out = areas().numbers;
   out.clear();
   if (kind < 0 || kind >= static_cast<std::int32_t>(std::size(kGenerators))) return 0;

@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "tests/test_support.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -52,6 +55,18 @@ const QStringList kInitialLines = {
 };
 // clang-format on
 
+const QColor kWindowColour(216, 226, 245);
+const QColor kTypeColour(255, 238, 255);
+
+// How many pixels of `image` have exactly the colour `colour`.
+int CountPixels(const QImage& image, QColor colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+  }
+  return count;
+}
+
 const QString kTaiwanVerdict = "「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。";
 
 // A random source whose every draw fails, as an exhausted machine might.
@@ -73,6 +88,11 @@ class TfrmMainTest : public QObject {
   void initialTextLayout();
   void controlPlaces_data();
   void controlPlaces();
+  void typeItemsShowWhole();
+  void typeBoxColours();
+  void typeListRows();
+  void groupBoxesShowWindowBackground();
+  void smallTextReachesItsColour();
   void accessibleNames();
   void tabOrder();
   void focusByTabSelectsAll();
@@ -88,6 +108,8 @@ class TfrmMainTest : public QObject {
   void cut();
   void cutEmptyField();
   void clean();
+  void enterPressesFocusedButton_data();
+  void enterPressesFocusedButton();
   void typeSelectionEnablesMake();
   void make_data();
   void make();
@@ -203,6 +225,97 @@ void TfrmMainTest::controlPlaces() {
   QVERIFY(control);
   QCOMPARE(control->parentWidget()->objectName(), parent);
   QCOMPARE(control->geometry(), place);
+}
+
+void TfrmMainTest::typeItemsShowWhole() {
+  // The closed box draws the current item in its text field, less a pixel at either end.
+  QComboBox* box = form->cbxType;
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.rect = box->rect();
+  const QRect field =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const QRect arrow =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+  QVERIFY(box->rect().contains(field));
+  QVERIFY(!field.intersects(arrow));
+  const QFontMetrics metrics(box->font());
+  for (int i = 0; i < box->count(); ++i) {
+    QVERIFY2(metrics.horizontalAdvance(box->itemText(i)) <= field.width() - 2,
+             qPrintable(box->itemText(i)));
+  }
+}
+
+void TfrmMainTest::typeBoxColours() {
+  QComboBox* box = form->cbxType;
+  for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base}) {
+    QCOMPARE(box->palette().color(role), kTypeColour);
+  }
+  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
+    QCOMPARE(box->palette().color(role), QColor(Qt::black));
+  }
+  // Flat: inside its border the empty box is one colour but for the arrow.
+  const QImage closed = box->grab().toImage();
+  const qreal ratio = closed.devicePixelRatio();
+  const int arrowWidth = 13;
+  for (int y = 2 * ratio; y < (box->height() - 2) * ratio; ++y) {
+    for (int x = 2 * ratio; x < (box->width() - arrowWidth) * ratio; ++x) {
+      QVERIFY2(closed.pixelColor(x, y) == kTypeColour, qPrintable(QString("%1,%2").arg(x).arg(y)));
+    }
+  }
+  // The open list is a plain list in the box's colours, not a menu in the menu's.
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  QTRY_VERIFY(list->isVisible());
+  QCOMPARE(list->palette().color(QPalette::Base), kTypeColour);
+  QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+  const QImage open = list->viewport()->grab().toImage();
+  QCOMPARE(open.pixelColor(open.width() - 3 * ratio, open.height() - 3 * ratio), kTypeColour);
+  QVERIFY(CountPixels(open, Qt::black) > 0);
+  box->hidePopup();
+}
+
+void TfrmMainTest::typeListRows() {
+  QComboBox* box = form->cbxType;
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  QTRY_VERIFY(list->isVisible());
+  const int textHeight = QFontMetrics(box->font()).height();
+  for (int i = 0; i < box->count(); ++i) {
+    const QRect row = list->visualRect(list->model()->index(i, 0));
+    QCOMPARE(row.height(), std::max(15, textHeight));
+    QCOMPARE(row.top(), i * row.height());
+  }
+  box->hidePopup();
+}
+
+void TfrmMainTest::groupBoxesShowWindowBackground() {
+  // Inside each frame, beside its controls, and around the label's text.
+  const QImage window = form->grab().toImage();
+  const QPoint inside[] = {
+      {8 + 305, 8 + 60},            // gbxId, right of btnCheck
+      {8 + 12, 104 + 40},           // gbxMake, left of lblType
+      {8 + 4, 168 + 100},           // gbxShow, left of meoShow
+      {8 + 16 + 44, 104 + 28 + 1},  // lblType, its last column
+  };
+  for (const QPoint& point : inside) {
+    QVERIFY2(window.pixelColor(point * window.devicePixelRatio()) == kWindowColour,
+             qPrintable(QString("%1,%2").arg(point.x()).arg(point.y())));
+  }
+}
+
+void TfrmMainTest::smallTextReachesItsColour() {
+  // At one device pixel to a layout pixel the Ming face is drawn from its own bitmaps, so the
+  // strokes of small Chinese text take the text's colour itself, not shades of it.
+  if (form->devicePixelRatioF() != 1) QSKIP("needs a screen of one device pixel a pixel");
+  const QStringList ming = {"新細明體", "PMingLiU", "AR PL UMing TW"};
+  if (!ming.contains(QFontInfo(form->meoShow->font()).family())) QSKIP("no Ming face here");
+  const QImage text = form->meoShow->viewport()->grab().toImage();
+  QVERIFY(CountPixels(text, QColor(0, 0, 136)) > 500);
+  const QImage caption = form->gbxId->grab(QRect(0, 0, 80, 20)).toImage();
+  QVERIFY(CountPixels(caption, QColor(145, 0, 145)) > 50);
+  // The bold Latin face of the field stays smoothed.
+  QVERIFY(!(form->edtId->font().styleStrategy() & QFont::NoAntialias));
 }
 
 void TfrmMainTest::accessibleNames() {
@@ -466,6 +579,56 @@ void TfrmMainTest::clean() {
   QCOMPARE(QApplication::focusWidget(), form->edtId);
   QCOMPARE(form->cbxType->currentIndex(), 2);
   QVERIFY(form->btnMake->isEnabled());
+}
+
+void TfrmMainTest::enterPressesFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("shown");
+  const QString cut = "已經成功將「A123456789」這個字串，轉移至剪貼簿中 ....";
+  QTest::newRow("check") << "btnCheck" << int(Qt::Key_Return) << "A123456789" << kTaiwanVerdict;
+  QTest::newRow("cut") << "btnCut" << int(Qt::Key_Return) << "" << cut;
+  QTest::newRow("clean") << "btnClean" << int(Qt::Key_Return) << ""
+                         << "";
+  QTest::newRow("clean, keypad enter") << "btnClean" << int(Qt::Key_Enter) << ""
+                                       << "";
+  QTest::newRow("make") << "btnMake" << int(Qt::Key_Return) << "made"
+                        << "";
+}
+
+void TfrmMainTest::enterPressesFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(QString, field);
+  QFETCH(QString, shown);
+  // Enter runs no default button: none of them is one.
+  for (QPushButton* each : form->findChildren<QPushButton*>()) {
+    QVERIFY(!each->isDefault());
+    QVERIFY(!each->autoDefault());
+  }
+  const quenlor::testing::ScopedToday today(20250615);
+  form->cbxType->setCurrentIndex(0);
+  emit form->cbxType->activated(0);
+  type("a123456789");
+  auto* pressed = form->findChild<QPushButton*>(button);
+  pressed->setFocus();
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QTest::keyClick(pressed, Qt::Key(key), modifiers);
+  if (field == "made") {
+    QCOMPARE(form->edtId->text().size(), 10);
+    QVERIFY(form->meoShow->toPlainText().startsWith("「" + form->edtId->text() + "」"));
+    QVERIFY(form->edtId->text() != "A123456789");
+  } else {
+    QCOMPARE(form->edtId->text(), field);
+    QCOMPARE(form->meoShow->toPlainText(), shown);
+  }
+  // An Enter held down presses once.
+  form->meoShow->setPlainText("held");
+  QKeyEvent repeat(QEvent::KeyPress, key, modifiers, "\r", true);
+  QApplication::sendEvent(pressed, &repeat);
+  QCOMPARE(form->meoShow->toPlainText(), "held");
 }
 
 void TfrmMainTest::typeSelectionEnablesMake() {

@@ -9,13 +9,11 @@ function createQuenlor(wasmBase64, version) {
   // Texts checked in one call into the engine; a longer array is checked a chunk at a time so
   // that memory stays bounded.
   const CHUNK = 4096;
-  const KINDS = { tw: 0, hk: 1, cn: 2, kr: 3 };
+  const KINDS = { tw: 0, hk: 1, cn: 2, kr: 3, 'tw-resident': 4 };
   const TYPE_NULL = 0;
   const TYPE_FALSE = 1;
   const TYPE_TRUE = 2;
   const TYPE_STRING = 3;
-  const TYPE_NUMBER = 4;
-  const WHOLE_OBJECT = -1;
 
   const NodeBuffer =
     typeof globalThis.Buffer === 'function' && typeof globalThis.Buffer.from === 'function'
@@ -214,30 +212,13 @@ function createQuenlor(wasmBase64, version) {
         if (type === TYPE_STRING) value = text.slice(tape[at + 2], tape[at + 3]);
         else if (type === TYPE_TRUE) value = true;
         else if (type === TYPE_FALSE) value = false;
-        else if (type === TYPE_NULL) value = null;
-        else if (type === TYPE_NUMBER) value = Number(text.slice(tape[at + 2], tape[at + 3]));
-        else value = JSON.parse(text.slice(tape[at + 2], tape[at + 3]));
-        if (key === WHOLE_OBJECT) result = value;
-        else result[keys[key]] = value;
+        else value = null;
+        result[keys[key]] = value;
       }
       out[first + r] = result;
     }
   }
 
-  // One JSON object through the engine's tape and back, as results travel: for the tests of
-  // fields that the command line's JSON does not have yet. Not part of the package's API.
-  function readJsonForTests(json) {
-    started();
-    const room = 3 * json.length;
-    const pointer = engine.quenlor_input(room);
-    const written = encoder.encodeInto(json, views().subarray(pointer, pointer + room)).written;
-    engine.quenlor_read_json(written);
-    const out = [undefined];
-    readResults(1, out, 0);
-    return out[0];
-  }
-
-  // 0 for the classic rules, the window's and the command line's default; 1 for today's.
   function rulesNumber(rules) {
     if (rules === undefined || rules === null || rules === 'classic') return 0;
     if (rules === 'current') return 1;
@@ -308,20 +289,39 @@ function createQuenlor(wasmBase64, version) {
     }
   }
 
+  // The engine's number for what to make: the kinds of the classic rules as they are, Korea by
+  // today's rules, and resident certificates, which only today's rules know, of either form.
+  function makeKindNumber(kind, current, form) {
+    if (kind === 'tw-resident') {
+      if (!current) {
+        throw new RangeError("quenlor: 'tw-resident' numbers are made by today's rules: " +
+          "give rules: 'current'");
+      }
+      if (form === undefined || form === null || form === '2021') return 4;
+      if (form === 'legacy') return 5;
+      throw new RangeError("quenlor: form must be '2021' or 'legacy': " + form);
+    }
+    if (form !== undefined && form !== null) {
+      throw new RangeError("quenlor: form is for 'tw-resident' numbers only");
+    }
+    return kind === 'kr' && current ? 6 : KINDS[kind];
+  }
+
   function makeNumbers(kind, count, options) {
     started();
     if (!Object.prototype.hasOwnProperty.call(KINDS, kind)) {
-      throw new RangeError("quenlor: kind must be 'tw', 'hk', 'cn' or 'kr': " + kind);
+      throw new RangeError("quenlor: kind must be 'tw', 'hk', 'cn', 'kr' or 'tw-resident': " + kind);
     }
     if (!Number.isInteger(count) || count < 0) {
       throw new RangeError('quenlor: count must be a whole number, 0 or more');
     }
     const settings = optionsOf(options);
     const today = dateNumber(settings.today);
+    const engineKind = makeKindNumber(kind, rulesNumber(settings.rules), settings.form);
     seedFor(settings);
     const numbers = [];
     for (let done = 0; done < count; done += CHUNK) {
-      const size = engine.quenlor_make(KINDS[kind], Math.min(CHUNK, count - done), today);
+      const size = engine.quenlor_make(engineKind, Math.min(CHUNK, count - done), today);
       const text = decodeAscii(engine.quenlor_numbers(), size);
       const lines = text.split('\n');
       lines.pop();
@@ -339,6 +339,5 @@ function createQuenlor(wasmBase64, version) {
   }
 
   const quenlor = { version, ready, check, checkMany, make, makeMany, codePage950Length };
-  Object.defineProperty(quenlor, 'readJsonForTests', { value: readJsonForTests });
   return quenlor;
 }

@@ -10,7 +10,7 @@ export type NumberKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15';
 export type Rules = 'classic' | 'current';
 
 /** The kinds that make() makes up: Taiwan, Hong Kong, mainland China (18) and Korea. */
-export type MakeKind = 'tw' | 'hk' | 'cn' | 'kr';
+export type MakeKind = 'tw' | 'hk' | 'cn' | 'kr' | 'tw-resident';
 
 /**
  * What a number says of itself: the fields of `quenlor-cli check --json`, under the same names.
@@ -64,8 +64,15 @@ export interface CheckOptions {
 export interface MakeOptions {
   /** 0 to 4294967295: the same seed gives the same numbers as `quenlor-cli make --seed`. */
   seed?: number;
-  /** The day mainland years of birth are counted back from. Default: today. */
+  /** The day mainland and Korean years of birth are counted back from. Default: today. */
   today?: Date | string;
+  /**
+   * Default: 'classic'. By today's rules 'kr' makes numbers of every century and of foreign
+   * residents, and 'tw-resident' (which needs them) makes resident certificate numbers.
+   */
+  rules?: Rules;
+  /** For 'tw-resident': the form of 2021 (the default) or the older one. */
+  form?: '2021' | 'legacy';
 }
 
 /** The package's version, which is the program's. */
