@@ -21,10 +21,11 @@ struct LineSettings {
   Judging judging;             // today's date, read once for the run
 };
 
-// `line` without the ASCII spaces and TABs at its ends.
+// `line` without the ASCII spaces and TABs at its ends. A line of blanks gives the empty text at
+// its end, not a null view, which no writer needs to tell apart.
 constexpr std::string_view TrimBlanks(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return line.substr(line.size());
   return line.substr(first, line.find_last_not_of(" \t") - first + 1);
 }
 

@@ -323,7 +323,7 @@ class JsonReader {
 std::string_view AsChecked(std::string_view line, bool trim) {
   if (!trim) return line;
   const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return line.substr(line.size());
   return line.substr(first, line.find_last_not_of(" \t") - first + 1);
 }
 
