@@ -73,16 +73,6 @@ constexpr std::array<MonthDayText, kMonthDays> kMonthDayTexts = [] {
   return texts;
 }();
 
-// "00" to "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // No remark, or the two that a birth date can carry.
 constexpr std::array<PaddedText<32>, 3> kRemarks = {
     PaddedText<32>(""), PaddedText<32>("(尚未出生)"), PaddedText<32>("(破世界紀錄的人瑞)")};
@@ -93,9 +83,7 @@ char* WriteBirthDate(int year, int month, int day, const Today& today, char* out
   out = Put(out, "「西元 ");
   if (year >= 1000) {
     // Four digits, as nearly every year is: two pairs.
-    std::memcpy(out, &kDigitPairs[static_cast<std::size_t>(year / 100) * 2], 2);
-    std::memcpy(out + 2, &kDigitPairs[static_cast<std::size_t>(year % 100) * 2], 2);
-    out += 4;
+    out = PutTwoDigits(PutTwoDigits(out, year / 100), year % 100);
   } else {
     out = PutDecimal(out, year);
   }

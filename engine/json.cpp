@@ -12,19 +12,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Writes `value` with at least `width` digits, zeros in front.
-char* PutPadded(char* out, int value, int width) {
-  char digits[12];
-  char* first = digits + sizeof digits;
-  do {
-    *--first = static_cast<char>('0' + value % 10);
-    value /= 10;
-    --width;
-  } while (value > 0 || width > 0);
-  return Put(out,
-             std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
-}
-
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
@@ -72,6 +59,8 @@ char* PutEscape(char* out, unsigned char byte) {
 }  // namespace
 
 char* WriteJsonText(std::string_view text, char* out) {
+  // An empty view may have no data at all.
+  if (text.empty()) return out;
   // Eight bytes at a time while none needs a second look, as typed numbers never do.
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
@@ -82,12 +71,10 @@ char* WriteJsonText(std::string_view text, char* out) {
   }
   if (const std::size_t rest = text.size() - i; rest < 8) {
     // The last bytes, read as a word padded with blanks, which need no escape.
-    std::uint64_t word = kOnes * ' ';
-    std::memcpy(&word, text.data() + i, rest);
-    if ((word & kHighBits) == 0 && NeedsEscape(word) == 0) {
-      std::memcpy(out, text.data() + i, rest);
-      return out + rest;
-    }
+    char padded[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    PutShort(padded, text.data() + i, rest);
+    const std::uint64_t word = Load8(padded);
+    if ((word & kHighBits) == 0 && NeedsEscape(word) == 0) return PutShort(out, padded, rest);
   }
   const char* in = text.data() + i;
   const char* const end = text.data() + text.size();
@@ -115,17 +102,42 @@ char* WriteJsonText(std::string_view text, char* out) {
   return out;
 }
 
+namespace {
+
+// Each field's key as it opens the field in a JSON object: ,"name": (the first without the
+// comma), padded for copies of fixed size.
+using KeyText = PaddedText<24>;
+
+constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
+    "input",          "kind",        "valid",     "rules", "verdict",  "gender",
+    "birth_date",     "birthplace",  "area",      "form",  "category", "upgraded",
+    "expected_check", "check_digit", "foreigner", "permit"};
+
+constexpr std::array<KeyText, kFieldCount> kKeyTexts = [] {
+  std::array<KeyText, kFieldCount> keys{};
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    char text[24] = {};
+    std::size_t size = 0;
+    if (i != 0) text[size++] = ',';
+    text[size++] = '"';
+    for (const char c : kFieldNames[i]) text[size++] = c;
+    text[size++] = '"';
+    text[size++] = ':';
+    keys[i] = KeyText(std::string_view(text, size));
+  }
+  return keys;
+}();
+
+}  // namespace
+
 std::string_view FieldName(Field field) {
-  constexpr std::array<std::string_view, kFieldCount> kNames = {
-      "input",          "kind",        "valid",     "rules", "verdict",  "gender",
-      "birth_date",     "birthplace",  "area",      "form",  "category", "upgraded",
-      "expected_check", "check_digit", "foreigner", "permit"};
-  return kNames[static_cast<std::size_t>(field)];
+  return kFieldNames[static_cast<std::size_t>(field)];
 }
 
 char* WriteIsoDate(const BirthDate& date, char* out) {
-  out = Put(PutPadded(out, date.year, 4), '-');
-  return PutPadded(Put(PutPadded(out, date.month, 2), '-'), date.day, 2);
+  out = PutTwoDigits(PutTwoDigits(out, date.year / 100 % 100), date.year % 100);
+  out = PutTwoDigits(Put(out, '-'), date.month);
+  return PutTwoDigits(Put(out, '-'), date.day);
 }
 
 namespace {
@@ -138,7 +150,14 @@ class JsonWriter {
   void Text(Field field, std::string_view text, TextSource source) {
     Key(field);
     out_ = Put(out_, '"');
-    out_ = source == TextSource::kOwn ? Put(out_, text) : WriteJsonText(text, out_);
+    if (source != TextSource::kOwn) {
+      out_ = WriteJsonText(text, out_);
+    } else if (text.size() < 8) {
+      // Names of kinds, genders and rules, check characters.
+      out_ = PutShort(out_, text.data(), text.size());
+    } else {
+      out_ = Put(out_, text);
+    }
     out_ = Put(out_, '"');
   }
   void Bool(Field field, bool value) { out_ = Put(Key(field), value ? "true" : "false"); }
@@ -148,8 +167,7 @@ class JsonWriter {
 
  private:
   char* Key(Field field) {
-    if (field != Field::kInput) out_ = Put(out_, ',');
-    out_ = Put(Put(Put(out_, '"'), FieldName(field)), "\":");
+    out_ = Put(out_, kKeyTexts[static_cast<std::size_t>(field)]);
     return out_;
   }
 

@@ -130,6 +130,57 @@ inline char* PutDecimal(char* out, int value) {
              std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
+// "00" to "99", for writing numbers two digits at a time.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes `value`, 0 to 99, as two digits.
+inline char* PutTwoDigits(char* out, int value) {
+  std::memcpy(out, &kDigitPairs[static_cast<std::size_t>(value) * 2], 2);
+  return out + 2;
+}
+
+// Copies the first `size` bytes of `text`, fewer than eight, with copies of fixed size: a call
+// of memcpy would cost more than these few bytes.
+inline char* PutShort(char* out, const char* text, std::size_t size) {
+  switch (size) {
+    case 7:
+      std::memcpy(out, text, 4);
+      std::memcpy(out + 4, text + 4, 3);
+      break;
+    case 6:
+      std::memcpy(out, text, 4);
+      std::memcpy(out + 4, text + 4, 2);
+      break;
+    case 5:
+      std::memcpy(out, text, 4);
+      out[4] = text[4];
+      break;
+    case 4:
+      std::memcpy(out, text, 4);
+      break;
+    case 3:
+      std::memcpy(out, text, 2);
+      out[2] = text[2];
+      break;
+    case 2:
+      std::memcpy(out, text, 2);
+      break;
+    case 1:
+      out[0] = text[0];
+      break;
+    default:
+      break;
+  }
+  return out + size;
+}
+
 // Writes the decimal digits of `value`, 0 to 99, without a leading zero.
 inline char* PutSmallDecimal(char* out, int value) {
   if (value < 10) return Put(out, static_cast<char>('0' + value));
