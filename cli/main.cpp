@@ -162,13 +162,23 @@ int Run(int argc, char** argv) {
   std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
   std::vector<std::string> files;
   check->add_flag("--json", check_json,
-                  "Write JSON Lines: input, kind, valid, verdict, and where the number carries "
-                  "them gender, birth_date, birthplace, upgraded, expected_check");
+                  "Write JSON Lines: input, kind, valid, rules, verdict, and where the number "
+                  "carries them gender, birth_date, birthplace, area, form, category, upgraded, "
+                  "expected_check, check_digit, foreigner, permit");
   check->add_option("--today", check_today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
   check->add_flag("--trim", trim,
                   "Remove ASCII spaces and TABs around each line before checking it");
+  std::string check_rules = "classic";
+  check
+      ->add_option("--rules", check_rules,
+                   "classic: the rules the program was designed with; current: also the forms "
+                   "issued since (Taiwan resident certificates, Korean numbers since 2000, "
+                   "mainland residence permits)")
+      ->type_name("RULES")
+      ->check(CLI::IsMember({"classic", "current"}))
+      ->capture_default_str();
   check->add_option("--jobs", jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
       ->check(WholeNumber(1, kMostJobs))
@@ -181,10 +191,25 @@ int Run(int argc, char** argv) {
   MakeOptions make_options;
   std::string make_today;
   bool make_json = false;
-  make->add_option("--type", type, "Kind of number: tw, hk, cn or kr")
+  make->add_option("--type", type,
+                   "Kind of number: tw, hk, cn or kr; tw-resident (Taiwan resident certificates) "
+                   "with --rules current")
       ->required()
       ->type_name("TYPE")
-      ->check(CLI::IsMember({"tw", "hk", "cn", "kr"}));
+      ->check(CLI::IsMember({"tw", "tw-resident", "hk", "cn", "kr"}));
+  std::string make_rules = "classic";
+  make->add_option("--rules", make_rules,
+                   "The rules the numbers must pass: classic, or current, by which kr makes "
+                   "numbers of every century and of foreign residents")
+      ->type_name("RULES")
+      ->check(CLI::IsMember({"classic", "current"}))
+      ->capture_default_str();
+  std::string form;
+  make->add_option("--form", form,
+                   "For tw-resident: 2021, the form issued since 2 January 2021 (the default), "
+                   "or legacy, the older one")
+      ->type_name("FORM")
+      ->check(CLI::IsMember({"2021", "legacy"}));
   make->footer("Exit status: 0, or 2 on a usage error.");
   std::string count = "1";
   std::string seed;
@@ -231,9 +256,28 @@ int Run(int argc, char** argv) {
     CheckOptions options;
     options.format = check_json ? Format::kJson : Format::kTab;
     options.trim = trim;
+    options.rules = check_rules == "current" ? Rules::kCurrent : Rules::kClassic;
     options.jobs = static_cast<unsigned>(NumberValue(jobs));
     options.files = files;
     return RunCheck(options);
+  }
+  make_options.rules = make_rules == "current" ? Rules::kCurrent : Rules::kClassic;
+  if (type == "tw-resident" && make_options.rules != Rules::kCurrent) {
+    PrintError(
+        "--type tw-resident: resident certificate numbers are made by today's rules "
+        "(--rules current)");
+    return 2;
+  }
+  if (!form.empty() && type != "tw-resident") {
+    PrintError("--form is for --type tw-resident only");
+    return 2;
+  }
+  if (type == "kr" && make_options.rules == Rules::kCurrent && !make_today.empty() &&
+      !MakesKoreaByCurrentRules(*ParseIsoDate(make_today) / 10000)) {
+    // The seventh digit tells only the centuries from 1800 to 2099.
+    PrintError("--today: make --type kr --rules current needs a day of the years 1806 to 2105: " +
+               make_today);
+    return 2;
   }
   if (type == "cn" && !make_today.empty() && *ParseIsoDate(make_today) < kMakeChinaEarliestToday) {
     // Birth years would fall before the year 100, which no mainland number can carry.
@@ -244,10 +288,12 @@ int Run(int argc, char** argv) {
   FixToday(make_today);
   make_options.count = NumberValue(count);
   make_options.seed = seed.empty() ? FreshSeed() : static_cast<std::uint32_t>(NumberValue(seed));
-  make_options.type = type == "tw"   ? MakeType::kTaiwan
-                      : type == "hk" ? MakeType::kHongKong
-                      : type == "cn" ? MakeType::kChina
-                                     : MakeType::kKorea;
+  make_options.form = form == "legacy" ? ResidentForm::kLegacy : ResidentForm::k2021;
+  make_options.type = type == "tw"            ? MakeType::kTaiwan
+                      : type == "tw-resident" ? MakeType::kTaiwanResident
+                      : type == "hk"          ? MakeType::kHongKong
+                      : type == "cn"          ? MakeType::kChina
+                                              : MakeType::kKorea;
   make_options.format = make_json ? Format::kJson : Format::kTab;
   return RunMake(make_options);
 }

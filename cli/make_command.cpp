@@ -14,16 +14,18 @@ namespace {
 // Output is written in blocks of about this size.
 constexpr std::size_t kBlockSize = 1 << 20;
 
-std::string MakeOne(MakeType type) {
-  switch (type) {
+std::string MakeOne(const MakeOptions& options) {
+  switch (options.type) {
     case MakeType::kTaiwan:
       return MakeTaiwan();
+    case MakeType::kTaiwanResident:
+      return MakeTaiwanResident(options.form);
     case MakeType::kHongKong:
       return MakeHongKong();
     case MakeType::kChina:
       return MakeChina();
     case MakeType::kKorea:
-      return MakeKorea();
+      return options.rules == Rules::kCurrent ? MakeKoreaByCurrentRules() : MakeKorea();
   }
   return {};
 }
@@ -34,7 +36,7 @@ int RunMake(const MakeOptions& options) {
   SeedRandom(options.seed);
   LineSettings settings;
   settings.format = options.format;
-  settings.judging = Judging{TodayDate()};
+  settings.judging = Judging{TodayDate(), options.rules};
   // Every number made is at most 18 bytes long.
   constexpr std::size_t kLongest = 18;
   const std::size_t line_room = MaxLineSize(kLongest, settings);
@@ -42,7 +44,7 @@ int RunMake(const MakeOptions& options) {
   const auto scratch = std::make_unique_for_overwrite<char[]>(ScratchSize(kLongest, settings) + 1);
   char* end = block.get();
   for (std::uint64_t i = 0; i < options.count; ++i) {
-    const std::string number = MakeOne(options.type);
+    const std::string number = MakeOne(options);
     if (options.format == Format::kJson) {
       bool valid = true;
       end = WriteLine(number, settings, scratch.get(), end, valid);

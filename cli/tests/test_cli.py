@@ -677,6 +677,86 @@ class Make(unittest.TestCase):
                     self.assertTrue(all(json.loads(line)["valid"] for line in made.splitlines()))
 
 
+class Rules(unittest.TestCase):
+    """--rules current: the forms issued since; the classic rules, the default, unchanged."""
+
+    NUMBERS = [b"A800000014", b"AA00000009", b"0001013000008", b"8001011234561",
+               b"810000199001010019", b"A123456789", b"8001011234560", b"A300000000"]
+
+    def check(self, *args, lines=NUMBERS):
+        return run("check", "--today", "2026-12-22", *args,
+                   stdin=b"".join(line + b"\n" for line in lines))
+
+    def test_current_rules_accept_the_new_forms(self):
+        status, out, err = self.check("--rules", "current")
+        self.assertEqual(err, b"")
+        verdicts = [line.split(b"\t", 1)[1].decode() for line in out.splitlines()]
+        self.assertEqual(verdicts[:3], [
+            "「A800000014」是居留地在「台北市」的「男性」「外國人或無國籍人士」台灣外來人口統一證號。",
+            "「AA00000009」是居留地在「台北市」的「男性」台灣舊式外來人口統一證號。",
+            "「0001013000008」是一位於「西元 2000 年 1 月 1 日」出生的韓國「男性」身分證字號。",
+        ])
+        self.assertIn("2020 年 10 月", verdicts[3])
+        self.assertIn("「香港居民」", verdicts[4])
+        # Everything classic accepts is accepted alike; A300000000 is wrong by either rules.
+        self.assertEqual(status, 1)
+        self.assertTrue(all(v.startswith("「") for v in verdicts[:7]), verdicts)
+
+    def test_classic_rules_are_the_default_and_unchanged(self):
+        default = self.check()
+        self.assertEqual(self.check("--rules", "classic"), default)
+        old_forms = [line.split(b"\t", 1)[1].decode() for line in default[1].splitlines()][:5]
+        self.assertTrue(all(not v.startswith("「") or "未知出生地" in v for v in old_forms), old_forms)
+
+    def test_json_fields_of_current_rules(self):
+        _, out, _ = self.check("--rules", "current", "--json")
+        objects = [json.loads(line) for line in out.decode().splitlines()]
+        self.assertEqual({o["rules"] for o in objects}, {"current"})
+        self.assertEqual((objects[0]["kind"], objects[0]["form"], objects[0]["category"],
+                          objects[0]["area"]),
+                         ("tw-resident", "2021", "foreign-or-stateless", "台北市"))
+        self.assertEqual(objects[1]["form"], "legacy")
+        self.assertEqual((objects[3]["check_digit"], objects[3]["expected_check"]),
+                         ("absent-or-wrong", "0"))
+        self.assertEqual((objects[4]["permit"], objects[4]["birthplace"]), (True, "香港居民"))
+        _, classic, _ = self.check("--json")
+        self.assertEqual({json.loads(line)["rules"] for line in classic.decode().splitlines()},
+                         {"classic"})
+
+    def test_make_by_current_rules(self):
+        cases = [(("--type", "tw-resident"), "tw-resident", "2021"),
+                 (("--type", "tw-resident", "--form", "legacy"), "tw-resident", "legacy"),
+                 (("--type", "tw-resident", "--form", "2021"), "tw-resident", "2021"),
+                 (("--type", "kr"), "kr", None)]
+        for args, kind, form in cases:
+            with self.subTest(args=args):
+                status, out, err = run("make", "--rules", "current", *args, "--count", "2000",
+                                       "--seed", "4", "--today", "2026-12-22")
+                self.assertEqual((status, err), (0, b""))
+                checked, verdicts, _ = run("check", "--rules", "current", "--json", "--today",
+                                           "2026-12-22", stdin=out)
+                self.assertEqual(checked, 0)
+                objects = [json.loads(line) for line in verdicts.decode().splitlines()]
+                self.assertEqual(len(objects), 2000)
+                self.assertEqual({(o["kind"], o.get("form")) for o in objects}, {(kind, form)})
+        # Korean numbers of the 2000s and of foreign residents among them.
+        _, out, _ = run("make", "--rules", "current", "--type", "kr", "--count", "2000",
+                        "--seed", "4", "--today", "2026-12-22")
+        self.assertEqual({n[6] for n in out.decode().split()}, set("12345678"))
+
+    def test_make_refuses_what_the_rules_cannot_make(self):
+        for args in (("--type", "tw-resident"), ("--type", "tw", "--form", "legacy"),
+                     ("--type", "tw-resident", "--rules", "current", "--form", "old"),
+                     ("--type", "kr", "--rules", "current", "--today", "2106-01-01"),
+                     ("--type", "kr", "--rules", "newest")):
+            with self.subTest(args=args):
+                status, out, err = run("make", *args)
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(len(err.decode().splitlines()), 1, err)
+        status, _, err = run("check", "--rules", "newest", stdin=b"A123456789\n")
+        self.assertEqual(status, 2)
+
+
 class Usage(unittest.TestCase):
     def test_help_and_version(self):
         for args in (("--help",), ("check", "--help"), ("make", "--help"), ("--version",)):

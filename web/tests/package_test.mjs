@@ -38,6 +38,13 @@ describe('check and checkMany', () => {
     assert.deepEqual(quenlor.checkMany(texts, { today: TODAY }), expected);
   });
 
+  test("give the command line's fields by today's rules too", () => {
+    const current = texts.concat(['A800000014', 'AA00000009', '0001013000008', '8001011234561',
+      '810000199001010019']);
+    assert.deepEqual(quenlor.checkMany(current, { today: TODAY, rules: 'current' }),
+      cliCheck(current, TODAY, 'current'));
+  });
+
   test('check gives what checkMany gives, one text at a time', () => {
     texts.forEach((text, i) => {
       assert.deepEqual(quenlor.check(text, { today: TODAY }), expected[i], JSON.stringify(text));
@@ -150,6 +157,23 @@ describe('make and makeMany', () => {
         assert.deepEqual(quenlor.makeMany(kind, 5000, { seed, today: TODAY }), numbers, kind);
         assert.equal(quenlor.make(kind, { seed, today: TODAY }), numbers[0]);
       }
+    }
+  });
+
+  test("give the numbers of quenlor-cli make --rules current for the same seed", () => {
+    const made = [
+      ['tw-resident', {}, []],
+      ['tw-resident', { form: 'legacy' }, ['--form', 'legacy']],
+      ['kr', {}, []],
+    ];
+    for (const [kind, extra, args] of made) {
+      const numbers = cliMake(kind, 3000, 5, TODAY, ['--rules', 'current', ...args]);
+      assert.deepEqual(
+        quenlor.makeMany(kind, 3000, { seed: 5, today: TODAY, rules: 'current', ...extra }),
+        numbers, kind);
+      // And the same facts for them as the command line's JSON.
+      assert.deepEqual(quenlor.checkMany(numbers, { today: TODAY, rules: 'current' }),
+        cliCheck(numbers, TODAY, 'current'));
     }
   });
 

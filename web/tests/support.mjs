@@ -40,15 +40,16 @@ export function cli(args, input = '') {
 }
 
 // The JSON objects of `quenlor-cli check --json --today today` for each text, in order.
-export function cliCheck(texts, today) {
+export function cliCheck(texts, today, rules = 'classic') {
   const input = texts.map((text) => text + '\n').join('');
-  const lines = cli(['check', '--json', '--jobs', '1', '--today', today], input).split('\n');
+  const lines = cli(['check', '--json', '--jobs', '1', '--today', today, '--rules', rules], input)
+    .split('\n');
   lines.pop();
   return lines.map((line) => JSON.parse(line));
 }
 
-export function cliMake(kind, count, seed, today) {
-  const args = ['make', '--type', kind, '--count', String(count), '--seed', String(seed)];
+export function cliMake(kind, count, seed, today, extra = []) {
+  const args = ['make', '--type', kind, '--count', String(count), '--seed', String(seed), ...extra];
   const lines = cli([...args, '--today', today]).split('\n');
   lines.pop();
   return lines;
