@@ -381,8 +381,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   settings.format = flags & 0x01 ? Format::kJson : Format::kTab;
   settings.trim = (flags & 0x02) != 0;
   settings.visible_input = (flags & 0x04) != 0;
-  settings.judging = Judging{Today{20250601, 2025, 25},
-                             flags & 0x40 ? Rules::kCurrent : Rules::kClassic};
+  settings.judging =
+      Judging{Today{20250601, 2025, 25}, flags & 0x40 ? Rules::kCurrent : Rules::kClassic};
   ChunkSizes sizes;
   sizes.chunk = 1 + bytes[1] % 128;
   sizes.long_line = 1 + bytes[2] % 160;
