@@ -3,6 +3,7 @@
 #include "engine/number_text.h"
 
 #include <array>
+#include <utility>
 
 namespace quenlor {
 namespace {
@@ -18,11 +19,14 @@ constexpr std::string_view kClosing = "才是正確的香港身分證字號。";
 
 // The value of the letter or digit at `position`: A is 10, ... Z is 35; 0 to 9 their face value.
 // A position beyond the end of the text counts as 0, so that a misused call never reads past it.
-int ValueAt(std::string_view number, std::size_t position) {
-  if (position > number.size()) return 0;
-  const char c = number[position - 1];
+constexpr int CharValue(char c) {
   // Letters lie 7 past the digits' end ("9" is 57, "A" 65), computed without a branch.
   return c - '0' - 7 * static_cast<int>(c >= 'A');
+}
+
+int ValueAt(std::string_view number, std::size_t position) {
+  if (position > number.size()) return 0;
+  return CharValue(number[position - 1]);
 }
 
 }  // namespace
@@ -32,8 +36,17 @@ char CalcHongKongCheck(std::string_view number) {
   const bool one_letter = number.size() == 8;
   const std::size_t first = one_letter ? 1 : 2;
   int sum = kWeights[0] * (one_letter ? kNoLetter : ValueAt(number, 1));
-  for (std::size_t i = 1; i < kWeights.size(); ++i) {
-    sum += kWeights[i] * ValueAt(number, first + i - 1);
+  if (number.size() >= 8) {
+    // Every place is there: the seven terms written out.
+    const char* values = number.data() + first - 1;
+    sum += [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return ((kWeights[I + 1] * CharValue(values[I])) + ...);
+    }
+    (std::make_index_sequence<7>());
+  } else {
+    for (std::size_t i = 1; i < kWeights.size(); ++i) {
+      sum += kWeights[i] * ValueAt(number, first + i - 1);
+    }
   }
   // Kept in 0 to 10 even for bytes below "0", which a caller should not pass.
   const int r = (sum % 11 + 11) % 11;

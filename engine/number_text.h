@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quenlor {
 
@@ -64,20 +65,26 @@ constexpr int DecimalAt(std::string_view number, std::size_t first, std::size_t 
   return value;
 }
 
+// The weighted sum of the N digits at `digits`, written out term by term: with the weights known
+// to the compiler each term is one or two instructions, where a loop costs several a digit.
+template <std::size_t N, std::size_t... I>
+constexpr int WeightedDigitSumOf(const char* digits, const std::array<int, N>& weights,
+                                 std::index_sequence<I...> /*positions*/) {
+  return ((weights[I] * (digits[I] - '0')) + ...);
+}
+
 // The sum of the digits at positions `first` to first + N - 1, each times its weight: the check
 // sums of every kind. A position past the end of the text counts 0, so that a misused call never
 // reads past it; the bytes are taken as digits without a test.
 template <std::size_t N>
 constexpr int WeightedDigitSum(std::string_view number, std::size_t first,
                                const std::array<int, N>& weights) {
-  int sum = 0;
   if (number.size() + 1 >= first + N) {
-    // The whole range is there: a loop of fixed length, which the compiler unrolls.
-    for (std::size_t i = 0; i < N; ++i) sum += weights[i] * DigitAt(number, first + i);
-  } else {
-    for (std::size_t i = 0; first + i <= number.size(); ++i) {
-      sum += weights[i] * DigitAt(number, first + i);
-    }
+    return WeightedDigitSumOf(number.data() + first - 1, weights, std::make_index_sequence<N>());
+  }
+  int sum = 0;
+  for (std::size_t i = 0; first + i <= number.size(); ++i) {
+    sum += weights[i] * DigitAt(number, first + i);
   }
   return sum;
 }
