@@ -56,6 +56,28 @@ char* PutEscape(char* out, unsigned char byte) {
   }
 }
 
+// The JSON string contents of the unsupported-number sentence: well-formed UTF-8 without control
+// characters, in which only a typed quote or backslash needs an escape. Eight bytes at a time.
+char* PutEchoText(std::string_view text, char* out) {
+  std::size_t i = 0;
+  std::size_t run = 0;  // start of the bytes not yet copied
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t word = Load8(text.data() + i);
+    if ((BytesEqual(word, '"') | BytesEqual(word, '\\')) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k) {
+      if (text[k] != '"' && text[k] != '\\') continue;
+      out = PutEscape(Put(out, text.substr(run, k - run)), static_cast<unsigned char>(text[k]));
+      run = k + 1;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] != '"' && text[i] != '\\') continue;
+    out = PutEscape(Put(out, text.substr(run, i - run)), static_cast<unsigned char>(text[i]));
+    run = i + 1;
+  }
+  return Put(out, text.substr(run));
+}
+
 }  // namespace
 
 char* WriteJsonText(std::string_view text, char* out) {
@@ -150,8 +172,10 @@ class JsonWriter {
   void Text(Field field, std::string_view text, TextSource source) {
     Key(field);
     out_ = Put(out_, '"');
-    if (source != TextSource::kOwn) {
+    if (source == TextSource::kTyped) {
       out_ = WriteJsonText(text, out_);
+    } else if (source == TextSource::kEcho) {
+      out_ = PutEchoText(text, out_);
     } else if (text.size() < 8) {
       // Names of kinds, genders and rules, check characters.
       out_ = PutShort(out_, text.data(), text.size());
