@@ -546,7 +546,15 @@ describe('the page', () => {
       }
     });
     assert.equal(refused, 'refused');
-    const violations = await page.evaluate(() => window.violations);
+    // The browser reports each violation as an event of its own, the picture's whenever its load
+    // is refused: waited for, up to five seconds.
+    let violations = [];
+    for (let wait = 0; wait < 50; wait++) {
+      violations = await page.evaluate(() => window.violations);
+      if (violations.some((v) => v.startsWith('connect-src')) &&
+          violations.some((v) => v.startsWith('img-src'))) break;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     assert.ok(violations.some((v) => v.startsWith('connect-src')), violations.join());
     assert.ok(violations.some((v) => v.startsWith('img-src')), violations.join());
     // The browser reports the picture it was asked for, and that the policy blocked it.
