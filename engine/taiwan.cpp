@@ -42,19 +42,28 @@ char CalcTaiwanCheck(std::string_view number) {
   return TaiwanCheckDigit(FindTaiwanArea(number[0])->code, DigitAt(number, 2), number);
 }
 
-char* WriteTaiwan(std::string_view number, const Judging& /*judging*/, char* out,
-                  VerdictFacts& facts) {
-  facts.kind = NumberKind::kTaiwan;
+char* PutTaiwanFaults(std::string_view number, bool test_gender, char (*check)(std::string_view),
+                      char* out, VerdictFacts& facts) {
   char* const start = out;
   if (!CharsInRange(number, 1, 1, 'A', 'Z')) out = Put(out, "第一碼應該是英文字母，");
-  if (!CharsInRange(number, 2, 2, '1', '2')) out = Put(out, "第二碼應該是男性(1)或女性(2)，");
+  if (test_gender && !CharsInRange(number, 2, 2, '1', '2')) {
+    out = Put(out, "第二碼應該是男性(1)或女性(2)，");
+  }
   if (!DigitsAt(number, 3, 9)) out = Put(out, "第3-9碼應該是數字(0)~(9)，");
   // The check digit is judged only once everything it is computed from is well-formed.
   if (out == start) {
-    const char check = CalcTaiwanCheck(number);
-    if (number[9] != check) out = PutWrongCheckFault(out, check, facts);
+    const char expected = check(number);
+    if (number[9] != expected) out = PutWrongCheckFault(out, expected, facts);
   }
-  if (out != start) return Put(out, kClosing);
+  return out;
+}
+
+char* WriteTaiwan(std::string_view number, const Judging& /*judging*/, char* out,
+                  VerdictFacts& facts) {
+  facts.kind = NumberKind::kTaiwan;
+  if (char* const end = PutTaiwanFaults(number, true, CalcTaiwanCheck, out, facts); end != out) {
+    return Put(end, kClosing);
+  }
 
   const bool male = number[1] == '1';
   facts.valid = true;

@@ -60,16 +60,12 @@ char* WriteTaiwanResident(std::string_view number, const Judging& /*judging*/, c
   facts.kind = NumberKind::kTaiwanResident;
   const bool legacy = IsLegacyLetter(number[1]);
   facts.resident_form = legacy ? ResidentForm::kLegacy : ResidentForm::k2021;
-  char* const start = out;
   // The second character chose this writer, so it is sound; the others are tested as an
   // identity card's are.
-  if (!CharsInRange(number, 1, 1, 'A', 'Z')) out = Put(out, "第一碼應該是英文字母，");
-  if (!DigitsAt(number, 3, 9)) out = Put(out, "第3-9碼應該是數字(0)~(9)，");
-  if (out == start) {
-    const char check = CalcTaiwanResidentCheck(number);
-    if (number[9] != check) out = PutWrongCheckFault(out, check, facts);
+  if (char* const end = PutTaiwanFaults(number, false, CalcTaiwanResidentCheck, out, facts);
+      end != out) {
+    return Put(end, kClosing);
   }
-  if (out != start) return Put(out, kClosing);
 
   // A and C are men, B and D women; 8 men, 9 women.
   const bool male = legacy ? (number[1] == 'A' || number[1] == 'C') : number[1] == '8';
