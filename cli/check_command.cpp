@@ -70,6 +70,7 @@ int RunCheck(const CheckOptions& options) {
   // file or a pipe it stays byte for byte what was read.
   settings.visible_input = ::isatty(STDOUT_FILENO) == 1;
   settings.judging = Judging{TodayDate(), options.rules};
+  settings.language = options.language;
   const VerdictLines format(settings);
   StandardOutput output;
   std::unique_ptr<Checker> checker;

@@ -3,7 +3,6 @@
 #include "engine/json.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace quenlor::cli {
 namespace {
@@ -13,7 +12,8 @@ namespace {
 template <Format kFormat, bool kVisibleInput>
 class VerdictLineWriter {
  public:
-  VerdictLineWriter(const Judging& judging, char* scratch) : judging_(judging), scratch_(scratch) {}
+  VerdictLineWriter(const LineSettings& settings, char* scratch)
+      : judging_(settings.judging), language_(settings.language), scratch_(scratch) {}
 
   static std::size_t MaxSize(std::size_t size) {
     if constexpr (kFormat == Format::kJson) return MaxJsonLineSize(size);
@@ -22,16 +22,16 @@ class VerdictLineWriter {
 
   char* Write(std::string_view line, char* out, bool& valid) const {
     if constexpr (kFormat == Format::kJson) {
-      const WrittenVerdict verdict = WriteVerdict(line, judging_, scratch_);
-      if (!line.empty()) valid &= verdict.facts.valid;
-      return WriteJsonLine(line, std::string_view(scratch_, verdict.end - scratch_), verdict.facts,
-                           out);
+      const WrittenVerdict verdict = WriteVerdict(line, judging_, scratch_, language_);
+      if (!line.empty()) valid &= verdict.judgement.valid;
+      return WriteJsonLine(line, std::string_view(scratch_, verdict.end - scratch_),
+                           verdict.judgement, out, language_);
     } else {
       out = kVisibleInput ? WriteEcho(line, out) : std::copy(line.begin(), line.end(), out);
       *out++ = '\t';
       if (!line.empty()) {
-        const WrittenVerdict verdict = WriteVerdict(line, judging_, out);
-        valid &= verdict.facts.valid;
+        const WrittenVerdict verdict = WriteVerdict(line, judging_, out, language_);
+        valid &= verdict.judgement.valid;
         out = verdict.end;
       }
       *out++ = '\n';
@@ -41,6 +41,7 @@ class VerdictLineWriter {
 
  private:
   const Judging& judging_;
+  Language language_;
   char* scratch_;
 };
 
@@ -62,38 +63,32 @@ std::size_t ScratchSize(std::size_t size, const LineSettings& settings) {
 char* WriteLine(std::string_view line, const LineSettings& settings, char* scratch, char* out,
                 bool& valid) {
   if (settings.format == Format::kJson) {
-    return JsonWriter(settings.judging, scratch).Write(line, out, valid);
+    return JsonWriter(settings, scratch).Write(line, out, valid);
   }
-  if (settings.visible_input)
-    return VisibleTabWriter(settings.judging, scratch).Write(line, out, valid);
-  return TabWriter(settings.judging, scratch).Write(line, out, valid);
+  if (settings.visible_input) return VisibleTabWriter(settings, scratch).Write(line, out, valid);
+  return TabWriter(settings, scratch).Write(line, out, valid);
 }
 
 LinesWritten VerdictLines::WriteLines(std::string_view text, char* out, std::size_t capacity,
                                       char* scratch) const {
   const bool trim = settings_.trim;
   if (settings_.format == Format::kJson) {
-    return WriteEachLine(text, trim, out, capacity, JsonWriter(settings_.judging, scratch));
+    return WriteEachLine(text, trim, out, capacity, JsonWriter(settings_, scratch));
   }
   if (settings_.visible_input) {
-    return WriteEachLine(text, trim, out, capacity, VisibleTabWriter(settings_.judging, scratch));
+    return WriteEachLine(text, trim, out, capacity, VisibleTabWriter(settings_, scratch));
   }
-  return WriteEachLine(text, trim, out, capacity, TabWriter(settings_.judging, scratch));
+  return WriteEachLine(text, trim, out, capacity, TabWriter(settings_, scratch));
 }
 
 UnsupportedLineParts UnsupportedParts(const LineSettings& settings) {
-  // A text that is no number, whose two copies are easy to find in its line.
-  constexpr std::string_view kMarker = "~~~~~";
-  const auto out = std::make_unique<char[]>(MaxLineSize(kMarker.size(), settings));
-  const auto scratch = std::make_unique<char[]>(ScratchSize(kMarker.size(), settings) + 1);
-  bool valid = true;
-  const char* end = WriteLine(kMarker, settings, scratch.get(), out.get(), valid);
-  const std::string_view line(out.get(), end - out.get());
-  const std::size_t first = line.find(kMarker);
-  const std::size_t second = line.find(kMarker, first + kMarker.size());
-  return {std::string(line.substr(0, first)),
-          std::string(line.substr(first + kMarker.size(), second - first - kMarker.size())),
-          std::string(line.substr(second + kMarker.size()))};
+  const UnsupportedPieces sentence = UnsupportedSentencePieces(settings.language);
+  if (settings.format == Format::kJson) {
+    const JsonLineParts parts = UnsupportedJsonLineParts(settings.judging.rules, settings.language);
+    return {parts.before_input, parts.after_input + std::string(sentence.opening),
+            std::string(sentence.end) + parts.after_verdict};
+  }
+  return {{}, "\t" + std::string(sentence.opening), std::string(sentence.end) + "\n"};
 }
 
 }  // namespace quenlor::cli

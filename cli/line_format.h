@@ -19,6 +19,7 @@ struct LineSettings {
   bool trim = false;           // ASCII spaces and TABs around a line are removed before checking
   bool visible_input = false;  // the TAB output's input column shows control characters as U+FFFD
   Judging judging;             // today's date, read once for the run
+  Language language = Language::kTraditionalChinese;  // of the verdicts
 };
 
 // `line` without the ASCII spaces and TABs at its ends. A line of blanks gives the empty text at
@@ -105,7 +106,7 @@ class VerdictLines final : public LineFormat {
 
 // The fixed parts of the output line of a text that cannot be a number, around the two copies of
 // it: `before` + the text as the input column or "input" + `between` + the text's echo in the
-// sentence + `after`. Taken from WriteLine itself, so that a line written in pieces is the same.
+// sentence + `after`, so that a line written in pieces is the line WriteLine writes.
 struct UnsupportedLineParts {
   std::string before;
   std::string between;

@@ -5,7 +5,9 @@
 #include "cli/output.h"
 #include "cli/quote.h"
 #include "engine/birth_date.h"
+#include "engine/kinds.h"
 #include "engine/make.h"
+#include "engine/wording.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -24,30 +26,6 @@
 
 namespace quenlor::cli {
 namespace {
-
-// The date number (yyyymmdd) of an ISO 8601 calendar date "2025-03-15", or nullopt when the text
-// is not one or the day does not exist.
-std::optional<int> ParseIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const auto field = [&](std::size_t first, std::size_t length) -> std::optional<int> {
-    int value = 0;
-    const char* begin = text.data() + first;
-    const char* end = begin + length;
-    for (const char* p = begin; p != end; ++p) {
-      if (*p < '0' || *p > '9') return std::nullopt;
-    }
-    std::from_chars(begin, end, value);
-    return value;
-  };
-  const std::optional<int> year = field(0, 4);
-  const std::optional<int> month = field(5, 2);
-  const std::optional<int> day = field(8, 2);
-  if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12) return std::nullopt;
-  int length = MonthLengths[*month - 1];
-  if (*month == 2 && IsLeapYear(*year)) length = 29;
-  if (*day < 1 || *day > length) return std::nullopt;
-  return *year * 10000 + *month * 100 + *day;
-}
 
 const CLI::Validator kIsoDate(
     [](std::string& text) -> std::string {
@@ -129,12 +107,19 @@ std::uint32_t FreshSeed() {
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-// "0185-01-01" for the date number 1850101.
-std::string IsoDate(int date_number) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date_number / 10000, date_number / 100 % 100,
-                date_number % 100);
-  return text;
+// "tw, tw-resident, hk, cn or kr": the kinds that can be made, from the registry.
+std::vector<std::string> MadeKindNames() {
+  std::vector<std::string> names;
+  for (const KindInfo& kind : Kinds()) {
+    if (kind.makes) names.emplace_back(kind.name);
+  }
+  return names;
+}
+
+std::vector<std::string> LanguageTags() {
+  std::vector<std::string> tags;
+  for (const Language language : kLanguages) tags.emplace_back(LanguageTag(language));
+  return tags;
 }
 
 int Run(int argc, char** argv) {
@@ -161,10 +146,11 @@ int Run(int argc, char** argv) {
   std::string check_today;
   std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
   std::vector<std::string> files;
-  check->add_flag("--json", check_json,
-                  "Write JSON Lines: input, kind, valid, rules, verdict, and where the number "
-                  "carries them gender, birth_date, birthplace, area, form, category, upgraded, "
-                  "expected_check, check_digit, foreigner, permit");
+  check->add_flag(
+      "--json", check_json,
+      "Write JSON Lines: input, kind, valid, rules, lang, verdict, and where the number "
+      "carries them gender, birth_date, birthplace, area, form, category, upgraded, "
+      "expected_check, check_digit, foreigner, permit; and faults");
   check->add_option("--today", check_today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
@@ -178,6 +164,14 @@ int Run(int argc, char** argv) {
                    "mainland residence permits)")
       ->type_name("RULES")
       ->check(CLI::IsMember({"classic", "current"}))
+      ->capture_default_str();
+  std::string check_lang = "zh-Hant";
+  check
+      ->add_option("--lang", check_lang,
+                   "The language of the verdicts: zh-Hant (Traditional Chinese, the default), "
+                   "zh-Hans (Simplified Chinese) or en (English)")
+      ->type_name("TAG")
+      ->check(CLI::IsMember(LanguageTags()))
       ->capture_default_str();
   check->add_option("--jobs", jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
@@ -196,7 +190,7 @@ int Run(int argc, char** argv) {
                    "with --rules current")
       ->required()
       ->type_name("TYPE")
-      ->check(CLI::IsMember({"tw", "tw-resident", "hk", "cn", "kr"}));
+      ->check(CLI::IsMember(MadeKindNames()));
   std::string make_rules = "classic";
   make->add_option("--rules", make_rules,
                    "The rules the numbers must pass: classic, or current, by which kr makes "
@@ -204,13 +198,31 @@ int Run(int argc, char** argv) {
       ->type_name("RULES")
       ->check(CLI::IsMember({"classic", "current"}))
       ->capture_default_str();
+  // The options of a request are read and checked by the engine, as the package's are.
   std::string form;
+  std::string gender;
+  std::string born;
+  std::string place;
+  std::string category;
   make->add_option("--form", form,
                    "For tw-resident: 2021, the form issued since 2 January 2021 (the default), "
                    "or legacy, the older one")
-      ->type_name("FORM")
-      ->check(CLI::IsMember({"2021", "legacy"}));
-  make->footer("Exit status: 0, or 2 on a usage error.");
+      ->type_name("FORM");
+  make->add_option("--gender", gender, "male or female (tw, tw-resident, cn, kr)")
+      ->type_name("GENDER");
+  make->add_option("--born", born,
+                   "Birth dates in a day or a range of days: YYYY-MM-DD, YYYY, or FROM..TO of "
+                   "either (cn, kr); within what the kind can carry, not after --today")
+      ->type_name("DAYS");
+  make->add_option("--place", place,
+                   "cn: a county's six-digit code, or a province's two or a prefecture's four "
+                   "digits for a random county under it; tw, tw-resident: an area letter")
+      ->type_name("CODE");
+  make->add_option("--category", category,
+                   "For tw-resident of the 2021 form: foreign-or-stateless, "
+                   "national-without-household, hong-kong-or-macao or mainland")
+      ->type_name("CATEGORY");
+  make->footer("Exit status: 0, or 2 on a usage error or a request no number can meet.");
   std::string count = "1";
   std::string seed;
   make->add_option("--count", count, "How many numbers")
@@ -254,6 +266,7 @@ int Run(int argc, char** argv) {
   if (check->parsed()) {
     FixToday(check_today);
     CheckOptions options;
+    options.language = *LanguageOfTag(check_lang);
     options.format = check_json ? Format::kJson : Format::kTab;
     options.trim = trim;
     options.rules = check_rules == "current" ? Rules::kCurrent : Rules::kClassic;
@@ -262,38 +275,32 @@ int Run(int argc, char** argv) {
     return RunCheck(options);
   }
   make_options.rules = make_rules == "current" ? Rules::kCurrent : Rules::kClassic;
-  if (type == "tw-resident" && make_options.rules != Rules::kCurrent) {
-    PrintError(
-        "--type tw-resident: resident certificate numbers are made by today's rules "
-        "(--rules current)");
-    return 2;
-  }
-  if (!form.empty() && type != "tw-resident") {
-    PrintError("--form is for --type tw-resident only");
-    return 2;
-  }
-  if (type == "kr" && make_options.rules == Rules::kCurrent && !make_today.empty() &&
-      !MakesKoreaByCurrentRules(*ParseIsoDate(make_today) / 10000)) {
-    // The seventh digit tells only the centuries from 1800 to 2099.
-    PrintError("--today: make --type kr --rules current needs a day of the years 1806 to 2105: " +
-               make_today);
-    return 2;
-  }
-  if (type == "cn" && !make_today.empty() && *ParseIsoDate(make_today) < kMakeChinaEarliestToday) {
-    // Birth years would fall before the year 100, which no mainland number can carry.
-    PrintError("--today: make --type cn needs a day from " + IsoDate(kMakeChinaEarliestToday) +
-               " on: " + make_today);
-    return 2;
+  make_options.kind = FindKind(type)->kind;
+  const std::pair<MakeOption, const std::string*> given[] = {{MakeOption::kForm, &form},
+                                                             {MakeOption::kGender, &gender},
+                                                             {MakeOption::kBorn, &born},
+                                                             {MakeOption::kPlace, &place},
+                                                             {MakeOption::kCategory, &category}};
+  for (const auto& [option, value] : given) {
+    if (value->empty()) continue;
+    if (const std::optional<MakeRefusal> refusal =
+            SetMakeOption(make_options.request, option, *value)) {
+      PrintError("--" + std::string(MakeOptionName(option)) + " " + VisibleText(*value) + ": " +
+                 refusal->message);
+      return 2;
+    }
   }
   FixToday(make_today);
+  const Judging judging{TodayDate(), make_options.rules};
+  if (const std::optional<MakeRefusal> refusal =
+          CheckMake(make_options.kind, judging, make_options.request)) {
+    std::string option = "--" + std::string(MakeOptionName(refusal->option));
+    if (refusal->option == MakeOption::kKind) option = "--type";
+    PrintError(option + ": " + refusal->message);
+    return 2;
+  }
   make_options.count = NumberValue(count);
   make_options.seed = seed.empty() ? FreshSeed() : static_cast<std::uint32_t>(NumberValue(seed));
-  make_options.form = form == "legacy" ? ResidentForm::kLegacy : ResidentForm::k2021;
-  make_options.type = type == "tw"            ? MakeType::kTaiwan
-                      : type == "tw-resident" ? MakeType::kTaiwanResident
-                      : type == "hk"          ? MakeType::kHongKong
-                      : type == "cn"          ? MakeType::kChina
-                                              : MakeType::kKorea;
   make_options.format = make_json ? Format::kJson : Format::kTab;
   return RunMake(make_options);
 }

@@ -3,6 +3,7 @@
 #include "cli/line_format.h"
 #include "cli/output.h"
 #include "engine/birth_date.h"
+#include "engine/kinds.h"
 #include "engine/make.h"
 #include "engine/random.h"
 
@@ -14,22 +15,6 @@ namespace {
 // Output is written in blocks of about this size.
 constexpr std::size_t kBlockSize = 1 << 20;
 
-std::string MakeOne(const MakeOptions& options) {
-  switch (options.type) {
-    case MakeType::kTaiwan:
-      return MakeTaiwan();
-    case MakeType::kTaiwanResident:
-      return MakeTaiwanResident(options.form);
-    case MakeType::kHongKong:
-      return MakeHongKong();
-    case MakeType::kChina:
-      return MakeChina();
-    case MakeType::kKorea:
-      return options.rules == Rules::kCurrent ? MakeKoreaByCurrentRules() : MakeKorea();
-  }
-  return {};
-}
-
 }  // namespace
 
 int RunMake(const MakeOptions& options) {
@@ -37,14 +22,13 @@ int RunMake(const MakeOptions& options) {
   LineSettings settings;
   settings.format = options.format;
   settings.judging = Judging{TodayDate(), options.rules};
-  // Every number made is at most 18 bytes long.
-  constexpr std::size_t kLongest = 18;
+  constexpr std::size_t kLongest = kLongestNumber;
   const std::size_t line_room = MaxLineSize(kLongest, settings);
   const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize + line_room);
   const auto scratch = std::make_unique_for_overwrite<char[]>(ScratchSize(kLongest, settings) + 1);
   char* end = block.get();
   for (std::uint64_t i = 0; i < options.count; ++i) {
-    const std::string number = MakeOne(options);
+    const std::string number = MakeNumber(options.kind, settings.judging, options.request);
     if (options.format == Format::kJson) {
       bool valid = true;
       end = WriteLine(number, settings, scratch.get(), end, valid);

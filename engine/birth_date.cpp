@@ -16,21 +16,45 @@ constexpr int kRecordAge = 116;
 
 std::atomic<int> fixed_date_number{0};
 
-Today FromDateNumber(int date_number) {
-  const int year = date_number / 10000;
-  return {date_number, year, year % 100};
+}  // namespace
+
+std::optional<int> ParseIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int fields[3] = {};
+  const std::size_t starts[3] = {0, 5, 8};
+  const std::size_t sizes[3] = {4, 2, 2};
+  for (std::size_t f = 0; f < 3; ++f) {
+    for (std::size_t i = starts[f]; i < starts[f] + sizes[f]; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      fields[f] = fields[f] * 10 + (text[i] - '0');
+    }
+  }
+  const auto [year, month, day] = fields;
+  if (year < 1 || !DateExists(year, month, day)) return std::nullopt;
+  return year * 10000 + month * 100 + day;
 }
 
-}  // namespace
+char* WriteIsoDate(int year, int month, int day, char* out) {
+  out = PutTwoDigits(PutTwoDigits(out, year / 100 % 100), year % 100);
+  out = PutTwoDigits(Put(out, '-'), month);
+  return PutTwoDigits(Put(out, '-'), day);
+}
+
+std::string IsoDateText(int date_number) {
+  char text[16];
+  const char* end =
+      WriteIsoDate(date_number / 10000, date_number / 100 % 100, date_number % 100, text);
+  return std::string(static_cast<const char*>(text), end);
+}
 
 Today TodayDate() {
   if (const int fixed = fixed_date_number.load(std::memory_order_relaxed); fixed != 0) {
-    return FromDateNumber(fixed);
+    return TodayOf(fixed);
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return FromDateNumber((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+  return TodayOf((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
 }
 
 void FixTodayDate(int date_number) {
@@ -79,7 +103,17 @@ constexpr std::array<PaddedText<32>, 3> kRemarks = {
 
 }  // namespace
 
+BirthRemark BirthRemarkOf(int year, int month, int day, const Today& today) {
+  if (year * 10000 + month * 100 + day > today.date_number) return BirthRemark::kNotYetBorn;
+  if (today.year - year + 1 > kRecordAge) return BirthRemark::kBeyondRecord;
+  return BirthRemark::kNone;
+}
+
 char* WriteBirthDate(int year, int month, int day, const Today& today, char* out) {
+  return WriteBirthDate(year, month, day, BirthRemarkOf(year, month, day, today), out);
+}
+
+char* WriteBirthDate(int year, int month, int day, BirthRemark remark, char* out) {
   out = Put(out, "「西元 ");
   if (year >= 1000) {
     // Four digits, as nearly every year is: two pairs.
@@ -88,9 +122,7 @@ char* WriteBirthDate(int year, int month, int day, const Today& today, char* out
     out = PutDecimal(out, year);
   }
   out = Put(out, kMonthDayTexts[static_cast<std::size_t>((month - 1) * 31 + day - 1)]);
-  const bool unborn = year * 10000 + month * 100 + day > today.date_number;
-  const bool record_age = today.year - year + 1 > kRecordAge;
-  return Put(out, kRemarks[unborn ? 1 : record_age ? 2 : 0]);
+  return Put(out, kRemarks[static_cast<std::size_t>(remark)]);
 }
 
 std::string BirthDateText(int year, int month, int day) {

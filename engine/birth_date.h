@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quenlor {
 
@@ -24,6 +26,22 @@ inline constexpr std::array<std::int16_t, 12> MonthLengths = {31, 28, 31, 30, 31
 constexpr bool IsLeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
+
+// Today as the three integers of the day `date_number` (yyyymmdd).
+constexpr Today TodayOf(int date_number) {
+  return {date_number, date_number / 10000, date_number / 10000 % 100};
+}
+
+// The date number (yyyymmdd) of an ISO 8601 calendar date "2025-03-15" of the years 1 to 9999, or
+// nullopt when the text is not one or the day does not exist.
+std::optional<int> ParseIsoDate(std::string_view text);
+
+// Writes the ISO 8601 form of a date, "1980-01-01", at `out` and returns its end: ten bytes for
+// the years 0 to 9999.
+char* WriteIsoDate(int year, int month, int day, char* out);
+
+// The same as a text, for the date number 19800101.
+std::string IsoDateText(int date_number);
 
 // Today's date from the local clock, read once for all three integers; or the date fixed with
 // FixTodayDate.
@@ -45,6 +63,17 @@ constexpr bool DateExists(int year, int month, int day) {
   return day <= length;
 }
 
+// The remark a birth date carries in a verdict.
+enum class BirthRemark : std::uint8_t {
+  kNone,
+  kNotYetBorn,    // a birth date later than the judging day
+  kBeyondRecord,  // a holder in a 117th year or older, beyond the oldest person on record
+};
+
+// The remark of a birth date judged on `today`: not yet born after today, beyond the record when
+// the holder would be in a 117th year or older (years alone are compared), else none.
+BirthRemark BirthRemarkOf(int year, int month, int day, const Today& today);
+
 // The room WriteBirthDate needs: 「西元 9999 年 12 月 31 日」(破世界紀錄的人瑞) is 58 bytes, and
 // its copies of fixed size may write further.
 inline constexpr std::size_t kMaxBirthDateSize = 96;
@@ -54,6 +83,9 @@ inline constexpr std::size_t kMaxBirthDateSize = 96;
 // and returns its end. The date must exist (DateExists) and its year be 0 to 9999 as given: no
 // two-digit year is widened here.
 char* WriteBirthDate(int year, int month, int day, const Today& today, char* out);
+
+// The same with the remark given.
+char* WriteBirthDate(int year, int month, int day, BirthRemark remark, char* out);
 
 // 「西元 1985 年 1 月 1 日」 for (85, 1, 1), with "(尚未出生)" after a date later than today or
 // "(破世界紀錄的人瑞)" when the holder would be in a 117th year or older. The empty text when

@@ -15,8 +15,7 @@
 // https://www.iso.org/standard/31531.html (ISO/IEC 7064)
 #pragma once
 
-#include "engine/facts.h"
-#include "engine/verdict.h"
+#include "engine/judgement.h"
 
 #include <string>
 #include <string_view>
@@ -27,18 +26,23 @@ namespace quenlor {
 // digits (not checked); an 18th character is not read.
 char CalcChinaCheck(std::string_view number);
 
-// Writes the verdict for an 18-byte mainland number at `out` (room for kMaxNumberVerdictSize
-// bytes) and returns its end: birth date, birthplace and gender, or the first fault found among
-// its digits, its birth date and its check character.
-char* WriteChina18(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts);
+// The region codes of the residence permits issued to residents of Hong Kong (810000), Macao
+// (820000) and Taiwan (830000), which today's rules know (港澳台居民居住證).
+constexpr bool IsResidencePermitRegion(int region_code) {
+  return region_code == 810000 || region_code == 820000 || region_code == 830000;
+}
+
+// Judges an 18-byte mainland number: birth date, birthplace and gender, or the first fault found
+// among its digits, its birth date and its check character.
+void JudgeChina18(std::string_view number, const Judging& judging, Judgement& judgement);
 
 // The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyChina18(std::string_view number);
 
-// Writes what both mainland success sentences share after the number: 是一位於, the birth date,
-// 出生在, the birthplace of the region code at positions 1 to 6, 的中國 and the gender of the
-// digit `gender_digit` (odd for men), and fills in those facts.
-char* PutChinaHolder(std::string_view number, const BirthDate& date, int gender_digit,
-                     const Judging& judging, char* out, VerdictFacts& facts);
+// Marks a mainland number valid with what both mainland kinds say of their holder: the birth date
+// with its remark, the region code at positions 1 to 6 and the gender of the digit `gender_digit`
+// (odd for men).
+void SetChinaHolder(std::string_view number, const BirthDate& date, int gender_digit,
+                    const Judging& judging, Judgement& judgement);
 
 }  // namespace quenlor

@@ -13,8 +13,7 @@
 // https://en.wikipedia.org/wiki/Resident_Identity_Card
 #pragma once
 
-#include "engine/facts.h"
-#include "engine/verdict.h"
+#include "engine/judgement.h"
 
 #include <array>
 #include <string>
@@ -29,9 +28,9 @@ std::string UpgradeChina15(std::string_view number);
 // The same 18 characters, without allocating.
 std::array<char, 18> UpgradedChina15(std::string_view number);
 
-// Writes the verdict for a 15-byte old mainland number at `out` (room for kMaxNumberVerdictSize
-// bytes), with its upgraded form when it passes, and returns its end.
-char* WriteChina15(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts);
+// Judges a 15-byte old mainland number: its holder and its upgraded form, or the first fault found
+// among its digits and its birth date.
+void JudgeChina15(std::string_view number, const Judging& judging, Judgement& judgement);
 
 // The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyChina15(std::string_view number);

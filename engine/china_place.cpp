@@ -12,7 +12,7 @@
 namespace quenlor {
 namespace {
 
-constexpr std::string_view kUnknownPlace = "「未知出生地」";
+constexpr std::string_view kUnknownPlace = "未知出生地";
 
 // Every birthplace text, built once: the texts of the county rows, of each province alone and of
 // the unknown place in one block, padded so that kPlaceCopySize bytes can be copied from the start
@@ -26,7 +26,7 @@ class PlaceTexts {
     const std::uint32_t unknown = Add(kUnknownPlace);
     province_text_.fill(unknown);
     for (const ChinaProvince& province : ChinaProvinceTable) {
-      province_text_[static_cast<std::size_t>(province.code)] = Add(Quoted(province.name, {}));
+      province_text_[static_cast<std::size_t>(province.code)] = Add(province.name);
     }
     for (const ChinaCounty& county : ChinaCountyTable) {
       const auto province =
@@ -38,7 +38,7 @@ class PlaceTexts {
       std::size_t slot = Slot(code);
       while (entries_[slot].code != 0) slot = (slot + 1) % kSlots;
       entries_[slot] = {static_cast<std::uint32_t>(code + 1),
-                        Add(Quoted(province->name, county.name))};
+                        Add(Joined(province->name, county.name))};
     }
     block_.append(kPlaceCopySize, '\0');
   }
@@ -67,11 +67,9 @@ class PlaceTexts {
     return (static_cast<std::uint32_t>(region_code) * 2654435769u) >> (32 - 13);
   }
 
-  static std::string Quoted(std::string_view province, std::string_view county) {
-    std::string text = "「";
-    text += province;
+  static std::string Joined(std::string_view province, std::string_view county) {
+    std::string text(province);
     text += county;
-    text += "」";
     return text;
   }
 
@@ -99,15 +97,15 @@ PlaceText ChinaBirthPlaceSlot(int region_code) {
   return Places().Of(region_code);
 }
 
-std::string_view ChinaBirthPlace(int region_code) {
+std::string_view ChinaBirthPlaceName(int region_code) {
   return Places().Of(region_code).view();
 }
 
 std::string ChinaBirthPlaceText(std::int16_t province, std::int16_t rest) {
-  if (province < 0 || province > 99) return std::string(kUnknownPlace);
+  if (province < 0 || province > 99) return "「" + std::string(kUnknownPlace) + "」";
   // No county row has a rest code outside 1 to 9999: the province alone, as for 0.
   if (rest < 0 || rest > 9999) rest = 0;
-  return std::string(ChinaBirthPlace(province * 10000 + rest));
+  return "「" + std::string(ChinaBirthPlaceName(province * 10000 + rest)) + "」";
 }
 
 }  // namespace quenlor

@@ -9,8 +9,8 @@
 
 namespace quenlor {
 
-// A birthplace text in corner brackets, followed in memory by at least kPlaceCopySize - size bytes
-// more, so that writers copy kPlaceCopySize bytes from it; the longest text is 63 bytes.
+// A birthplace name, followed in memory by at least kPlaceCopySize - size bytes more, so that
+// writers copy kPlaceCopySize bytes from it; the longest name is 57 bytes.
 struct PlaceText {
   const char* data;
   std::size_t size;
@@ -19,8 +19,8 @@ struct PlaceText {
 
 inline constexpr std::size_t kPlaceCopySize = 64;
 
-// The birthplace text of the six-digit region code 130102 (0 to 999999), as ChinaBirthPlace words
-// it, for writers.
+// The birthplace name of the six-digit region code 130102 (0 to 999999), as ChinaBirthPlaceName
+// gives it, for writers.
 PlaceText ChinaBirthPlaceSlot(int region_code);
 
 inline char* Put(char* out, const PlaceText& place) {
@@ -28,13 +28,14 @@ inline char* Put(char* out, const PlaceText& place) {
   return out + place.size;
 }
 
-// 「河北省石家莊市長安區」 for the six-digit region code 130102 (0 to 999999): the province's
-// name, then the name of the county row with that code if there is one, in corner brackets;
-// 「未知出生地」 for a province the table lacks. Each text is built once, the first time any is
-// asked for, and lives as long as the program.
-std::string_view ChinaBirthPlace(int region_code);
+// 河北省石家莊市長安區 for the six-digit region code 130102 (0 to 999999): the province's name,
+// then the name of the county row with that code if there is one; 未知出生地 for a province the
+// table lacks. Each name is built once, the first time any is asked for, and lives as long as the
+// program.
+std::string_view ChinaBirthPlaceName(int region_code);
 
-// The same as a text, for province 13 and rest code 0102.
+// The birthplace as a verdict words it, in corner brackets, for province 13 and rest code 0102:
+// 「河北省石家莊市長安區」.
 std::string ChinaBirthPlaceText(std::int16_t province, std::int16_t rest);
 
 }  // namespace quenlor

@@ -1,6 +1,7 @@
 #include "engine/hong_kong.h"
 
 #include "engine/number_text.h"
+#include "engine/wording.h"
 
 #include <array>
 #include <utility>
@@ -14,8 +15,6 @@ constexpr std::array<int, 8> kWeights = {9, 8, 7, 6, 5, 4, 3, 2};
 
 // What the empty first letter place of a one-letter number is worth.
 constexpr int kNoLetter = 58;
-
-constexpr std::string_view kClosing = "才是正確的香港身分證字號。";
 
 // The value of the letter or digit at `position`: A is 10, ... Z is 35; 0 to 9 their face value.
 // A position beyond the end of the text counts as 0, so that a misused call never reads past it.
@@ -55,40 +54,32 @@ char CalcHongKongCheck(std::string_view number) {
   return static_cast<char>('0' + 11 - r);
 }
 
-char* WriteHongKong(std::string_view number, const Judging& /*judging*/, char* out,
-                    VerdictFacts& facts) {
-  facts.kind = NumberKind::kHongKong;
-  char* const start = out;
+void JudgeHongKong(std::string_view number, const Judging& /*judging*/, Judgement& judgement) {
+  judgement.kind = NumberKind::kHongKong;
   if (number.size() == 8) {
-    if (!CharsInRange(number, 1, 1, 'A', 'Z')) out = Put(out, "第一碼應該是英文字母，");
-    if (!DigitsAt(number, 2, 7)) out = Put(out, "第2-7碼應該是數字(0)~(9)，");
+    if (!CharsInRange(number, 1, 1, 'A', 'Z')) judgement.AddFault(FaultCode::kLetter, 1, 1);
+    if (!DigitsAt(number, 2, 7)) judgement.AddFault(FaultCode::kDigits, 2, 7);
   } else {
-    if (!CharsInRange(number, 1, 2, 'A', 'Z')) out = Put(out, "第1-2碼應該是英文字母，");
-    if (!DigitsAt(number, 3, 8)) out = Put(out, "第3-8碼應該是數字(0)~(9)，");
+    if (!CharsInRange(number, 1, 2, 'A', 'Z')) judgement.AddFault(FaultCode::kLetter, 1, 2);
+    if (!DigitsAt(number, 3, 8)) judgement.AddFault(FaultCode::kDigits, 3, 8);
   }
   // The check character is judged only once everything it is computed from is well-formed.
-  if (out == start) {
+  if (judgement.fault_count == 0) {
     const char check = CalcHongKongCheck(number);
-    if (number.back() != check) out = PutWrongCheckFault(out, check, facts);
+    if (number.back() != check) {
+      judgement.AddCheckFault(static_cast<std::uint8_t>(number.size()), check);
+    }
   }
-  if (out != start) return Put(out, kClosing);
-
-  facts.valid = true;
-  out = number.size() == 8 ? PutQuotedNumber<8>(out, number) : PutQuotedNumber<9>(out, number);
-  return Put(out, "是香港身分證字號。");
+  judgement.valid = judgement.fault_count == 0;
 }
 
-// Both forms are told apart by their length, so one writer serves both wrappers.
+// Both forms are told apart by their length, so one judge serves both wrappers.
 std::string VerifyHongKong8(std::string_view number) {
-  return VerdictText([&](char* out, VerdictFacts& facts) {
-    return WriteHongKong(number, Judging{TodayDate()}, out, facts);
-  });
+  return VerdictText(number, JudgeHongKong);
 }
 
 std::string VerifyHongKong9(std::string_view number) {
-  return VerdictText([&](char* out, VerdictFacts& facts) {
-    return WriteHongKong(number, Judging{TodayDate()}, out, facts);
-  });
+  return VerdictText(number, JudgeHongKong);
 }
 
 }  // namespace quenlor

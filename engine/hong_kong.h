@@ -15,8 +15,7 @@
 // https://en.wikipedia.org/wiki/Hong_Kong_identity_card
 #pragma once
 
-#include "engine/facts.h"
-#include "engine/verdict.h"
+#include "engine/judgement.h"
 
 #include <string>
 #include <string_view>
@@ -29,11 +28,9 @@ namespace quenlor {
 // and digits are not checked; a position missing from a too-short text counts as 0.
 char CalcHongKongCheck(std::string_view number);
 
-// Writes the verdict for a Hong Kong number of exactly 8 bytes (one letter) or 9 (two letters) at
-// `out` (room for kMaxNumberVerdictSize bytes) and returns its end: 「A1234563」是香港身分證字號。
-// or the faults of its letters and digits, or else its wrong check character.
-char* WriteHongKong(std::string_view number, const Judging& judging, char* out,
-                    VerdictFacts& facts);
+// Judges a Hong Kong number of exactly 8 bytes (one letter) or 9 (two letters): the faults of its
+// letters and digits, or else its wrong check character.
+void JudgeHongKong(std::string_view number, const Judging& judging, Judgement& judgement);
 
 // The verdict for a Hong Kong number of exactly 8 bytes, as a text.
 std::string VerifyHongKong8(std::string_view number);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace quenlor {
 namespace {
@@ -131,9 +132,9 @@ namespace {
 using KeyText = PaddedText<24>;
 
 constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "input",          "kind",        "valid",     "rules", "verdict",  "gender",
-    "birth_date",     "birthplace",  "area",      "form",  "category", "upgraded",
-    "expected_check", "check_digit", "foreigner", "permit"};
+    "input",    "kind",           "valid",       "rules",     "lang",   "verdict",
+    "gender",   "birth_date",     "birthplace",  "area",      "form",   "category",
+    "upgraded", "expected_check", "check_digit", "foreigner", "permit", "faults"};
 
 constexpr std::array<KeyText, kFieldCount> kKeyTexts = [] {
   std::array<KeyText, kFieldCount> keys{};
@@ -154,12 +155,6 @@ constexpr std::array<KeyText, kFieldCount> kKeyTexts = [] {
 
 std::string_view FieldName(Field field) {
   return kFieldNames[static_cast<std::size_t>(field)];
-}
-
-char* WriteIsoDate(const BirthDate& date, char* out) {
-  out = PutTwoDigits(PutTwoDigits(out, date.year / 100 % 100), date.year % 100);
-  out = PutTwoDigits(Put(out, '-'), date.month);
-  return PutTwoDigits(Put(out, '-'), date.day);
 }
 
 namespace {
@@ -186,8 +181,27 @@ class JsonWriter {
   }
   void Bool(Field field, bool value) { out_ = Put(Key(field), value ? "true" : "false"); }
   void Null(Field field) { out_ = Put(Key(field), "null"); }
+  void Faults(Field field, std::span<const Fault> faults) {
+    out_ = Put(Key(field), '[');
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      const Fault& fault = faults[i];
+      out_ = Put(out_, i == 0 ? "{\"code\":\"" : ",{\"code\":\"");
+      out_ = Put(out_, FaultCodeName(fault.code));
+      out_ = Put(out_, '"');
+      if (fault.code != FaultCode::kLength) {
+        out_ = PutSmallDecimal(Put(out_, ",\"from\":"), fault.from);
+        out_ = PutSmallDecimal(Put(out_, ",\"to\":"), fault.to);
+      }
+      if (fault.code == FaultCode::kCheck) {
+        out_ = Put(Put(Put(out_, ",\"expected\":\""), fault.expected), '"');
+      }
+      out_ = Put(out_, '}');
+    }
+    out_ = Put(out_, ']');
+  }
 
   char* End() { return Put(out_, "}\n"); }
+  const char* Here() const { return out_; }
 
  private:
   char* Key(Field field) {
@@ -200,11 +214,31 @@ class JsonWriter {
 
 }  // namespace
 
-char* WriteJsonLine(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
-                    char* out) {
+char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judgement& facts,
+                    char* out, Language language) {
   JsonWriter writer(out);
-  VisitFields(input, verdict, facts, writer);
+  VisitFields(input, verdict, facts, language, writer);
   return writer.End();
+}
+
+JsonLineParts UnsupportedJsonLineParts(Rules rules, Language language) {
+  // The line of an empty input and an empty verdict, cut where each would stand.
+  Judgement judgement;
+  judgement.rules = rules;
+  judgement.AddFault(FaultCode::kLength, 0, 0);
+  char line[MaxJsonLineSize(0)];
+  struct Cutter : JsonWriter {
+    using JsonWriter::JsonWriter;
+    void Text(Field field, std::string_view text, TextSource source) {
+      JsonWriter::Text(field, text, source);
+      if (field == Field::kInput || field == Field::kVerdict) cuts.push_back(Here() - 1);
+    }
+    std::vector<const char*> cuts;
+  } cutter(line);
+  VisitFields(std::string_view(""), std::string_view(""), judgement, language, cutter);
+  const char* end = cutter.End();
+  return {std::string(static_cast<const char*>(line), cutter.cuts[0]),
+          std::string(cutter.cuts[0], cutter.cuts[1]), std::string(cutter.cuts[1], end)};
 }
 
 }  // namespace quenlor

@@ -3,11 +3,13 @@
 // took three quarters of the time of a run.
 #pragma once
 
-#include "engine/facts.h"
-#include "engine/verdict.h"
+#include "engine/judgement.h"
+#include "engine/kinds.h"
+#include "engine/wording.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quenlor {
@@ -19,7 +21,7 @@ constexpr std::size_t MaxJsonTextSize(std::size_t size) {
 
 // The most bytes WriteJsonLine writes for an input of `input_size` bytes.
 constexpr std::size_t MaxJsonLineSize(std::size_t input_size) {
-  return MaxJsonTextSize(input_size) + MaxVerdictSize(input_size) + 512;
+  return MaxJsonTextSize(input_size) + MaxVerdictSize(input_size) + 768;
 }
 
 // Writes the contents of a JSON string (no quotes) holding `text`: the quote, the backslash and
@@ -34,6 +36,7 @@ enum class Field : std::uint8_t {
   kKind,
   kValid,
   kRules,
+  kLang,
   kVerdict,
   kGender,
   kBirthDate,
@@ -46,9 +49,10 @@ enum class Field : std::uint8_t {
   kCheckDigit,
   kForeigner,
   kPermit,
+  kFaults,
 };
 
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::kPermit) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::kFaults) + 1;
 
 // "input", "kind", ... "permit".
 std::string_view FieldName(Field field);
@@ -62,16 +66,15 @@ enum class TextSource : std::uint8_t {
            // and Chinese, never a quote, a backslash or a control character
 };
 
-// Writes "1980-01-01" at `out` and returns its end: ten bytes for years 0 to 9999.
-char* WriteIsoDate(const BirthDate& date, char* out);
-
-// Calls `visit` for each field that the facts of `input` have, in the order of Field:
-// visit.Text(field, text, source), visit.Bool(field, value) or visit.Null(field). "kind" is null
-// for an unsupported length; "gender" to "check_digit" come only where the facts have them, and
-// "foreigner" and "permit" only when true. `verdict` and `facts` are what WriteVerdict gave.
+// Calls `visit` for each field that the judgement of `input` has, in the order of Field:
+// visit.Text(field, text, source), visit.Bool(field, value), visit.Null(field) or
+// visit.Faults(field, faults). "kind" is null for an unsupported length; "gender" to
+// "check_digit" come only where the judgement has them, and "foreigner" and "permit" only when
+// true; "faults" always, empty for a valid number. `verdict` and `facts` are what WriteVerdict
+// gave, the verdict worded in `language`.
 template <typename Visitor>
-void VisitFields(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
-                 Visitor& visit) {
+void VisitFields(std::string_view input, std::string_view verdict, const Judgement& facts,
+                 Language language, Visitor& visit) {
   visit.Text(Field::kInput, input, TextSource::kTyped);
   if (facts.kind) {
     visit.Text(Field::kKind, NumberKindName(*facts.kind), TextSource::kOwn);
@@ -80,17 +83,23 @@ void VisitFields(std::string_view input, std::string_view verdict, const Verdict
   }
   visit.Bool(Field::kValid, facts.valid);
   visit.Text(Field::kRules, RulesName(facts.rules), TextSource::kOwn);
+  visit.Text(Field::kLang, LanguageTag(language), TextSource::kOwn);
   // Only the unsupported-number sentence echoes what was typed; every other verdict is made of
   // the engine's own words and of the number itself once it passed its tests.
   visit.Text(Field::kVerdict, verdict, facts.kind ? TextSource::kOwn : TextSource::kEcho);
   if (facts.gender) visit.Text(Field::kGender, GenderName(*facts.gender), TextSource::kOwn);
   if (facts.birth_date) {
     char date[16];
-    const char* end = WriteIsoDate(*facts.birth_date, date);
+    const char* end =
+        WriteIsoDate(facts.birth_date->year, facts.birth_date->month, facts.birth_date->day, date);
     visit.Text(Field::kBirthDate, {date, static_cast<std::size_t>(end - date)}, TextSource::kOwn);
   }
-  if (!facts.birthplace.empty()) visit.Text(Field::kBirthplace, facts.birthplace, TextSource::kOwn);
-  if (!facts.area.empty()) visit.Text(Field::kArea, facts.area, TextSource::kOwn);
+  if (const std::string_view birthplace = BirthplaceText(facts); !birthplace.empty()) {
+    visit.Text(Field::kBirthplace, birthplace, TextSource::kOwn);
+  }
+  if (const std::string_view area = AreaText(facts); !area.empty()) {
+    visit.Text(Field::kArea, area, TextSource::kOwn);
+  }
   if (facts.resident_form) {
     visit.Text(Field::kForm, ResidentFormName(*facts.resident_form), TextSource::kOwn);
   }
@@ -109,11 +118,22 @@ void VisitFields(std::string_view input, std::string_view verdict, const Verdict
   }
   if (facts.foreigner) visit.Bool(Field::kForeigner, true);
   if (facts.permit) visit.Bool(Field::kPermit, true);
+  visit.Faults(Field::kFaults, facts.faults());
 }
 
 // Writes one JSON object and a line feed at `out`, which must have room for
 // MaxJsonLineSize(input.size()) bytes, with the fields of VisitFields in their order.
-char* WriteJsonLine(std::string_view input, std::string_view verdict, const VerdictFacts& facts,
-                    char* out);
+char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judgement& facts,
+                    char* out, Language language = Language::kTraditionalChinese);
+
+// The JSON line of a text of no supported length, around the two places where what was typed
+// goes: before_input + the input's JSON text + after_input + the verdict's JSON text +
+// after_verdict, for lines too long to be written at once.
+struct JsonLineParts {
+  std::string before_input;
+  std::string after_input;
+  std::string after_verdict;
+};
+JsonLineParts UnsupportedJsonLineParts(Rules rules, Language language);
 
 }  // namespace quenlor

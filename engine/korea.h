@@ -13,8 +13,7 @@
 // https://en.wikipedia.org/wiki/Resident_registration_number
 #pragma once
 
-#include "engine/facts.h"
-#include "engine/verdict.h"
+#include "engine/judgement.h"
 
 #include <string>
 #include <string_view>
@@ -25,12 +24,11 @@ namespace quenlor {
 // further characters are not read, and a position missing from a too-short text counts as 0.
 char CalcKoreaCheck(std::string_view number);
 
-// Writes the verdict for a Korea number of exactly 13 bytes at `out` (room for
-// kMaxNumberVerdictSize bytes) and returns its end: its holder's birth date and gender, or the
-// faults of its digits (alone), of its date and gender digit (together), or else its wrong check
-// digit, which is judged only when everything before it is sound. The two-digit year is placed in
-// its century against the judging's today.
-char* WriteKorea(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts);
+// Judges a Korea number of exactly 13 bytes: its holder's birth date and gender, or the faults of
+// its digits (alone), of its date and gender digit (together), or else its wrong check digit,
+// which is judged only when everything before it is sound. By the classic rules the two-digit year
+// is placed in its century against the judging day; by today's the seventh digit gives it.
+void JudgeKorea(std::string_view number, const Judging& judging, Judgement& judgement);
 
 // The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyKorea(std::string_view number);

@@ -1,9 +1,12 @@
-// Virtual numbers: random numbers of each kind that pass their own verdicts.
+// Virtual numbers: random numbers of each kind that pass their own verdicts, made to order.
 #pragma once
 
 #include "engine/facts.h"
+#include "engine/kinds.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quenlor {
 
@@ -13,34 +16,89 @@ std::string MakeTaiwan();
 // A random Hong Kong number: one letter (8 characters) or two (9), about equally often.
 std::string MakeHongKong();
 
-// How many years before today's year MakeChina's holders are born: from 6 to 85.
-inline constexpr int kMakeChinaYoungest = 6;
-inline constexpr int kMakeChinaOldest = 85;
+// How many years before today's year made holders are born by default: from 6 to 85.
+inline constexpr int kMakeYoungest = 6;
+inline constexpr int kMakeOldest = 85;
 
-// The earliest today (yyyymmdd) for which every number of MakeChina passes its own verdict: the
-// mainland verdict refuses birth years below 100, and MakeChina's oldest holder is born
-// kMakeChinaOldest years before today's year. 1850101 is 1 January 185.
-inline constexpr int kMakeChinaEarliestToday = (100 + kMakeChinaOldest) * 10000 + 101;
-
-// A random 18-character mainland number, born kMakeChinaYoungest to kMakeChinaOldest years
-// before today's year.
+// A random 18-character mainland number, born kMakeYoungest to kMakeOldest years before today's
+// year.
 std::string MakeChina();
 
-// A random Korea number (13 digits).
+// A random Korea number (13 digits), by the classic rules.
 std::string MakeKorea();
 
 // A random Taiwan resident certificate number of the 2021 form (8 or 9 as its second character)
 // or of the older form (A to D), which today's rules accept.
 std::string MakeTaiwanResident(ResidentForm form);
 
-// A random Korea number by today's rules: born 6 to 85 years before today's year, a citizen's or
-// a foreign resident's, its seventh digit giving the century, with a check digit. Today's year
-// must lie in 1806 to 2105, where every such year has a seventh digit (MakesKoreaByCurrentRules).
+// A random Korea number by today's rules: born kMakeYoungest to kMakeOldest years before today's
+// year, a citizen's or a foreign resident's, its seventh digit giving the century, with a check
+// digit.
 std::string MakeKoreaByCurrentRules();
 
-// True when MakeKoreaByCurrentRules can make numbers in `year`.
-constexpr bool MakesKoreaByCurrentRules(int year) {
-  return year >= 1806 && year <= 2105;
-}
+// Days as date numbers (yyyymmdd), both ends included.
+struct DayRange {
+  int first;
+  int last;
+};
+
+// What a made number is asked to carry. Every field is optional; a number made without any is
+// what the kind's generator makes by default.
+struct MakeRequest {
+  std::optional<ResidentForm> form;  // resident certificates: 2021 (the default) or legacy
+  std::optional<Gender> gender;
+  std::optional<DayRange> born;  // the birth date lies in this range
+  // Mainland: a county's six-digit code, or a province's two digits or a prefecture's four, for a
+  // random county of the table under it. Taiwan: an area letter.
+  std::optional<std::string> place;
+  std::optional<ResidentCategory> category;  // resident certificates of the 2021 form
+};
+
+// The options of a request, as the command line (--gender) and the package (gender) name them.
+enum class MakeOption : std::uint8_t {
+  kKind,
+  kToday,
+  kRules,
+  kForm,
+  kGender,
+  kBorn,
+  kPlace,
+  kCategory
+};
+
+// "kind", "today", "rules", "form", "gender", "born", "place" or "category".
+std::string_view MakeOptionName(MakeOption option);
+
+// Why a number cannot be made: the option at fault and what it allows, "numbers of kind hk carry
+// no gender".
+struct MakeRefusal {
+  MakeOption option;
+  std::string message;
+};
+
+// Reads the value of one option as the command line and the package give it: form "2021" or
+// "legacy"; gender "male" or "female"; born a day "1990-03-07" or a year "1990", or a range
+// "FROM..TO" of days or years; place the digits or letter as given; category a category name
+// (ResidentCategoryName). Sets the field of `request`, or says why the value is wrong.
+std::optional<MakeRefusal> SetMakeOption(MakeRequest& request, MakeOption option,
+                                         std::string_view value);
+
+// Whether numbers of `kind` can be made against `judging` (its day and rules) as `request` asks:
+// nullopt when they can, else the refusal. Every front end asks this before making any number.
+std::optional<MakeRefusal> CheckMake(NumberKind kind, const Judging& judging,
+                                     const MakeRequest& request);
+
+// One new number of `kind` as `request` asks, which passes its own check against `judging`. The
+// request must have passed CheckMake. Draws from the program's random source (engine/random.h).
+std::string MakeNumber(NumberKind kind, const Judging& judging, const MakeRequest& request);
+
+// A made number or the reason none can be made.
+struct Made {
+  std::string number;  // empty when refused
+  std::optional<MakeRefusal> refusal;
+};
+
+// CheckMake, then MakeNumber.
+Made Make(NumberKind kind, const Judging& judging, const MakeRequest& request = {});
 
 }  // namespace quenlor

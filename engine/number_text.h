@@ -2,13 +2,9 @@
 // Positions are counted from 1, as the verdicts word them ("第3-9碼").
 #pragma once
 
-#include "engine/facts.h"
-#include "engine/verdict.h"
-
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -203,23 +199,6 @@ char* PutQuotedNumber(char* out, std::string_view number) {
   out = Put(out, "「");
   std::memcpy(out, number.data(), Length);
   return Put(out + Length, "」");
-}
-
-// Writes the fault phrase of a wrong check character, 最後一碼檢查碼應該是(9)，, and records the
-// expected character in the facts. The builders give it only when everything else passed.
-inline char* PutWrongCheckFault(char* out, char expected, VerdictFacts& facts) {
-  facts.expected_check = expected;
-  return Put(Put(Put(out, "最後一碼檢查碼應該是("), expected), ")，");
-}
-
-// The verdict that `write` gives for a number of a supported length, as a text: the string
-// wrapper of a builder that writes into a buffer.
-template <typename Write>
-std::string VerdictText(Write write) {
-  char buffer[kMaxNumberVerdictSize];
-  VerdictFacts facts;
-  const char* end = write(buffer, facts);
-  return std::string(static_cast<const char*>(buffer), end);
 }
 
 }  // namespace quenlor

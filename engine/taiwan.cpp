@@ -1,10 +1,10 @@
 #include "engine/taiwan.h"
 
 #include "engine/number_text.h"
+#include "engine/wording.h"
 #include "tables/taiwan_area_table.h"
 
 #include <array>
-#include <cstring>
 
 namespace quenlor {
 namespace {
@@ -13,22 +13,6 @@ namespace {
 constexpr std::array<int, 2> kCodeWeights = {1, 9};
 constexpr int kSecondWeight = 8;
 constexpr std::array<int, 7> kWeights = {7, 6, 5, 4, 3, 2, 1};
-
-constexpr std::string_view kClosing = "才是正確的台灣身分證字號。";
-
-// Every area's name is three characters, nine bytes, so it is copied with fixed moves.
-constexpr std::size_t kAreaNameSize = 9;
-static_assert([] {
-  for (const TaiwanArea& area : TaiwanAreaTable) {
-    if (area.name.size() != kAreaNameSize) return false;
-  }
-  return true;
-}());
-
-// The end of a success sentence, for men and for women: texts of one length.
-constexpr std::string_view kMaleEnd = "」的「男性」台灣身分證字號。";
-constexpr std::string_view kFemaleEnd = "」的「女性」台灣身分證字號。";
-static_assert(kMaleEnd.size() == kFemaleEnd.size());
 
 }  // namespace
 
@@ -42,43 +26,31 @@ char CalcTaiwanCheck(std::string_view number) {
   return TaiwanCheckDigit(FindTaiwanArea(number[0])->code, DigitAt(number, 2), number);
 }
 
-char* PutTaiwanFaults(std::string_view number, bool test_gender, char (*check)(std::string_view),
-                      char* out, VerdictFacts& facts) {
-  char* const start = out;
-  if (!CharsInRange(number, 1, 1, 'A', 'Z')) out = Put(out, "第一碼應該是英文字母，");
+void JudgeTaiwanFaults(std::string_view number, bool test_gender, char (*check)(std::string_view),
+                       Judgement& judgement) {
+  if (!CharsInRange(number, 1, 1, 'A', 'Z')) judgement.AddFault(FaultCode::kLetter, 1, 1);
   if (test_gender && !CharsInRange(number, 2, 2, '1', '2')) {
-    out = Put(out, "第二碼應該是男性(1)或女性(2)，");
+    judgement.AddFault(FaultCode::kGender, 2, 2);
   }
-  if (!DigitsAt(number, 3, 9)) out = Put(out, "第3-9碼應該是數字(0)~(9)，");
+  if (!DigitsAt(number, 3, 9)) judgement.AddFault(FaultCode::kDigits, 3, 9);
   // The check digit is judged only once everything it is computed from is well-formed.
-  if (out == start) {
+  if (judgement.fault_count == 0) {
     const char expected = check(number);
-    if (number[9] != expected) out = PutWrongCheckFault(out, expected, facts);
+    if (number[9] != expected) judgement.AddCheckFault(10, expected);
   }
-  return out;
 }
 
-char* WriteTaiwan(std::string_view number, const Judging& /*judging*/, char* out,
-                  VerdictFacts& facts) {
-  facts.kind = NumberKind::kTaiwan;
-  if (char* const end = PutTaiwanFaults(number, true, CalcTaiwanCheck, out, facts); end != out) {
-    return Put(end, kClosing);
-  }
-
-  const bool male = number[1] == '1';
-  facts.valid = true;
-  facts.gender = male ? Gender::kMale : Gender::kFemale;
-  facts.birthplace = FindTaiwanArea(number[0])->name;
-  out = Put(PutQuotedNumber<10>(out, number), "是出生地在「");
-  std::memcpy(out, facts.birthplace.data(), kAreaNameSize);
-  std::memcpy(out + kAreaNameSize, (male ? kMaleEnd : kFemaleEnd).data(), kMaleEnd.size());
-  return out + kAreaNameSize + kMaleEnd.size();
+void JudgeTaiwan(std::string_view number, const Judging& /*judging*/, Judgement& judgement) {
+  judgement.kind = NumberKind::kTaiwan;
+  JudgeTaiwanFaults(number, true, CalcTaiwanCheck, judgement);
+  if (judgement.fault_count != 0) return;
+  judgement.valid = true;
+  judgement.gender = number[1] == '1' ? Gender::kMale : Gender::kFemale;
+  judgement.area_letter = number[0];
 }
 
 std::string VerifyTaiwan(std::string_view number) {
-  return VerdictText([&](char* out, VerdictFacts& facts) {
-    return WriteTaiwan(number, Judging{TodayDate()}, out, facts);
-  });
+  return VerdictText(number, JudgeTaiwan);
 }
 
 }  // namespace quenlor

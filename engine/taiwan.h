@@ -11,8 +11,7 @@
 // https://en.wikipedia.org/wiki/National_identification_card_(Taiwan)
 #pragma once
 
-#include "engine/facts.h"
-#include "engine/verdict.h"
+#include "engine/judgement.h"
 
 #include <string>
 #include <string_view>
@@ -29,20 +28,18 @@ char CalcTaiwanCheck(std::string_view number);
 // digits must be digits (not checked).
 char TaiwanCheckDigit(int area_code, int second, std::string_view number);
 
-// Writes the faults that every ten-character Taiwan number is tested for: its area letter, its
+// Judges the faults that every ten-character Taiwan number is tested for: its area letter, its
 // gender digit when `test_gender` (a resident certificate's second character has chosen its form
 // already), its serial digits, and only when all of those are sound its check digit as `check`
-// computes it. Returns `out` itself when there is no fault.
-char* PutTaiwanFaults(std::string_view number, bool test_gender, char (*check)(std::string_view),
-                      char* out, VerdictFacts& facts);
+// computes it.
+void JudgeTaiwanFaults(std::string_view number, bool test_gender, char (*check)(std::string_view),
+                       Judgement& judgement);
 
-// Writes the verdict for a Taiwan number of exactly 10 bytes at `out` (room for
-// kMaxNumberVerdictSize bytes) and returns its end: where and for whom it was issued, or every
-// fault of its letter, gender digit and serial digits, or else its wrong check digit. Fills in the
-// facts it words.
-char* WriteTaiwan(std::string_view number, const Judging& judging, char* out, VerdictFacts& facts);
+// Judges a Taiwan number of exactly 10 bytes: where and for whom it was issued, or every fault of
+// its letter, gender digit and serial digits, or else its wrong check digit.
+void JudgeTaiwan(std::string_view number, const Judging& judging, Judgement& judgement);
 
-// The same verdict as a text, by the classic rules.
+// Its verdict as a text, by the classic rules.
 std::string VerifyTaiwan(std::string_view number);
 
 }  // namespace quenlor

@@ -13,26 +13,14 @@ namespace {
 constexpr int kFirstDayOf2021Form = 20210102;
 constexpr int kLastDayOfLegacyForm = 20311231;
 
-constexpr std::string_view kClosing = "才是正確的台灣外來人口統一證號。";
-
-// The category of the third digit of a number of the 2021 form, and its words.
-struct Category {
-  ResidentCategory category;
-  std::string_view words;
+// The category that the third digit of a number of the 2021 form gives.
+constexpr std::array<ResidentCategory, 10> kCategories = {
+    ResidentCategory::kForeignOrStateless, ResidentCategory::kForeignOrStateless,
+    ResidentCategory::kForeignOrStateless, ResidentCategory::kForeignOrStateless,
+    ResidentCategory::kForeignOrStateless, ResidentCategory::kForeignOrStateless,
+    ResidentCategory::kForeignOrStateless, ResidentCategory::kNationalWithoutHousehold,
+    ResidentCategory::kHongKongOrMacao,    ResidentCategory::kMainland,
 };
-
-constexpr std::array<Category, 10> kCategories = {{
-    {ResidentCategory::kForeignOrStateless, "「外國人或無國籍人士」"},
-    {ResidentCategory::kForeignOrStateless, "「外國人或無國籍人士」"},
-    {ResidentCategory::kForeignOrStateless, "「外國人或無國籍人士」"},
-    {ResidentCategory::kForeignOrStateless, "「外國人或無國籍人士」"},
-    {ResidentCategory::kForeignOrStateless, "「外國人或無國籍人士」"},
-    {ResidentCategory::kForeignOrStateless, "「外國人或無國籍人士」"},
-    {ResidentCategory::kForeignOrStateless, "「外國人或無國籍人士」"},
-    {ResidentCategory::kNationalWithoutHousehold, "「無戶籍國民」"},
-    {ResidentCategory::kHongKongOrMacao, "「香港或澳門居民」"},
-    {ResidentCategory::kMainland, "「大陸地區人民」"},
-}};
 
 bool IsLegacyLetter(char c) {
   return c >= 'A' && c <= 'D';
@@ -55,37 +43,30 @@ char CalcTaiwanResidentCheck(std::string_view number) {
   return TaiwanCheckDigit(FindTaiwanArea(number[0])->code, second_value, number);
 }
 
-char* WriteTaiwanResident(std::string_view number, const Judging& /*judging*/, char* out,
-                          VerdictFacts& facts) {
-  facts.kind = NumberKind::kTaiwanResident;
+void JudgeTaiwanResident(std::string_view number, const Judging& /*judging*/,
+                         Judgement& judgement) {
+  judgement.kind = NumberKind::kTaiwanResident;
   const bool legacy = IsLegacyLetter(number[1]);
-  facts.resident_form = legacy ? ResidentForm::kLegacy : ResidentForm::k2021;
-  // The second character chose this writer, so it is sound; the others are tested as an
-  // identity card's are.
-  if (char* const end = PutTaiwanFaults(number, false, CalcTaiwanResidentCheck, out, facts);
-      end != out) {
-    return Put(end, kClosing);
-  }
+  judgement.resident_form = legacy ? ResidentForm::kLegacy : ResidentForm::k2021;
+  // The second character chose this judge, so it is sound; the others are tested as an identity
+  // card's are.
+  JudgeTaiwanFaults(number, false, CalcTaiwanResidentCheck, judgement);
+  if (judgement.fault_count != 0) return;
 
   // A and C are men, B and D women; 8 men, 9 women.
   const bool male = legacy ? (number[1] == 'A' || number[1] == 'C') : number[1] == '8';
-  facts.valid = true;
-  facts.gender = male ? Gender::kMale : Gender::kFemale;
-  facts.area = FindTaiwanArea(number[0])->name;
-  out = Put(PutQuotedNumber<10>(out, number), "是居留地在「");
-  out = Put(Put(out, facts.area), male ? "」的「男性」" : "」的「女性」");
-  if (legacy) return Put(out, "台灣舊式外來人口統一證號。");
-  const Category& category = kCategories[static_cast<std::size_t>(DigitAt(number, 3))];
-  facts.category = category.category;
-  return Put(Put(out, category.words), "台灣外來人口統一證號。");
+  judgement.valid = true;
+  judgement.gender = male ? Gender::kMale : Gender::kFemale;
+  judgement.area_letter = number[0];
+  if (!legacy) judgement.category = kCategories[static_cast<std::size_t>(DigitAt(number, 3))];
 }
 
-char* WriteTenCharacters(std::string_view number, const Judging& judging, char* out,
-                         VerdictFacts& facts) {
+void JudgeTenCharacters(std::string_view number, const Judging& judging, Judgement& judgement) {
   if (IsTaiwanResidentNumber(number, judging)) {
-    return WriteTaiwanResident(number, judging, out, facts);
+    JudgeTaiwanResident(number, judging, judgement);
+  } else {
+    JudgeTaiwan(number, judging, judgement);
   }
-  return WriteTaiwan(number, judging, out, facts);
 }
 
 }  // namespace quenlor

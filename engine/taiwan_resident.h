@@ -18,7 +18,7 @@
 // https://zh.wikipedia.org/wiki/中華民國統一證號
 #pragma once
 
-#include "engine/facts.h"
+#include "engine/judgement.h"
 
 #include <string_view>
 
@@ -34,15 +34,12 @@ bool IsTaiwanResidentNumber(std::string_view number, const Judging& judging);
 // must be an area letter, a gender digit or letter, and digits (not checked).
 char CalcTaiwanResidentCheck(std::string_view number);
 
-// Writes the verdict for a resident certificate number of exactly 10 bytes at `out` (room for
-// kMaxNumberVerdictSize bytes) and returns its end: its area, gender and (for the 2021 form)
-// category, or the faults of its letter and digits, or else its wrong check digit.
-char* WriteTaiwanResident(std::string_view number, const Judging& judging, char* out,
-                          VerdictFacts& facts);
+// Judges a resident certificate number of exactly 10 bytes: its area, gender and (for the 2021
+// form) category, or the faults of its letter and digits, or else its wrong check digit.
+void JudgeTaiwanResident(std::string_view number, const Judging& judging, Judgement& judgement);
 
-// The writer for any ten characters: WriteTaiwanResident when IsTaiwanResidentNumber says so,
-// WriteTaiwan otherwise.
-char* WriteTenCharacters(std::string_view number, const Judging& judging, char* out,
-                         VerdictFacts& facts);
+// The judge of any ten characters: JudgeTaiwanResident when IsTaiwanResidentNumber says so,
+// JudgeTaiwan otherwise.
+void JudgeTenCharacters(std::string_view number, const Judging& judging, Judgement& judgement);
 
 }  // namespace quenlor

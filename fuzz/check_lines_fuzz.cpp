@@ -343,11 +343,12 @@ std::string Expected(std::string_view data, const LineSettings& settings, std::s
     ++lines;
     if (settings.format == Format::kJson) {
       const auto verdict = std::make_unique<char[]>(MaxVerdictSize(line.size()));
-      const WrittenVerdict written = WriteVerdict(line, settings.judging, verdict.get());
+      const WrittenVerdict written =
+          WriteVerdict(line, settings.judging, verdict.get(), settings.language);
       const auto json = std::make_unique<char[]>(MaxJsonLineSize(line.size()));
       const char* json_end =
           WriteJsonLine(line, std::string_view(verdict.get(), written.end - verdict.get()),
-                        written.facts, json.get());
+                        written.judgement, json.get(), settings.language);
       out.append(json.get(), static_cast<std::size_t>(json_end - json.get()));
       continue;
     }
@@ -359,7 +360,7 @@ std::string Expected(std::string_view data, const LineSettings& settings, std::s
       out += line;
     }
     out += '\t';
-    out += VerdictForInput(line, settings.judging).value_or("");
+    out += VerdictForInput(line, settings.judging, settings.language).value_or("");
     out += '\n';
   }
   return out;
@@ -383,6 +384,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   settings.visible_input = (flags & 0x04) != 0;
   settings.judging =
       Judging{Today{20250601, 2025, 25}, flags & 0x40 ? Rules::kCurrent : Rules::kClassic};
+  // The language from the last bits of the chunk size's byte, which the size hardly needs.
+  settings.language = kLanguages[(bytes[1] >> 6) % kLanguages.size()];
   ChunkSizes sizes;
   sizes.chunk = 1 + bytes[1] % 128;
   sizes.long_line = 1 + bytes[2] % 160;

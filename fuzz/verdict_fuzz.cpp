@@ -9,13 +9,16 @@
 #include "engine/china.h"
 #include "engine/china15.h"
 #include "engine/encoding.h"
-#include "engine/facts.h"
 #include "engine/hong_kong.h"
+#include "engine/judgement.h"
+#include "engine/kinds.h"
 #include "engine/korea.h"
 #include "engine/make.h"
 #include "engine/random.h"
 #include "engine/taiwan.h"
 #include "engine/verdict.h"
+#include "engine/wording.h"
+#include "tests/test_support.h"
 
 #include <algorithm>
 #include <array>
@@ -144,23 +147,59 @@ void CheckVerdictForInput(std::string_view utf8) {
   if (VerdictForInput(utf8) != first) Fail("same input, another verdict", utf8, verdict);
 }
 
-// The writer itself, in a buffer of exactly its bound, so that writing past the bound is a heap
-// overflow: the same text as its string wrapper, facts that agree with the text, and the bound
-// kept.
+// The writer itself in every language, in a buffer of exactly its bound, so that writing past the
+// bound is a heap overflow: the same text as its string wrapper and as the wording of the
+// judgement alone, a judgement that agrees with the text, and the bound kept.
 void CheckWriter(std::string_view utf8, Rules rules) {
   const std::size_t room = MaxVerdictSize(utf8.size());
   const std::unique_ptr<char[]> buffer(new char[room]);
+  const std::unique_ptr<char[]> worded(new char[room]);
   const Judging judging{TodayDate(), rules};
-  const WrittenVerdict written = WriteVerdict(utf8, judging, buffer.get());
-  const std::string_view verdict(buffer.get(),
-                                 static_cast<std::size_t>(written.end - buffer.get()));
-  if (verdict != VerdictForInput(utf8, judging).value_or("")) {
-    Fail("writer and wrapper differ", utf8, verdict);
+  const Judgement judgement = Judge(utf8, judging);
+  for (const Language language : kLanguages) {
+    const WrittenVerdict written = WriteVerdict(utf8, judging, buffer.get(), language);
+    const std::string_view verdict(buffer.get(),
+                                   static_cast<std::size_t>(written.end - buffer.get()));
+    if (verdict != VerdictForInput(utf8, judging, language).value_or("")) {
+      Fail("writer and wrapper differ", utf8, verdict);
+    }
+    const char* end = WriteWording(utf8, judgement, language, worded.get());
+    if (verdict != std::string_view(worded.get(), static_cast<std::size_t>(end - worded.get()))) {
+      Fail("wording of the judgement is not the writer's", utf8, verdict);
+    }
+    if (!IsUtf8(verdict)) Fail("verdict is not valid UTF-8", utf8, verdict);
+    if (!IsOneLine(verdict)) Fail("verdict has a line break", utf8, verdict);
+    if (std::any_of(verdict.begin(), verdict.end(), [](char c) {
+          const auto byte = static_cast<unsigned char>(c);
+          return byte < 0x20 || byte == 0x7F;
+        })) {
+      Fail("verdict holds a control character", utf8, verdict);
+    }
+    if (utf8.empty() != verdict.empty()) Fail("a verdict exactly when not empty", utf8, verdict);
+    if (language == Language::kTraditionalChinese &&
+        judgement.valid != (!verdict.empty() && testing::VerdictIsValid(verdict))) {
+      Fail("validity is not the verdict's", utf8, verdict);
+    }
   }
-  const VerdictFacts& facts = written.facts;
+  const std::string_view verdict(buffer.get(), 0);
+  const Judgement& facts = judgement;
   if (facts.rules != rules) Fail("facts of other rules", utf8, verdict);
-  if (facts.valid != (!verdict.empty() && VerdictIsValid(verdict))) {
-    Fail("validity is not the verdict's", utf8, verdict);
+  // A number is valid exactly when it has no fault; every fault lies inside the number.
+  if (!utf8.empty() && facts.valid == (facts.fault_count != 0)) {
+    Fail("valid with faults, or invalid without", utf8, verdict);
+  }
+  for (const Fault& fault : facts.faults()) {
+    if (fault.code == FaultCode::kLength) {
+      if (facts.kind || fault.from != 0) Fail("length fault of a kind", utf8, verdict);
+      continue;
+    }
+    if (fault.from < 1 || fault.from > fault.to || fault.to > facts.length) {
+      Fail("fault outside the number", utf8, verdict);
+    }
+    if ((fault.code == FaultCode::kCheck) != (fault.expected != 0) ||
+        (fault.code == FaultCode::kCheck && fault.to != facts.length)) {
+      Fail("check fault without its character or position", utf8, verdict);
+    }
   }
   // By today's rules ten characters may also be a resident certificate number.
   const std::size_t length = CodePage950Length(utf8);
@@ -169,26 +208,14 @@ void CheckWriter(std::string_view utf8, Rules rules) {
   if (facts.kind != KindForLength(length) && !resident) {
     Fail("kind of another length", utf8, verdict);
   }
+  if (facts.kind && facts.length != length) Fail("length not the number's", utf8, verdict);
   if (rules == Rules::kClassic &&
-      (facts.check_digit || facts.foreigner || facts.permit || !facts.area.empty())) {
+      (facts.check_digit || facts.foreigner || facts.permit || !AreaText(facts).empty())) {
     Fail("facts that only today's rules give", utf8, verdict);
   }
-  if (!facts.valid && (facts.gender || facts.birth_date || !facts.birthplace.empty() ||
-                       !facts.area.empty() || facts.upgraded || facts.category)) {
+  if (!facts.valid && (facts.gender || facts.birth_date || !BirthplaceText(facts).empty() ||
+                       !AreaText(facts).empty() || facts.upgraded || facts.category)) {
     Fail("facts of a number that is not valid", utf8, verdict);
-  }
-  if (facts.expected_check && !facts.valid) {
-    const std::string fault = std::string("最後一碼檢查碼應該是(") + *facts.expected_check + ")，";
-    if (!verdict.starts_with(fault)) Fail("expected check not the one worded", utf8, verdict);
-  }
-  if (!facts.birthplace.empty() && verdict.find(facts.birthplace) == std::string_view::npos) {
-    Fail("birthplace not worded", utf8, verdict);
-  }
-  if (std::any_of(verdict.begin(), verdict.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-      })) {
-    Fail("verdict holds a control character", utf8, verdict);
   }
 }
 
@@ -206,24 +233,42 @@ void CheckBuilders(std::string_view data) {
   }
 }
 
-// The input seeds the random source; every generated number must pass its own verdict.
+// The input seeds the random source and picks a day; every kind is made through the registry by
+// both rules, and each number made must pass its own check on that day by those rules, or the
+// request be refused. The default generators of the window are checked on the fixed day.
 void CheckGenerators(std::string_view data) {
   std::uint32_t seed = 2166136261U;  // FNV-1a
   for (const char c : data) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619U;
   SeedRandom(seed);
-  const auto check = [](const std::string& number, Rules rules) {
-    const std::optional<std::string> verdict = VerdictForInput(number, Judging{TodayDate(), rules});
-    const std::string head = std::string(kOpen) + number + std::string(kClose);
-    if (!verdict || !verdict->starts_with(head)) {
-      Fail("generated number fails its verdict", number, verdict.value_or(""));
+  const auto check = [](const std::string& number, const Judging& judging) {
+    const Judgement judgement = Judge(number, judging);
+    if (!judgement.valid) {
+      Fail("generated number fails its check", number,
+           VerdictForInput(number, judging).value_or(""));
     }
   };
+  const Judging fixed{TodayDate()};
   for (std::string (*make)() : {MakeTaiwan, MakeHongKong, MakeChina, MakeKorea}) {
-    check(make(), Rules::kClassic);
+    check(make(), fixed);
   }
-  check(MakeTaiwanResident(ResidentForm::k2021), Rules::kCurrent);
-  check(MakeTaiwanResident(ResidentForm::kLegacy), Rules::kCurrent);
-  check(MakeKoreaByCurrentRules(), Rules::kCurrent);
+  // Days of the years 1 to 9999, from the seed.
+  const int day_number = static_cast<int>(seed % 3652059U);
+  int year = 1 + day_number / 366;
+  const int month = 1 + static_cast<int>((seed >> 8) % 12U);
+  const int day = 1 + static_cast<int>((seed >> 16) % 28U);
+  year = std::min(year, 9999);
+  for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
+    const Judging judging{TodayOf(year * 10000 + month * 100 + day), rules};
+    for (const KindInfo& kind : Kinds()) {
+      for (const ResidentForm form : {ResidentForm::k2021, ResidentForm::kLegacy}) {
+        MakeRequest request;
+        if (kind.has_form) request.form = form;
+        const Made made = Make(kind.kind, judging, request);
+        if (!made.refusal) check(made.number, judging);
+        if (!kind.has_form) break;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ TEST(WriteChina18, ResidencePermitsByCurrentRules) {
   const Judging judging{testing::DayOf(20261222), Rules::kCurrent};
   char buffer[kMaxNumberVerdictSize];
   const WrittenVerdict written = WriteVerdict("820000198506150022", judging, buffer);
-  EXPECT_TRUE(written.facts.permit);
-  EXPECT_EQ(written.facts.birthplace, "澳門居民");
-  EXPECT_FALSE(WriteVerdict("110101198001010010", judging, buffer).facts.permit);
+  EXPECT_TRUE(written.judgement.permit);
+  EXPECT_EQ(BirthplaceText(written.judgement), "澳門居民");
+  EXPECT_FALSE(WriteVerdict("110101198001010010", judging, buffer).judgement.permit);
 }
 
 TEST(CalcChinaCheck, EveryRemainder) {

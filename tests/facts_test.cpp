@@ -1,5 +1,4 @@
-#include "engine/facts.h"
-
+#include "engine/kinds.h"
 #include "engine/verdict.h"
 #include "test_support.h"
 
@@ -10,13 +9,20 @@
 namespace quenlor {
 namespace {
 
+using testing::DescribeNumber;
+using testing::NumberFacts;
+using testing::UnsupportedNumberText;
+using testing::VerdictIsValid;
+
 // One line for all the fields, so that a table row shows every field a number gets and a failure
 // shows which one is wrong.
 std::string Summary(const NumberFacts& facts) {
   std::string s = facts.kind ? std::string(NumberKindName(*facts.kind)) : "none";
   s += facts.valid ? " valid" : " invalid";
   if (facts.gender) s += " " + std::string(GenderName(*facts.gender));
-  if (facts.birth_date) s += " born " + IsoDateText(*facts.birth_date);
+  if (facts.birth_date)
+    s += " born " + IsoDateText(facts.birth_date->year * 10000 + facts.birth_date->month * 100 +
+                                facts.birth_date->day);
   if (facts.birthplace) s += " in " + *facts.birthplace;
   if (facts.upgraded) s += " upgraded " + *facts.upgraded;
   if (facts.expected_check) s += std::string(" check ") + *facts.expected_check;
@@ -109,10 +115,16 @@ TEST(DescribeNumber, KoreaCenturyDependsOnToday) {
   }
 }
 
-TEST(IsoDateText, PadsToFourDigitYears) {
-  EXPECT_EQ(IsoDateText({1980, 1, 1}), "1980-01-01");
-  EXPECT_EQ(IsoDateText({100, 12, 31}), "0100-12-31");
-  EXPECT_EQ(IsoDateText({9999, 2, 9}), "9999-02-09");
+TEST(IsoDate, PadsToFourDigitYearsAndReadsBack) {
+  EXPECT_EQ(IsoDateText(19800101), "1980-01-01");
+  EXPECT_EQ(IsoDateText(1001231), "0100-12-31");
+  EXPECT_EQ(IsoDateText(99990209), "9999-02-09");
+  EXPECT_EQ(ParseIsoDate("2024-02-29"), 20240229);
+  EXPECT_EQ(ParseIsoDate("0001-01-01"), 10101);
+  for (const char* wrong : {"2023-02-29", "0000-01-01", "2024-13-01", "2024-1-01", "2024-01-01x",
+                            "2024/01/01", "+024-01-01", ""}) {
+    EXPECT_FALSE(ParseIsoDate(wrong).has_value()) << wrong;
+  }
 }
 
 }  // namespace

@@ -8,33 +8,35 @@
 namespace quenlor {
 namespace {
 
-std::string JsonLine(std::string_view input, Rules rules = Rules::kClassic) {
+std::string JsonLine(std::string_view input, Rules rules = Rules::kClassic,
+                     Language language = Language::kTraditionalChinese) {
   const Judging judging{Today{20250601, 2025, 25}, rules};
   std::string verdict(MaxVerdictSize(input.size()), '\0');
-  const WrittenVerdict written = WriteVerdict(input, judging, verdict.data());
+  const WrittenVerdict written = WriteVerdict(input, judging, verdict.data(), language);
   verdict.resize(static_cast<std::size_t>(written.end - verdict.data()));
   std::string line(MaxJsonLineSize(input.size()), '\0');
-  line.resize(static_cast<std::size_t>(WriteJsonLine(input, verdict, written.facts, line.data()) -
-                                       line.data()));
+  line.resize(static_cast<std::size_t>(
+      WriteJsonLine(input, verdict, written.judgement, line.data(), language) - line.data()));
   return line;
 }
 
 TEST(WriteJsonLine, FieldsInTheirOrder) {
   const testing::Case cases[] = {
       {"A123456789",
-       R"({"input":"A123456789","kind":"tw","valid":true,"rules":"classic","verdict":"「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。","gender":"male","birthplace":"台北市"})"
+       R"({"input":"A123456789","kind":"tw","valid":true,"rules":"classic","lang":"zh-Hant","verdict":"「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。","gender":"male","birthplace":"台北市","faults":[]})"
        "\n"},
       {"130121491001124",
-       R"({"input":"130121491001124","kind":"cn15","valid":true,"rules":"classic","verdict":"「130121491001124」是一位於「西元 1949 年 10 月 1 日」出生在「河北省井陘縣」的中國「女性」舊身分證字號，目前應升碼為「130121194910011249」。","gender":"female","birth_date":"1949-10-01","birthplace":"河北省井陘縣","upgraded":"130121194910011249"})"
+       R"({"input":"130121491001124","kind":"cn15","valid":true,"rules":"classic","lang":"zh-Hant","verdict":"「130121491001124」是一位於「西元 1949 年 10 月 1 日」出生在「河北省井陘縣」的中國「女性」舊身分證字號，目前應升碼為「130121194910011249」。","gender":"female","birth_date":"1949-10-01","birthplace":"河北省井陘縣","upgraded":"130121194910011249","faults":[]})"
        "\n"},
       {"AB123456A",
-       R"({"input":"AB123456A","kind":"hk","valid":false,"rules":"classic","verdict":"最後一碼檢查碼應該是(9)，才是正確的香港身分證字號。","expected_check":"9"})"
+       R"({"input":"AB123456A","kind":"hk","valid":false,"rules":"classic","lang":"zh-Hant","verdict":"最後一碼檢查碼應該是(9)，才是正確的香港身分證字號。","expected_check":"9","faults":[{"code":"check","from":9,"to":9,"expected":"9"}]})"
        "\n"},
-      {"", R"({"input":"","kind":null,"valid":false,"rules":"classic","verdict":""})"
-           "\n"},
+      {"",
+       R"({"input":"","kind":null,"valid":false,"rules":"classic","lang":"zh-Hant","verdict":"","faults":[]})"
+       "\n"},
       // Quotes, backslashes and control characters escaped; a byte that is not UTF-8 as U+FFFD.
       {"\"\\\t\x01\xFF",
-       R"({"input":"\"\\\t\u0001�","kind":null,"valid":false,"rules":"classic","verdict":"您輸入的「\"\\���」是錯誤或程式不支援的的身分證字號！請重新輸入...."})"
+       R"({"input":"\"\\\t\u0001�","kind":null,"valid":false,"rules":"classic","lang":"zh-Hant","verdict":"您輸入的「\"\\���」是錯誤或程式不支援的的身分證字號！請重新輸入....","faults":[{"code":"length"}]})"
        "\n"},
   };
   for (const testing::Case& c : cases) {
@@ -46,21 +48,48 @@ TEST(WriteJsonLine, FieldsInTheirOrder) {
 TEST(WriteJsonLine, FieldsOfTodaysRules) {
   const testing::Case cases[] = {
       {"E886543212",
-       R"({"input":"E886543212","kind":"tw-resident","valid":true,"rules":"current","verdict":"「E886543212」是居留地在「高雄市」的「男性」「香港或澳門居民」台灣外來人口統一證號。","gender":"male","area":"高雄市","form":"2021","category":"hong-kong-or-macao"})"
+       R"({"input":"E886543212","kind":"tw-resident","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「E886543212」是居留地在「高雄市」的「男性」「香港或澳門居民」台灣外來人口統一證號。","gender":"male","area":"高雄市","form":"2021","category":"hong-kong-or-macao","faults":[]})"
        "\n"},
       {"BB12345678",
-       R"({"input":"BB12345678","kind":"tw-resident","valid":true,"rules":"current","verdict":"「BB12345678」是居留地在「台中市」的「女性」台灣舊式外來人口統一證號。","gender":"female","area":"台中市","form":"legacy"})"
+       R"({"input":"BB12345678","kind":"tw-resident","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「BB12345678」是居留地在「台中市」的「女性」台灣舊式外來人口統一證號。","gender":"female","area":"台中市","form":"legacy","faults":[]})"
        "\n"},
       {"9001015000000",
-       R"({"input":"9001015000000","kind":"kr","valid":true,"rules":"current","verdict":"「9001015000000」是一位於「西元 1990 年 1 月 1 日」出生的韓國「男性」外國人登錄號碼(最後一碼不是檢查碼(7)，只有 2020 年 10 月起核發的號碼可以如此)。","gender":"male","birth_date":"1990-01-01","expected_check":"7","check_digit":"absent-or-wrong","foreigner":true})"
+       R"({"input":"9001015000000","kind":"kr","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「9001015000000」是一位於「西元 1990 年 1 月 1 日」出生的韓國「男性」外國人登錄號碼(最後一碼不是檢查碼(7)，只有 2020 年 10 月起核發的號碼可以如此)。","gender":"male","birth_date":"1990-01-01","expected_check":"7","check_digit":"absent-or-wrong","foreigner":true,"faults":[]})"
        "\n"},
       {"810000199001010019",
-       R"({"input":"810000199001010019","kind":"cn","valid":true,"rules":"current","verdict":"「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生的「香港居民」的中國「男性」港澳台居民居住證號碼。","gender":"male","birth_date":"1990-01-01","birthplace":"香港居民","permit":true})"
+       R"({"input":"810000199001010019","kind":"cn","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生的「香港居民」的中國「男性」港澳台居民居住證號碼。","gender":"male","birth_date":"1990-01-01","birthplace":"香港居民","permit":true,"faults":[]})"
        "\n"},
   };
   for (const testing::Case& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(JsonLine(c.input, Rules::kCurrent), c.expected);
+  }
+}
+
+TEST(WriteJsonLine, FaultsWithTheirPositions) {
+  const testing::Case cases[] = {
+      {"1A2B345678",
+       R"("faults":[{"code":"letter","from":1,"to":1},{"code":"gender","from":2,"to":2},{"code":"digits","from":3,"to":9}])"},
+      {"8013011234560", R"("faults":[{"code":"birth-date","from":1,"to":6}])"},
+      {"8001013234560", R"("faults":[{"code":"gender","from":7,"to":7}])"},
+      {"11010180010100A", R"("faults":[{"code":"digits","from":1,"to":15}])"},
+      {"110101198001010019", R"("faults":[{"code":"check","from":18,"to":18,"expected":"0"}])"},
+  };
+  for (const testing::Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string line = JsonLine(c.input);
+    EXPECT_NE(line.find(std::string(",") + c.expected + "}\n"), std::string::npos) << line;
+  }
+}
+
+TEST(UnsupportedJsonLineParts, AroundWhatWasTyped) {
+  for (const Language language : kLanguages) {
+    const JsonLineParts parts = UnsupportedJsonLineParts(Rules::kClassic, language);
+    const UnsupportedPieces sentence = UnsupportedSentencePieces(language);
+    const std::string typed = "ABC";
+    EXPECT_EQ(parts.before_input + typed + parts.after_input + std::string(sentence.opening) +
+                  typed + std::string(sentence.end) + parts.after_verdict,
+              JsonLine(typed, Rules::kClassic, language));
   }
 }
 

@@ -130,16 +130,16 @@ TEST(WriteKorea, FactsByCurrentRules) {
   const Judging judging{testing::DayOf(20261222), Rules::kCurrent};
   char buffer[kMaxNumberVerdictSize];
   WrittenVerdict written = WriteVerdict("8001011234561", judging, buffer);
-  EXPECT_TRUE(written.facts.valid);
-  EXPECT_EQ(written.facts.check_digit, CheckDigit::kAbsentOrWrong);
-  EXPECT_EQ(written.facts.expected_check, '0');
-  EXPECT_FALSE(written.facts.foreigner);
+  EXPECT_TRUE(written.judgement.valid);
+  EXPECT_EQ(written.judgement.check_digit, CheckDigit::kAbsentOrWrong);
+  EXPECT_EQ(written.judgement.expected_check, '0');
+  EXPECT_FALSE(written.judgement.foreigner);
   written = WriteVerdict("0501018000008", judging, buffer);
-  EXPECT_EQ(written.facts.check_digit, CheckDigit::kValid);
-  EXPECT_FALSE(written.facts.expected_check.has_value());
-  EXPECT_TRUE(written.facts.foreigner);
-  EXPECT_EQ(written.facts.birth_date->year, 2005);
-  EXPECT_EQ(written.facts.gender, Gender::kFemale);
+  EXPECT_EQ(written.judgement.check_digit, CheckDigit::kValid);
+  EXPECT_FALSE(written.judgement.expected_check.has_value());
+  EXPECT_TRUE(written.judgement.foreigner);
+  EXPECT_EQ(written.judgement.birth_date->year, 2005);
+  EXPECT_EQ(written.judgement.gender, Gender::kFemale);
 }
 
 // Every remainder r of the weighted sum modulo 11; r = 0 and r = 10 both give 1.

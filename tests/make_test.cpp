@@ -227,7 +227,7 @@ std::string VerifyByCurrentRules(std::string_view number) {
 // 85 years before this year.
 std::string KoreaCheckDigitAndYear(const std::string& number, const Today& today) {
   char buffer[kMaxNumberVerdictSize];
-  const VerdictFacts facts = WriteVerdict(number, Judging{today, Rules::kCurrent}, buffer).facts;
+  const Judgement facts = WriteVerdict(number, Judging{today, Rules::kCurrent}, buffer).judgement;
   if (facts.check_digit != CheckDigit::kValid) return "no check digit";
   const int year = facts.birth_date->year;
   if (year < today.year - 85 || year > today.year - 6) return "year out of range";

@@ -99,23 +99,23 @@ TEST(WriteTaiwanResident, Facts) {
   const Judging judging{testing::DayOf(kToday), Rules::kCurrent};
   char buffer[kMaxNumberVerdictSize];
   WrittenVerdict written = WriteVerdict("E886543212", judging, buffer);
-  EXPECT_EQ(written.facts.kind, NumberKind::kTaiwanResident);
-  EXPECT_TRUE(written.facts.valid);
-  EXPECT_EQ(written.facts.gender, Gender::kMale);
-  EXPECT_EQ(written.facts.area, "高雄市");
-  EXPECT_EQ(written.facts.resident_form, ResidentForm::k2021);
-  EXPECT_EQ(written.facts.category, ResidentCategory::kHongKongOrMacao);
-  EXPECT_TRUE(written.facts.birthplace.empty());
+  EXPECT_EQ(written.judgement.kind, NumberKind::kTaiwanResident);
+  EXPECT_TRUE(written.judgement.valid);
+  EXPECT_EQ(written.judgement.gender, Gender::kMale);
+  EXPECT_EQ(AreaText(written.judgement), "高雄市");
+  EXPECT_EQ(written.judgement.resident_form, ResidentForm::k2021);
+  EXPECT_EQ(written.judgement.category, ResidentCategory::kHongKongOrMacao);
+  EXPECT_TRUE(BirthplaceText(written.judgement).empty());
 
   written = WriteVerdict("BB12345678", judging, buffer);
-  EXPECT_EQ(written.facts.resident_form, ResidentForm::kLegacy);
-  EXPECT_EQ(written.facts.gender, Gender::kFemale);
-  EXPECT_FALSE(written.facts.category.has_value());
+  EXPECT_EQ(written.judgement.resident_form, ResidentForm::kLegacy);
+  EXPECT_EQ(written.judgement.gender, Gender::kFemale);
+  EXPECT_FALSE(written.judgement.category.has_value());
 
   written = WriteVerdict("A800000015", judging, buffer);
-  EXPECT_FALSE(written.facts.valid);
-  EXPECT_EQ(written.facts.expected_check, '4');
-  EXPECT_TRUE(written.facts.area.empty());
+  EXPECT_FALSE(written.judgement.valid);
+  EXPECT_EQ(written.judgement.expected_check, '4');
+  EXPECT_TRUE(AreaText(written.judgement).empty());
 }
 
 }  // namespace

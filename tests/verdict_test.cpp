@@ -183,15 +183,21 @@ TEST(WriteVerdict, StaysWithinItsBound) {
     std::string number = std::string(code) + "19081231001";
     number += CalcChinaCheck(number);
     for (const std::string& n : {old_number, number}) {
-      const WrittenVerdict written = WriteVerdict(n, judging, buffer.data());
-      ASSERT_TRUE(written.facts.valid) << n;
-      longest = std::max(longest, static_cast<std::size_t>(written.end - buffer.data()));
+      for (const Language language : kLanguages) {
+        const WrittenVerdict written = WriteVerdict(n, judging, buffer.data(), language);
+        ASSERT_TRUE(written.judgement.valid) << n;
+        longest = std::max(longest, static_cast<std::size_t>(written.end - buffer.data()));
+      }
     }
   }
-  EXPECT_LE(longest, kMaxNumberVerdictSize);
+  EXPECT_LE(longest + 64, kMaxNumberVerdictSize);
+  // Every character of the junk is echoed as the three bytes of U+FFFD.
   const std::string junk(1000, '\t');
-  const WrittenVerdict written = WriteVerdict(junk, judging, buffer.data());
-  EXPECT_EQ(static_cast<std::size_t>(written.end - buffer.data()), MaxVerdictSize(1000));
+  for (const Language language : kLanguages) {
+    const WrittenVerdict written = WriteVerdict(junk, judging, buffer.data(), language);
+    EXPECT_LE(static_cast<std::size_t>(written.end - buffer.data()), MaxVerdictSize(1000));
+    EXPECT_GE(static_cast<std::size_t>(written.end - buffer.data()), MaxEchoSize(1000));
+  }
 }
 
 }  // namespace

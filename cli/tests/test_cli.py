@@ -378,8 +378,9 @@ class CheckLongLines(TempFiles):
                 self.assertEqual(made["input"], as_text(line))
                 if line != b"A123456789":
                     self.assertEqual(made, {"input": as_text(line), "kind": None, "valid": False,
-                                            "rules": "classic",
-                                            "verdict": unsupported(echo(line))})
+                                            "rules": "classic", "lang": "zh-Hant",
+                                            "verdict": unsupported(echo(line)),
+                                            "faults": [{"code": "length"}]})
 
     def test_line_breaks_take_linear_time(self):
         # Numbers separated by CR (old Mac files), VT, FF or NEL alone make one long line, whose
@@ -523,31 +524,39 @@ class CheckJson(unittest.TestCase):
     def test_fields(self):
         cases = [
             (b"A123456789", {"input": "A123456789", "kind": "tw", "valid": True,
-                             "verdict": TW_VALID, "gender": "male", "birthplace": "台北市"}),
+                             "verdict": TW_VALID, "gender": "male", "birthplace": "台北市",
+                             "faults": []}),
             (b"A123456780", {"input": "A123456780", "kind": "tw", "valid": False,
-                             "verdict": TW_WRONG_CHECK, "expected_check": "9"}),
+                             "verdict": TW_WRONG_CHECK, "expected_check": "9",
+                             "faults": [{"code": "check", "from": 10, "to": 10,
+                                         "expected": "9"}]}),
             (b"A000002A", {"input": "A000002A", "kind": "hk", "valid": True,
-                           "verdict": "「A000002A」是香港身分證字號。"}),
+                           "verdict": "「A000002A」是香港身分證字號。", "faults": []}),
             (b"8001011234560", {"input": "8001011234560", "kind": "kr", "valid": True,
                                 "verdict": "「8001011234560」是一位於「西元 1980 年 1 月 1 日」"
                                            "出生的韓國「男性」身分證字號。",
-                                "gender": "male", "birth_date": "1980-01-01"}),
+                                "gender": "male", "birth_date": "1980-01-01", "faults": []}),
             (b"11010119800101007x", {"input": "11010119800101007x", "kind": "cn", "valid": False,
                                      "verdict": "最後一碼檢查碼應該是(X)，才是正確的中國身分證字號。",
-                                     "expected_check": "X"}),
+                                     "expected_check": "X",
+                                     "faults": [{"code": "check", "from": 18, "to": 18,
+                                                 "expected": "X"}]}),
             (b"130121491001124", {"input": "130121491001124", "kind": "cn15", "valid": True,
                                   "verdict": "「130121491001124」是一位於「西元 1949 年 10 月 1 日」"
                                              "出生在「河北省井陘縣」的中國「女性」舊身分證字號，"
                                              "目前應升碼為「130121194910011249」。",
                                   "gender": "female", "birth_date": "1949-10-01",
-                                  "birthplace": "河北省井陘縣", "upgraded": "130121194910011249"}),
-            (b"ABC", {"input": "ABC", "kind": None, "valid": False, "verdict": unsupported("ABC")}),
-            (b"", {"input": "", "kind": None, "valid": False, "verdict": ""}),
+                                  "birthplace": "河北省井陘縣", "upgraded": "130121194910011249",
+                                  "faults": []}),
+            (b"ABC", {"input": "ABC", "kind": None, "valid": False, "verdict": unsupported("ABC"),
+                      "faults": [{"code": "length"}]}),
+            (b"", {"input": "", "kind": None, "valid": False, "verdict": "", "faults": []}),
         ]
         for line, expected in cases:
             with self.subTest(line=line):
                 # Every line says which rules judged it: the classic ones unless asked.
-                self.assertEqual(self.check_json(line)[1], [{**expected, "rules": "classic"}])
+                self.assertEqual(self.check_json(line)[1],
+                                 [{**expected, "rules": "classic", "lang": "zh-Hant"}])
 
     def test_bytes_json_cannot_hold(self):
         _, objects = self.check_json(b"\xff\xfe\x80", b"A1234\x006789")
@@ -655,26 +664,50 @@ class Make(unittest.TestCase):
         self.assertEqual(len(set(numbers)), len(numbers))
 
     def test_every_day_it_takes_makes_valid_numbers(self):
-        # Mainland holders are born 6 to 85 years before today; no mainland number carries a
-        # year below 100, so a day before 0185-01-01 is refused for them.
-        days = ["0001-01-01", "0099-12-31", "0184-12-31", "0185-01-01", "1900-02-28",
-                "2000-02-29", "9999-12-31"]
-        for kind in ("tw", "hk", "cn", "kr"):
-            for today in days:
-                with self.subTest(kind=kind, today=today):
-                    status, out, err = run("make", "--type", kind, "--count", "2000", "--seed",
-                                           "9", "--today", today)
-                    if kind == "cn" and today < "0185-01-01":
-                        self.assertEqual((status, out), (2, b""))
-                        self.assertEqual(len(err.decode().splitlines()), 1)
-                        self.assertIn("0185-01-01", err.decode())
-                        continue
-                    self.assertEqual((status, err), (0, b""))
-                    checked, verdicts, _ = run("check", "--today", today, stdin=out)
-                    self.assertEqual(checked, 0, verdicts.decode()[:500])
-                    _, made, _ = run("make", "--type", kind, "--count", "20", "--seed", "9",
-                                     "--today", today, "--json")
-                    self.assertTrue(all(json.loads(line)["valid"] for line in made.splitlines()))
+        # Every kind and form by both rules, on days across the calendar and at the edges of
+        # what each can make: either one clear refusal, or numbers that pass their own check on
+        # that day by those rules, and say so in their JSON.
+        days = ["0001-01-01", "0105-12-31", "0106-01-01", "0184-12-31", "1805-12-31",
+                "1806-01-01", "1900-02-28", "2000-02-29", "2021-01-01", "2021-01-02",
+                "2031-12-31", "2032-01-01", "2184-12-31", "2185-01-01", "9999-12-31"]
+        kinds = [("tw",), ("hk",), ("cn",), ("kr",), ("tw-resident",),
+                 ("tw-resident", "--form", "legacy")]
+        refused = set()
+        for rules in ("classic", "current"):
+            for kind in kinds:
+                for today in days:
+                    with self.subTest(kind=kind, rules=rules, today=today):
+                        args = ("--type", *kind, "--rules", rules, "--seed", "9", "--today",
+                                today)
+                        status, out, err = run("make", *args, "--count", "500")
+                        if status == 2:
+                            self.assertEqual(out, b"")
+                            self.assertEqual(len(err.decode().splitlines()), 1, err)
+                            refused.add(("2021" if kind == ("tw-resident",) else kind[-1],
+                                         rules, today))
+                            continue
+                        self.assertEqual((status, err), (0, b""))
+                        checked, verdicts, _ = run("check", "--rules", rules, "--today", today,
+                                                   stdin=out)
+                        self.assertEqual(checked, 0, verdicts.decode()[:500])
+                        _, made, _ = run("make", *args, "--count", "20", "--json")
+                        self.assertTrue(all(json.loads(line)["valid"]
+                                            for line in made.splitlines()))
+        # What is refused, and only that: mainland holders need a birth year of 100 or later;
+        # Korean ones by today's rules a century the seventh digit can tell; resident
+        # certificates today's rules and a day on which their form is issued or valid.
+        self.assertEqual(
+            {r for r in refused if r[0] in ("cn", "kr")},
+            {("cn", rules, day) for rules in ("classic", "current")
+             for day in ("0001-01-01", "0105-12-31")}
+            | {("kr", "current", day) for day in
+               ("0001-01-01", "0105-12-31", "0106-01-01", "0184-12-31", "1805-12-31",
+                "2185-01-01", "9999-12-31")})
+        self.assertFalse({r for r in refused if r[0] in ("tw", "hk")})
+        self.assertEqual({r for r in refused if r[0] == "2021" and r[1] == "current"},
+                         {("2021", "current", day) for day in days if day < "2021-01-02"})
+        self.assertEqual({r for r in refused if r[0] == "legacy" and r[1] == "current"},
+                         {("legacy", "current", day) for day in days if day > "2031-12-31"})
 
 
 class Rules(unittest.TestCase):
@@ -747,7 +780,12 @@ class Rules(unittest.TestCase):
     def test_make_refuses_what_the_rules_cannot_make(self):
         for args in (("--type", "tw-resident"), ("--type", "tw", "--form", "legacy"),
                      ("--type", "tw-resident", "--rules", "current", "--form", "old"),
-                     ("--type", "kr", "--rules", "current", "--today", "2106-01-01"),
+                     ("--type", "kr", "--rules", "current", "--today", "2185-01-01"),
+                     ("--type", "kr", "--rules", "current", "--today", "1805-12-31"),
+                     ("--type", "tw-resident", "--rules", "current", "--today", "2021-01-01"),
+                     ("--type", "tw-resident", "--rules", "current", "--form", "legacy",
+                      "--today", "2032-01-01"),
+                     ("--type", "cn", "--today", "0105-12-31"),
                      ("--type", "kr", "--rules", "newest")):
             with self.subTest(args=args):
                 status, out, err = run("make", *args)

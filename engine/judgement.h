@@ -1,0 +1,100 @@
+// What the engine finds when it judges a typed number: plain data, no text. The verdict sentence
+// is one wording of it (engine/wording.h); the command line's JSON lines and the npm package's
+// objects are others.
+#pragma once
+
+#include "engine/facts.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace quenlor {
+
+// What is wrong with a number, one code for each kind of fault a verdict can name. The codes are
+// the same in every wording and are what programs test for.
+enum class FaultCode : std::uint8_t {
+  kLength,     // no kind of number has this length; no positions
+  kLetter,     // the positions must be letters "A" to "Z"
+  kDigits,     // the positions must be digits "0" to "9"
+  kGender,     // the position must be a gender digit
+  kBirthDate,  // the positions must be a birth date that exists
+  kCheck,      // the last position must be the check character `expected`
+};
+
+// "length", "letter", "digits", "gender", "birth-date" or "check".
+std::string_view FaultCodeName(FaultCode code);
+
+// One fault and the positions it covers, counted from 1 in bytes of the number's code-page-950
+// form, as the verdicts count them: from 3 to 9 is "第3-9碼".
+struct Fault {
+  FaultCode code;
+  std::uint8_t from = 0;  // 0 for kLength
+  std::uint8_t to = 0;
+  char expected = 0;  // kCheck: the check character the number should have
+};
+
+// The most faults one number can have: a Taiwan number's letter, gender digit and serial digits.
+inline constexpr std::size_t kMaxFaults = 3;
+
+inline BirthRemark BirthRemarkOf(const BirthDate& date, const Today& today) {
+  return BirthRemarkOf(date.year, date.month, date.day, today);
+}
+
+// The judgement of one typed number. The facts (gender to permit) are set only for a valid number
+// and only where its kind carries them; the faults only for an invalid one. Nothing points into the
+// typed text, so a judgement can be kept and worded later.
+struct Judgement {
+  std::optional<BirthDate> birth_date;           // Korea (century placed), mainland
+  std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
+  std::int32_t region_code = -1;   // mainland: positions 1 to 6, which give the birthplace
+  std::optional<NumberKind> kind;  // nullopt for an unsupported length or the empty text
+  bool valid = false;
+  Rules rules = Rules::kClassic;  // the rules the number was judged by
+  std::optional<Gender> gender;   // Taiwan, resident certificates, Korea, mainland
+  char area_letter = 0;           // Taiwan's birthplace, a resident certificate's area: "A"
+  std::optional<ResidentForm> resident_form;  // resident certificates
+  std::optional<ResidentCategory> category;   // resident certificates of the 2021 form
+  // Set when the check character is the only fault, and for a valid Korean number by today's
+  // rules whose last digit is no check digit (check_digit says so).
+  std::optional<char> expected_check;
+  std::optional<CheckDigit> check_digit;  // Korea, by today's rules
+  BirthRemark remark = BirthRemark::kNone;
+  bool foreigner = false;  // Korea by today's rules: a foreign resident's number
+  bool permit = false;     // mainland: a residence permit of a Hong Kong, Macao or Taiwan resident
+  // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.
+  std::array<char, 18> number{};
+  std::uint8_t length = 0;
+  std::uint8_t fault_count = 0;
+  std::array<Fault, kMaxFaults> fault_list{};
+
+  std::span<const Fault> faults() const { return {fault_list.data(), fault_count}; }
+  std::string_view number_text() const { return {number.data(), length}; }
+
+  void AddFault(FaultCode code, std::uint8_t from, std::uint8_t to) {
+    fault_list[fault_count++] = {code, from, to, 0};
+  }
+
+  // The check character is wrong and `expected`; the judges add this fault last.
+  void AddCheckFault(std::uint8_t position, char expected) {
+    fault_list[fault_count++] = {FaultCode::kCheck, position, position, expected};
+    expected_check = expected;
+  }
+};
+
+// Judges a number as the user typed it (UTF-8) against `judging`. The kind is chosen by the
+// length of the number's code-page-950 form (the registry of kinds, engine/kinds.h); a text of no
+// supported length gets the one fault kLength, the empty text no kind and no fault. Never fails,
+// whatever the bytes; allocates nothing.
+Judgement Judge(std::string_view utf8, const Judging& judging);
+
+// The mainland birthplace or Taiwan area a valid number's judgement names, in the words of its
+// Traditional Chinese verdict, without corner brackets: 台北市, 河北省石家莊市長安區, 香港居民.
+// Empty when the number names none.
+std::string_view BirthplaceText(const Judgement& judgement);
+std::string_view AreaText(const Judgement& judgement);
+
+}  // namespace quenlor

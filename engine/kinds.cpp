@@ -1,0 +1,261 @@
+#include "engine/kinds.h"
+
+#include "engine/china.h"
+#include "engine/china15.h"
+#include "engine/encoding.h"
+#include "engine/hong_kong.h"
+#include "engine/korea.h"
+#include "engine/taiwan.h"
+#include "engine/taiwan_resident.h"
+#include "engine/utf8.h"
+
+#include <cstring>
+#include <utility>
+
+namespace quenlor {
+namespace {
+
+// Every kind, in the order of NumberKind.
+constexpr std::array<KindInfo, 6> kKinds = {{
+    {.kind = NumberKind::kTaiwan,
+     .name = "tw",
+     .lengths = {10, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeTaiwan,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = false,
+     .has_place = true,
+     .has_form = false},
+    {.kind = NumberKind::kTaiwanResident,
+     .name = "tw-resident",
+     .lengths = {10, 0},
+     .current_rules_only = true,
+     .claims = IsTaiwanResidentNumber,
+     .judge = JudgeTaiwanResident,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = false,
+     .has_place = true,
+     .has_form = true},
+    {.kind = NumberKind::kHongKong,
+     .name = "hk",
+     .lengths = {8, 9},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeHongKong,
+     .makes = true,
+     .has_gender = false,
+     .has_birth_date = false,
+     .has_place = false,
+     .has_form = false},
+    {.kind = NumberKind::kKorea,
+     .name = "kr",
+     .lengths = {13, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeKorea,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = true,
+     .has_place = false,
+     .has_form = false},
+    {.kind = NumberKind::kChina,
+     .name = "cn",
+     .lengths = {18, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeChina18,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = true,
+     .has_place = true,
+     .has_form = false},
+    {.kind = NumberKind::kChina15,
+     .name = "cn15",
+     .lengths = {15, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeChina15,
+     .makes = false,
+     .has_gender = false,
+     .has_birth_date = false,
+     .has_place = false,
+     .has_form = false},
+}};
+
+static_assert([] {
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
+  }
+  return true;
+}());
+
+constexpr bool TakesLength(const KindInfo& kind, std::size_t length) {
+  return length != 0 && (kind.lengths[0] == length || kind.lengths[1] == length);
+}
+
+// Judges a number of `Length` bytes by the registry: a kind that claims numbers of this length by
+// their characters first, then the kind that takes every number of it. Unrolled when compiled, so
+// that each judge is a direct call.
+template <std::size_t Length>
+bool JudgeByLength(std::string_view number, const Judging& judging, Judgement& judgement) {
+  bool judged = false;
+  const auto try_kind = [&]<std::size_t I>(bool claiming) {
+    constexpr KindInfo kind = kKinds[I];
+    if constexpr (TakesLength(kind, Length)) {
+      if (judged || (kind.claims != nullptr) != claiming) return;
+      if (kind.current_rules_only && judging.rules != Rules::kCurrent) return;
+      if constexpr (kind.claims != nullptr) {
+        if (!kind.claims(number, judging)) return;
+      }
+      kind.judge(number, judging, judgement);
+      judged = true;
+    }
+  };
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (try_kind.template operator()<I>(true), ...);
+    (try_kind.template operator()<I>(false), ...);
+  }
+  (std::make_index_sequence<kKinds.size()>());
+  return judged;
+}
+
+// Copies the number into the judgement and judges it.
+template <std::size_t Length>
+bool JudgeNumber(std::string_view number, const Judging& judging, Judgement& judgement) {
+  if constexpr (Length == 0) {
+    return false;
+  } else {
+    std::memcpy(judgement.number.data(), number.data(), Length);
+    judgement.length = static_cast<std::uint8_t>(Length);
+    return JudgeByLength<Length>({judgement.number.data(), Length}, judging, judgement);
+  }
+}
+
+// True when the `Length` bytes of `text` are all ASCII, read with loads of fixed size.
+template <std::size_t Length>
+bool IsAsciiFixed(std::string_view text) {
+  std::uint64_t words[(Length + 7) / 8] = {};
+  std::memcpy(words, text.data(), Length);
+  std::uint64_t any = 0;
+  for (const std::uint64_t word : words) any |= word;
+  return (any & 0x8080808080808080u) == 0;
+}
+
+// Judges an ASCII text of `Length` bytes, its own code-page-950 form; false for a text that is not
+// ASCII or a length that no kind takes.
+template <std::size_t Length>
+bool JudgeIfAscii(std::string_view utf8, const Judging& judging, Judgement& judgement) {
+  if constexpr (Length == 0) {
+    return false;
+  } else {
+    return IsAsciiFixed<Length>(utf8) && JudgeNumber<Length>(utf8, judging, judgement);
+  }
+}
+
+using LengthJudge = bool (*)(std::string_view, const Judging&, Judgement&);
+
+// For each length up to the longest number, its judge of ASCII texts and of converted ones.
+template <std::size_t Length>
+struct AsciiJudgeOf {
+  static bool Run(std::string_view t, const Judging& g, Judgement& j) {
+    return JudgeIfAscii<Length>(t, g, j);
+  }
+};
+
+template <std::size_t Length>
+struct NumberJudgeOf {
+  static bool Run(std::string_view t, const Judging& g, Judgement& j) {
+    return JudgeNumber<Length>(t, g, j);
+  }
+};
+
+constexpr auto kAsciiJudges = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<LengthJudge, kLongestNumber + 1>{&AsciiJudgeOf<L>::Run...};
+}
+(std::make_index_sequence<kLongestNumber + 1>());
+
+constexpr auto kNumberJudges = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<LengthJudge, kLongestNumber + 1>{&NumberJudgeOf<L>::Run...};
+}
+(std::make_index_sequence<kLongestNumber + 1>());
+
+// A text that is not ASCII, judged by its code-page-950 form, which is converted on the stack: the
+// text is at most 4 × kLongestNumber bytes long, and no longer in code page 950.
+[[gnu::noinline]] bool JudgeConverted(std::string_view utf8, const Judging& judging,
+                                      Judgement& judgement) {
+  char converted[MaxCodePage950Size(4 * kLongestNumber)];
+  const auto size = static_cast<std::size_t>(WriteCodePage950(utf8, converted) - converted);
+  return size <= kLongestNumber && kNumberJudges[size]({converted, size}, judging, judgement);
+}
+
+}  // namespace
+
+std::span<const KindInfo> Kinds() {
+  return kKinds;
+}
+
+const KindInfo& KindOf(NumberKind kind) {
+  return kKinds[static_cast<std::size_t>(kind)];
+}
+
+std::string_view NumberKindName(NumberKind kind) {
+  return KindOf(kind).name;
+}
+
+const KindInfo* FindKind(std::string_view name) {
+  for (const KindInfo& kind : kKinds) {
+    if (kind.name == name) return &kind;
+  }
+  return nullptr;
+}
+
+std::optional<NumberKind> KindForLength(std::size_t length) {
+  for (const KindInfo& kind : kKinds) {
+    if (TakesLength(kind, length) && kind.claims == nullptr) return kind.kind;
+  }
+  return std::nullopt;
+}
+
+std::string_view FaultCodeName(FaultCode code) {
+  switch (code) {
+    case FaultCode::kLength:
+      return "length";
+    case FaultCode::kLetter:
+      return "letter";
+    case FaultCode::kDigits:
+      return "digits";
+    case FaultCode::kGender:
+      return "gender";
+    case FaultCode::kBirthDate:
+      return "birth-date";
+    case FaultCode::kCheck:
+      return "check";
+  }
+  return {};
+}
+
+Judgement Judge(std::string_view utf8, const Judging& judging) {
+  Judgement judgement;
+  judgement.rules = judging.rules;
+  // The common case first: an ASCII text of a supported length, tested with loads of fixed size.
+  if (utf8.size() <= kLongestNumber && kAsciiJudges[utf8.size()](utf8, judging, judgement)) {
+    return judgement;
+  }
+  // Anything else: no text, a text that is not ASCII (judged by its code-page-950 form), or an
+  // unsupported length. A UTF-8 character of up to four bytes becomes at least one byte of code
+  // page 950, so a longer text can have no supported length and need not be converted.
+  if (utf8.empty()) return judgement;
+  if (utf8.size() <= 4 * kLongestNumber && !IsAscii(utf8) &&
+      JudgeConverted(utf8, judging, judgement)) {
+    return judgement;
+  }
+  judgement = Judgement{};
+  judgement.rules = judging.rules;
+  judgement.AddFault(FaultCode::kLength, 0, 0);
+  return judgement;
+}
+
+}  // namespace quenlor

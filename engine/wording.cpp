@@ -1,0 +1,480 @@
+#include "engine/wording.h"
+
+#include "engine/birth_date.h"
+#include "engine/china_place.h"
+#include "engine/number_text.h"
+#include "engine/utf8.h"
+#include "tables/taiwan_area_table.h"
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+namespace quenlor {
+namespace {
+
+// What a phrase leaves open, filled in from the judgement when it is written.
+enum class Slot : std::uint8_t {
+  kNone,
+  kNumber,     // the number: as typed for a valid one, echoed (WriteEcho) for any other
+  kArea,       // Taiwan's area of the area letter
+  kPlace,      // the mainland birthplace of the region code
+  kPermit,     // the holder of a residence permit: Hong Kong, Macao or Taiwan residents
+  kGender,     // the holder's gender
+  kDate,       // the birth date with its remark
+  kCategory,   // a resident certificate holder's category
+  kUpgraded,   // the 18-character form of an old mainland number
+  kExpected,   // the check character the number should have
+  kPositions,  // the positions of the fault being worded
+  kKind,       // the kind of number
+  kNoCheck,    // the remark on a Korean number without a check digit, when it has none
+  kEcho,       // the text as typed, echoed
+};
+
+// A phrase is a list of segments: a piece of fixed text, then what fills a slot.
+struct Segment {
+  std::string_view text;
+  Slot slot = Slot::kNone;
+};
+
+constexpr Slot SlotNamed(std::string_view name) {
+  constexpr std::array<std::pair<std::string_view, Slot>, 13> kNames = {{
+      {"number", Slot::kNumber},
+      {"area", Slot::kArea},
+      {"place", Slot::kPlace},
+      {"permit", Slot::kPermit},
+      {"gender", Slot::kGender},
+      {"date", Slot::kDate},
+      {"category", Slot::kCategory},
+      {"upgraded", Slot::kUpgraded},
+      {"expected", Slot::kExpected},
+      {"positions", Slot::kPositions},
+      {"kind", Slot::kKind},
+      {"nocheck", Slot::kNoCheck},
+      {"echo", Slot::kEcho},
+  }};
+  for (const auto& [slot_name, slot] : kNames) {
+    if (slot_name == name) return slot;
+  }
+  // Not a constant expression: a phrase with an unknown slot does not compile.
+  throw "unknown slot";
+}
+
+// A phrase as written in a table: fixed text with slots in braces,
+// "「{number}」是香港身分證字號。".
+template <std::size_t N>
+struct PhraseText {
+  char chars[N];
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a literal becomes one.
+  consteval PhraseText(const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i) chars[i] = text[i];
+  }
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+};
+
+constexpr std::size_t SegmentCount(std::string_view text) {
+  std::size_t count = 1;
+  for (const char c : text) count += c == '{' ? 1 : 0;
+  return count;
+}
+
+// The segments of a phrase, parsed when the program is compiled.
+template <PhraseText Text>
+inline constexpr auto kSegments = [] {
+  constexpr std::string_view text = Text.view();
+  std::array<Segment, SegmentCount(text)> segments{};
+  std::size_t at = 0;
+  for (Segment& segment : segments) {
+    const std::size_t open = text.find('{', at);
+    if (open == std::string_view::npos) {
+      segment.text = text.substr(at);
+      break;
+    }
+    const std::size_t close = text.find('}', open);
+    segment.text = text.substr(at, open - at);
+    segment.slot = SlotNamed(text.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return segments;
+}();
+
+using Phrase = std::span<const Segment>;
+
+template <PhraseText Text>
+constexpr Phrase P() {
+  return kSegments<Text>;
+}
+
+// Everything a language says: its phrases, its names, and how it writes positions, dates and
+// mainland places.
+struct Wording {
+  // Success sentences, one for each kind and form.
+  Phrase taiwan;
+  Phrase taiwan_resident;
+  Phrase taiwan_resident_legacy;
+  Phrase hong_kong;
+  Phrase korea;
+  Phrase korea_foreigner;
+  Phrase korea_no_check;  // {nocheck} of a Korean number without a check digit
+  Phrase china;
+  Phrase china_permit;
+  Phrase china15;
+  // A verdict of faults: the opening, each fault's phrase with the separators between them, and
+  // the closing.
+  Phrase faults_opening;
+  Phrase letter;
+  Phrase digits;
+  Phrase all_digits;  // digits over the whole number
+  Phrase gender;
+  Phrase birth_date;
+  Phrase check;
+  std::string_view separator;       // between two faults of three
+  std::string_view last_separator;  // before the last of three faults
+  std::string_view pair_separator;  // between the two of two faults
+  Phrase faults_closing;
+  Phrase unsupported;
+  // Names, in the order of their enumerations.
+  std::array<std::string_view, 6> kinds;  // NumberKind
+  std::array<std::string_view, 2> genders;
+  std::array<std::string_view, 4> categories;
+  std::array<std::string_view, 3> permits;  // 810000, 820000, 830000
+  std::array<std::string_view, 26> areas;   // Taiwan's area letters A to Z
+  char* (*positions)(std::uint8_t from, std::uint8_t to, char* out);
+  char* (*date)(const BirthDate& date, BirthRemark remark, char* out);
+  char* (*place)(int region_code, char* out);
+};
+
+// Copies a piece of a phrase or a name with loads and stores of fixed size, which may overlap:
+// cheaper than a call of memcpy for the few bytes of a piece.
+inline char* PutPiece(char* out, std::string_view piece) {
+  const char* in = piece.data();
+  const std::size_t n = piece.size();
+  const auto copy = [&]<std::size_t Size>(std::size_t at) { std::memcpy(out + at, in + at, Size); };
+  if (n >= 16) {
+    std::size_t at = 0;
+    for (; at + 16 < n; at += 16) copy.operator()<16>(at);
+    copy.operator()<16>(n - 16);
+  } else if (n >= 8) {
+    copy.operator()<8>(0);
+    copy.operator()<8>(n - 8);
+  } else if (n >= 4) {
+    copy.operator()<4>(0);
+    copy.operator()<4>(n - 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+  return out + n;
+}
+
+// Traditional Chinese: the program's own wording, which users know byte for byte.
+
+// 第一碼 and 第二碼 in words, other single positions and ranges in digits: 第7碼, 第3-9碼.
+char* TraditionalPositions(std::uint8_t from, std::uint8_t to, char* out) {
+  out = Put(out, "第");
+  if (from == to && from <= 2) {
+    out = Put(out, from == 1 ? "一" : "二");
+  } else {
+    out = PutSmallDecimal(out, from);
+    if (to != from) out = PutSmallDecimal(Put(out, '-'), to);
+  }
+  return Put(out, "碼");
+}
+
+char* TraditionalDate(const BirthDate& date, BirthRemark remark, char* out) {
+  return WriteBirthDate(date.year, date.month, date.day, remark, out);
+}
+
+char* TraditionalPlace(int region_code, char* out) {
+  return Put(out, ChinaBirthPlaceSlot(region_code));
+}
+
+constexpr std::array<std::string_view, 26> kTraditionalAreas = [] {
+  std::array<std::string_view, 26> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = TaiwanAreaTable[i].name;
+  return names;
+}();
+
+constexpr Wording kTraditional = {
+    .taiwan = P<"「{number}」是出生地在「{area}」的「{gender}」台灣身分證字號。">(),
+    .taiwan_resident =
+        P<"「{number}」是居留地在「{area}」的「{gender}」「{category}」台灣外來人口統一證號。">(),
+    .taiwan_resident_legacy =
+        P<"「{number}」是居留地在「{area}」的「{gender}」台灣舊式外來人口統一證號。">(),
+    .hong_kong = P<"「{number}」是香港身分證字號。">(),
+    .korea = P<"「{number}」是一位於{date}出生的韓國「{gender}」身分證字號{nocheck}。">(),
+    .korea_foreigner =
+        P<"「{number}」是一位於{date}出生的韓國「{gender}」外國人登錄號碼{nocheck}。">(),
+    .korea_no_check =
+        P<"(最後一碼不是檢查碼({expected})，只有 2020 年 10 月起核發的號碼可以如此)">(),
+    .china = P<"「{number}」是一位於{date}出生在「{place}」的中國「{gender}」身分證字號。">(),
+    .china_permit =
+        P<"「{number}」是一位於{date}出生的「{permit}」的中國「{gender}」港澳台居民居住證號碼。">(),
+    .china15 = P<"「{number}」是一位於{date}出生在「{place}」的中國「{gender}」舊身分證字號，"
+                 "目前應升碼為「{upgraded}」。">(),
+    .faults_opening = P<"">(),
+    .letter = P<"{positions}應該是英文字母，">(),
+    .digits = P<"{positions}應該是數字(0)~(9)，">(),
+    .all_digits = P<"應該全部輸入數字(0)~(9)，">(),
+    .gender = P<"{positions}應該是男性(1)或女性(2)，">(),
+    .birth_date = P<"{positions}的出生日期應該是正確的日期格式，">(),
+    .check = P<"最後一碼檢查碼應該是({expected})，">(),
+    .separator = "",
+    .last_separator = "",
+    .pair_separator = "",
+    .faults_closing = P<"才是正確的{kind}。">(),
+    // "的的" and the four full stops are the program's wording, kept as users know it.
+    .unsupported = P<"您輸入的「{echo}」是錯誤或程式不支援的的身分證字號！請重新輸入....">(),
+    .kinds = {"台灣身分證字號", "台灣外來人口統一證號", "香港身分證字號", "韓國身分證字號",
+              "中國身分證字號", "中國舊身分證字號"},
+    .genders = {"男性", "女性"},
+    .categories = {"外國人或無國籍人士", "無戶籍國民", "香港或澳門居民", "大陸地區人民"},
+    .permits = {"香港居民", "澳門居民", "台灣居民"},
+    .areas = kTraditionalAreas,
+    .positions = TraditionalPositions,
+    .date = TraditionalDate,
+    .place = TraditionalPlace,
+};
+
+const Wording& WordingOf(Language language) {
+  switch (language) {
+    case Language::kTraditionalChinese:
+    case Language::kSimplifiedChinese:
+    case Language::kEnglish:
+      break;
+  }
+  return kTraditional;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// C1 control characters, U+0080 to U+009F, and the line and paragraph separators U+2028 and
+// U+2029, which a text view breaks a line at; `sequence` is one well-formed UTF-8 sequence.
+bool IsHiddenCharacter(std::string_view sequence) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+  if (sequence.size() == 2) return byte(0) == 0xC2 && byte(1) < 0xA0;
+  return sequence.size() == 3 && byte(0) == 0xE2 && byte(1) == 0x80 &&
+         (byte(2) == 0xA8 || byte(2) == 0xA9);
+}
+
+// Fills in one phrase for one judgement.
+class Writer {
+ public:
+  Writer(std::string_view utf8, const Judgement& judgement, const Wording& wording)
+      : utf8_(utf8), judgement_(judgement), wording_(wording) {}
+
+  char* Write(Phrase phrase, char* out) {
+    for (const Segment& segment : phrase) {
+      out = PutPiece(out, segment.text);
+      if (segment.slot != Slot::kNone) out = Fill(segment.slot, out);
+    }
+    return out;
+  }
+
+  char* WriteFault(const Fault& fault, char* out) {
+    fault_ = &fault;
+    switch (fault.code) {
+      case FaultCode::kLetter:
+        return Write(wording_.letter, out);
+      case FaultCode::kDigits:
+        return Write(fault.from == 1 && fault.to == judgement_.length ? wording_.all_digits
+                                                                      : wording_.digits,
+                     out);
+      case FaultCode::kGender:
+        return Write(wording_.gender, out);
+      case FaultCode::kBirthDate:
+        return Write(wording_.birth_date, out);
+      case FaultCode::kCheck:
+        return Write(wording_.check, out);
+      case FaultCode::kLength:
+        break;
+    }
+    return out;
+  }
+
+ private:
+  char* Fill(Slot slot, char* out) {
+    const Judgement& j = judgement_;
+    switch (slot) {
+      case Slot::kNumber:
+        // A valid number is ASCII, its own code-page-950 form; anything else is echoed.
+        return j.valid ? PutPiece(out, j.number_text()) : WriteEcho(utf8_, out);
+      case Slot::kArea:
+        return PutPiece(out, wording_.areas[static_cast<std::size_t>(j.area_letter - 'A')]);
+      case Slot::kPlace:
+        return wording_.place(j.region_code, out);
+      case Slot::kPermit:
+        return PutPiece(out,
+                        wording_.permits[static_cast<std::size_t>(j.region_code / 10000 - 81)]);
+      case Slot::kGender:
+        return PutPiece(out, wording_.genders[static_cast<std::size_t>(*j.gender)]);
+      case Slot::kDate:
+        return wording_.date(*j.birth_date, j.remark, out);
+      case Slot::kCategory:
+        return PutPiece(out, wording_.categories[static_cast<std::size_t>(*j.category)]);
+      case Slot::kUpgraded:
+        return PutPiece(out, {j.upgraded->data(), j.upgraded->size()});
+      case Slot::kExpected:
+        return Put(out, fault_ != nullptr ? fault_->expected : j.expected_check.value_or('?'));
+      case Slot::kPositions:
+        return wording_.positions(fault_->from, fault_->to, out);
+      case Slot::kKind:
+        return PutPiece(out, wording_.kinds[static_cast<std::size_t>(*j.kind)]);
+      case Slot::kNoCheck:
+        if (j.check_digit == CheckDigit::kAbsentOrWrong) return Write(wording_.korea_no_check, out);
+        return out;
+      case Slot::kEcho:
+        return WriteEcho(utf8_, out);
+      case Slot::kNone:
+        break;
+    }
+    return out;
+  }
+
+  std::string_view utf8_;
+  const Judgement& judgement_;
+  const Wording& wording_;
+  const Fault* fault_ = nullptr;
+};
+
+// The success sentence of a valid number's kind and form.
+Phrase SuccessPhrase(const Judgement& j, const Wording& w) {
+  switch (*j.kind) {
+    case NumberKind::kTaiwan:
+      return w.taiwan;
+    case NumberKind::kTaiwanResident:
+      return j.resident_form == ResidentForm::kLegacy ? w.taiwan_resident_legacy
+                                                      : w.taiwan_resident;
+    case NumberKind::kHongKong:
+      return w.hong_kong;
+    case NumberKind::kKorea:
+      return j.foreigner ? w.korea_foreigner : w.korea;
+    case NumberKind::kChina:
+      return j.permit ? w.china_permit : w.china;
+    case NumberKind::kChina15:
+      return w.china15;
+  }
+  return w.hong_kong;
+}
+
+}  // namespace
+
+std::string_view LanguageTag(Language language) {
+  switch (language) {
+    case Language::kTraditionalChinese:
+      return "zh-Hant";
+    case Language::kSimplifiedChinese:
+      return "zh-Hans";
+    case Language::kEnglish:
+      return "en";
+  }
+  return {};
+}
+
+std::optional<Language> LanguageOfTag(std::string_view tag) {
+  for (const Language language : kLanguages) {
+    if (LanguageTag(language) == tag) return language;
+  }
+  return std::nullopt;
+}
+
+std::string_view LanguageTagList() {
+  return "zh-Hant, zh-Hans or en";
+}
+
+char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language,
+                   char* out) {
+  const Wording& wording = WordingOf(language);
+  Writer writer(utf8, judgement, wording);
+  if (!judgement.kind) {
+    return judgement.fault_count == 0 ? out : writer.Write(wording.unsupported, out);
+  }
+  if (judgement.valid) return writer.Write(SuccessPhrase(judgement, wording), out);
+  out = writer.Write(wording.faults_opening, out);
+  const std::span<const Fault> faults = judgement.faults();
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    if (i > 0) {
+      out = PutPiece(out, faults.size() == 2       ? wording.pair_separator
+                          : i + 1 == faults.size() ? wording.last_separator
+                                                   : wording.separator);
+    }
+    out = writer.WriteFault(faults[i], out);
+  }
+  return writer.Write(wording.faults_closing, out);
+}
+
+UnsupportedPieces UnsupportedSentencePieces(Language language) {
+  const Phrase phrase = WordingOf(language).unsupported;
+  return {phrase[0].text, phrase[1].text};
+}
+
+char* WriteEcho(std::string_view utf8, char* out) {
+  const char* in = utf8.data();
+  const char* const end = in + utf8.size();
+  while (in != end) {
+    const auto byte = static_cast<unsigned char>(*in);
+    if (byte >= 0x20 && byte < 0x7F) {
+      *out++ = *in++;
+      continue;
+    }
+    // A C0 control character or DEL, or the first byte of a multi-byte character.
+    const std::size_t length =
+        byte < 0x80 ? 0 : Utf8SequenceLength({in, static_cast<std::size_t>(end - in)});
+    if (length == 0 || IsHiddenCharacter({in, length})) {
+      out = Put(out, kReplacement);
+      in += length == 0 ? 1 : length;
+      continue;
+    }
+    out = Put(out, std::string_view(in, length));
+    in += length;
+  }
+  return out;
+}
+
+std::size_t Utf8CompletePrefix(std::string_view text) {
+  // A sequence is at most four bytes long, so only a lead byte among the last three can start one
+  // that is still open.
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const std::size_t at = text.size() - back;
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+      return IsUtf8SequenceStart(text.substr(at)) ? at : text.size();
+    }
+  }
+  return text.size();
+}
+
+std::string_view BirthplaceText(const Judgement& judgement) {
+  if (!judgement.valid) return {};
+  switch (*judgement.kind) {
+    case NumberKind::kTaiwan:
+      return kTraditional.areas[static_cast<std::size_t>(judgement.area_letter - 'A')];
+    case NumberKind::kChina:
+      if (judgement.permit) {
+        return kTraditional.permits[static_cast<std::size_t>(judgement.region_code / 10000 - 81)];
+      }
+      return ChinaBirthPlaceName(judgement.region_code);
+    case NumberKind::kChina15:
+      return ChinaBirthPlaceName(judgement.region_code);
+    default:
+      return {};
+  }
+}
+
+std::string_view AreaText(const Judgement& judgement) {
+  if (!judgement.valid || judgement.kind != NumberKind::kTaiwanResident) return {};
+  return kTraditional.areas[static_cast<std::size_t>(judgement.area_letter - 'A')];
+}
+
+std::string VerdictText(std::string_view number,
+                        void (*judge)(std::string_view, const Judging&, Judgement&)) {
+  Judgement judgement;
+  judgement.length = static_cast<std::uint8_t>(std::min(number.size(), judgement.number.size()));
+  std::memcpy(judgement.number.data(), number.data(), judgement.length);
+  judge(number, Judging{TodayDate()}, judgement);
+  char buffer[kMaxNumberVerdictSize];
+  const char* end = WriteWording(number, judgement, Language::kTraditionalChinese, buffer);
+  return std::string(static_cast<const char*>(buffer), end);
+}
+
+}  // namespace quenlor

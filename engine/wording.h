@@ -1,0 +1,78 @@
+// The verdict sentence: one wording of a judgement, in one of three languages. Each language is
+// one table of phrases (engine/wording.cpp); the writer that fills them in is shared.
+#pragma once
+
+#include "engine/judgement.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quenlor {
+
+// The languages a verdict can be worded in. Traditional Chinese is the program's own wording and
+// the default everywhere.
+enum class Language : std::uint8_t { kTraditionalChinese, kSimplifiedChinese, kEnglish };
+
+inline constexpr std::array<Language, 3> kLanguages = {
+    Language::kTraditionalChinese, Language::kSimplifiedChinese, Language::kEnglish};
+
+// "zh-Hant", "zh-Hans" or "en".
+std::string_view LanguageTag(Language language);
+
+// The language of a tag as LanguageTag writes it, or nullopt.
+std::optional<Language> LanguageOfTag(std::string_view tag);
+
+// "zh-Hant, zh-Hans or en", for messages that list the tags.
+std::string_view LanguageTagList();
+
+// The room the verdict of any number of a supported length needs in every language; the writers
+// may write up to 64 bytes past a verdict's end, within this room.
+inline constexpr std::size_t kMaxNumberVerdictSize = 1024;
+
+// The most bytes WriteEcho writes for `input_size` bytes: three for each.
+constexpr std::size_t MaxEchoSize(std::size_t input_size) {
+  return 3 * input_size;
+}
+
+// The fixed bytes around the echo of the unsupported-number sentence, in the longest language.
+inline constexpr std::size_t kMaxUnsupportedFixedSize = 192;
+
+// The most bytes a verdict of an input of `input_size` bytes takes, in any language.
+constexpr std::size_t MaxVerdictSize(std::size_t input_size) {
+  return std::max(kMaxNumberVerdictSize, kMaxUnsupportedFixedSize + MaxEchoSize(input_size));
+}
+
+// Writes the verdict that `judgement` words for the number typed as `utf8` (the text it judged)
+// at `out`, which must have room for MaxVerdictSize(utf8.size()) bytes, and returns its end. The
+// empty text's judgement has no verdict: nothing is written. The sentence is one line of valid
+// UTF-8 without TAB or any other control character.
+char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language, char* out);
+
+// The two fixed pieces of the unsupported-number sentence, before and after the echo of what was
+// typed (WriteEcho): the sentence of a text written piece by piece is opening + echo + end.
+struct UnsupportedPieces {
+  std::string_view opening;
+  std::string_view end;
+};
+UnsupportedPieces UnsupportedSentencePieces(Language language);
+
+// Writes `utf8` fit to stand inside a one-line sentence: bytes that are not UTF-8 and every control
+// character (C0, DEL and C1, line breaks and TAB among them) and U+2028 and U+2029 become U+FFFD;
+// everything else is kept as typed. At most MaxEchoSize(utf8.size()) bytes; one pass.
+char* WriteEcho(std::string_view utf8, char* out);
+
+// The length of `text` without a last UTF-8 sequence that further bytes could still complete (at
+// most three bytes are left out). A long text echoed piece by piece, each piece cut here and the
+// bytes left out carried to the next, gives the same bytes as the text echoed whole.
+std::size_t Utf8CompletePrefix(std::string_view text);
+
+// The verdict of a number of one kind's length, judged by `judge` against TodayDate() by the
+// classic rules and worded in Traditional Chinese: the text of the Verify functions.
+std::string VerdictText(std::string_view number,
+                        void (*judge)(std::string_view, const Judging&, Judgement&));
+
+}  // namespace quenlor
