@@ -113,7 +113,7 @@ inline constexpr std::array<PermitHolderNames, 3> PermitHolderNamesTable{{
 
 // A category of Taiwan's resident certificates of the 2021 form (the third character). English
 // names one holder and takes "a" in front: "of a man, a foreign national or stateless person,
-// resident in Taipei City".
+// living in Taipei City".
 struct ResidentCategoryNames {
   std::string_view traditional;
   std::string_view simplified;
