@@ -16,11 +16,13 @@ struct ChinaProvince {
 };
 
 // A prefecture- or county-level division: the region code split as the number carries it
-// (two digits of province, four more digits) and its name as the birthplace wording uses it.
+// (two digits of province, four more digits) and its name as the birthplace wording uses it, in
+// Traditional Chinese and in the Simplified Chinese of the GB/T 2260 lists.
 struct ChinaCounty {
   std::int16_t province;
   std::int16_t rest;
   std::string_view name;
+  std::string_view simplified;
 };
 
 // The 31 province-level divisions in ascending order of code. Taiwan (71), Hong Kong (81) and

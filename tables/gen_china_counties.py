@@ -4,7 +4,9 @@
 The input is a tab-separated list (columns Source, Revision, Code, Name) of the mainland's
 province-, prefecture- and county-level divisions in Simplified Chinese. The generator converts
 the names to Traditional Chinese with OpenCC (configuration s2tw), applies the corrections of
-tables/china_county_fixes.tsv and words each row as the birthplace text uses it:
+tables/china_county_fixes.tsv and words each row as the birthplace text uses it, in Traditional
+Chinese and, from the input's own names, in Simplified Chinese (the headings below in their
+Simplified forms, 市辖区, 县 and 县级):
 
 - prefecture-level rows (code ending in 00) keep their names;
 - in a prefecture-level city the districts (01 to 20) carry the city's name in front, and the
@@ -38,8 +40,23 @@ DEFAULT_INPUT = Path("..", "shared", "data", "gb2260", "mca-199912.tsv")
 DEFAULT_OUTPUT = Path("tables", "china_county_table.cpp")
 
 MUNICIPALITIES = ("11", "12", "31", "50")
-MUNICIPALITY_HEADINGS = {"01": "市轄區", "02": "縣"}
 CITY_DISTRICTS = range(1, 21)
+
+
+class Headings:
+    """The words the table adds to the names of the input, in one script."""
+
+    def __init__(self, districts, counties, county_level):
+        # The headings of a municipality's districts (xx0100) and counties (xx0200).
+        self.municipality = {"01": districts, "02": counties}
+        # A city's own row at 01, "<city>(<districts>)".
+        self.districts = districts
+        # A county-level city that shares its name with a prefecture-level one.
+        self.county_level = county_level
+
+
+TRADITIONAL = Headings("市轄區", "縣", "縣級")
+SIMPLIFIED = Headings("市辖区", "县", "县级")
 
 
 class InputError(Exception):
@@ -138,9 +155,9 @@ def to_traditional(simplified, fixes, convert=run_opencc):
     return traditional
 
 
-def compose_rows(names):
-    """The table's rows as (code, name), sorted by code, from code to plain traditional name.
-    Province rows (xx0000) are left out."""
+def compose_rows(names, headings=TRADITIONAL):
+    """The table's rows as (code, name), sorted by code, from code to plain name in the script of
+    `headings`. Province rows (xx0000) are left out."""
     plain = {code: name for code, name in names.items() if not code.endswith("0000")}
     cities = {code for code, name in plain.items()
               if code.endswith("00") and code[:2] not in MUNICIPALITIES and name.endswith("市")}
@@ -154,19 +171,31 @@ def compose_rows(names):
         if province in MUNICIPALITIES:
             if county == "00":
                 name = f"({name})"
-            elif prefecture in MUNICIPALITY_HEADINGS:
-                rows.setdefault(parent, f"({MUNICIPALITY_HEADINGS[prefecture]})")
+            elif prefecture in headings.municipality:
+                rows.setdefault(parent, f"({headings.municipality[prefecture]})")
         elif county == "00":
             pass
         elif parent in cities and int(county) in CITY_DISTRICTS:
             name = plain[parent] + name
             cities_with_districts.add(parent)
         elif parent in plain and county == "01" and name in city_names:
-            name += "(縣級)"
+            name += f"({headings.county_level})"
         rows[code] = name
     for city in cities_with_districts:
-        rows.setdefault(city[:4] + "01", plain[city] + "(市轄區)")
+        rows.setdefault(city[:4] + "01", f"{plain[city]}({headings.districts})")
     return sorted(rows.items())
+
+
+def compose_both(traditional, simplified):
+    """The table's rows as (code, traditional name, simplified name), sorted by code. The rules
+    look at codes, at the ending 市 and at names that are alike, so both scripts should give the
+    same rows with the same headings; a correction that breaks this is an error."""
+    rows_t = compose_rows(traditional, TRADITIONAL)
+    rows_s = compose_rows(simplified, SIMPLIFIED)
+    shape = [(code, name.endswith(")")) for code, name in rows_t]
+    if shape != [(code, name.endswith(")")) for code, name in rows_s]:
+        raise InputError("the traditional and simplified names give different rows")
+    return [(code, name, simple) for (code, name), (_, simple) in zip(rows_t, rows_s)]
 
 
 def c_string(text):
@@ -190,8 +219,9 @@ def render(rows, input_name, input_digest):
         "",
         "constexpr ChinaCounty kRows[] = {",
     ]
-    for code, name in rows:
-        lines.append(f"    {{{int(code[:2])}, {int(code[2:])}, {c_string(name)}}},  // {code}")
+    for code, name, simple in rows:
+        fields = f"{int(code[:2])}, {int(code[2:])}, {c_string(name)}, {c_string(simple)}"
+        lines.append(f"    {{{fields}}},  // {code}")
     lines += [
         "};",
         "",
@@ -217,7 +247,7 @@ def main(argv):
         with open(args.fixes, encoding="utf-8") as f:
             fixes = parse_fixes(f, str(args.fixes.name))
         divisions = add_rows(read_divisions(args.input), fixes)
-        rows = compose_rows(to_traditional(divisions, fixes))
+        rows = compose_both(to_traditional(divisions, fixes), divisions)
     except (InputError, OSError, subprocess.CalledProcessError) as error:
         print(f"gen_china_counties: {error}", file=sys.stderr)
         return 1

@@ -70,6 +70,59 @@ class ComposeRowsTest(unittest.TestCase):
         ])
 
 
+    def test_simplified_headings(self):
+        names = {
+            "110101": "东城区",
+            "110228": "密云县",
+            "130100": "石家庄市",
+            "130102": "长安区",
+            "231200": "绥化市",
+            "232300": "绥化地区",
+            "232301": "绥化市",
+        }
+        self.assertEqual(gen.compose_rows(names, gen.SIMPLIFIED), [
+            ("110100", "(市辖区)"),
+            ("110101", "东城区"),
+            ("110200", "(县)"),
+            ("110228", "密云县"),
+            ("130100", "石家庄市"),
+            ("130101", "石家庄市(市辖区)"),
+            ("130102", "石家庄市长安区"),
+            ("231200", "绥化市"),
+            ("232300", "绥化地区"),
+            ("232301", "绥化市(县级)"),
+        ])
+
+
+class ComposeBothTest(unittest.TestCase):
+    def test_pairs_each_code_with_both_names(self):
+        traditional = {"130100": "石家莊市", "130102": "長安區", "110101": "東城區"}
+        simplified = {"130100": "石家庄市", "130102": "长安区", "110101": "东城区"}
+        self.assertEqual(gen.compose_both(traditional, simplified), [
+            ("110100", "(市轄區)", "(市辖区)"),
+            ("110101", "東城區", "东城区"),
+            ("130100", "石家莊市", "石家庄市"),
+            ("130101", "石家莊市(市轄區)", "石家庄市(市辖区)"),
+            ("130102", "石家莊市長安區", "石家庄市长安区"),
+        ])
+
+    def test_refuses_scripts_that_give_different_rows(self):
+        # A city in one script and not in the other would give it a heading row in one only.
+        with self.assertRaises(gen.InputError):
+            gen.compose_both({"130100": "石家莊市", "130102": "長安區"},
+                             {"130100": "石家庄", "130102": "长安区"})
+        # A county-level city named after a prefecture-level one in one script only.
+        with self.assertRaises(gen.InputError):
+            gen.compose_both({"231200": "綏化市", "232300": "綏化地區", "232301": "綏化市"},
+                             {"231200": "绥化市", "232300": "绥化地区", "232301": "绥华市"})
+
+
+class RenderTest(unittest.TestCase):
+    def test_one_row_a_line_with_both_names(self):
+        text = gen.render([("110101", "東城區", "东城区")], "mca-199912.tsv", "0" * 64)
+        self.assertIn('    {11, 101, "東城區", "东城区"},  // 110101\n', text)
+
+
 class FixesTest(unittest.TestCase):
     def test_parses_each_kind_and_skips_comments(self):
         fixes = gen.parse_fixes([

@@ -1,5 +1,6 @@
 #include "tables/china_tables.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <optional>
@@ -132,6 +133,42 @@ TEST(ChinaCountyTable, HoldsTheTellingRows) {
   }
   EXPECT_EQ(ChinaCountyTable.front().province * 10000 + ChinaCountyTable.front().rest, 110100);
   EXPECT_EQ(ChinaCountyTable.back().province * 10000 + ChinaCountyTable.back().rest, 659001);
+}
+
+// The Simplified names are the GB/T 2260 lists' own, with the headings in Simplified characters.
+TEST(ChinaCountyTable, HoldsSimplifiedNames) {
+  struct Row {
+    int code;
+    const char* simplified;
+  };
+  const Row rows[] = {
+      {110100, "(市辖区)"},
+      {110101, "东城区"},
+      {110200, "(县)"},
+      {130101, "石家庄市(市辖区)"},
+      {130102, "石家庄市长安区"},
+      {232301, "绥化市(县级)"},
+      {429000, "省直辖行政单位"},
+      {460039, "中沙群岛的岛礁及其海域"},
+      {500300, "(市)"},
+      // Where the Traditional names are corrected by hand, the Simplified ones are the lists'.
+      {362424, "新干县"},
+      {430104, "长沙市岳麓区"},
+      {370600, "烟台市"},
+  };
+  for (const Row& expected : rows) {
+    SCOPED_TRACE(expected.code);
+    const auto province = static_cast<std::int16_t>(expected.code / 10000);
+    const auto rest = static_cast<std::int16_t>(expected.code % 10000);
+    const auto row = std::find_if(
+        ChinaCountyTable.begin(), ChinaCountyTable.end(),
+        [&](const ChinaCounty& c) { return c.province == province && c.rest == rest; });
+    ASSERT_NE(row, ChinaCountyTable.end());
+    EXPECT_EQ(row->simplified, expected.simplified);
+  }
+  for (const ChinaCounty& row : ChinaCountyTable) {
+    EXPECT_FALSE(row.simplified.empty()) << row.province * 10000 + row.rest;
+  }
 }
 
 // 台 throughout, never 臺, as in every other text of the program.

@@ -1,0 +1,251 @@
+// The table of expected Simplified Chinese and English verdicts, tests/wording_cases.tsv, held to
+// the facts the engine finds: each sentence was written by hand, and this checks that it says what
+// the judgement says (validity, gender, birth date, place, check character, upgrade, category,
+// permit holders) and that every case stands in both languages.
+#include "engine/encoding.h"
+#include "engine/facts.h"
+#include "tables/china_tables.h"
+#include "tables/place_names.h"
+#include "tables/taiwan_area_table.h"
+
+#include <array>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace quenlor {
+namespace {
+
+struct WordingCase {
+  int line;
+  std::string lang;
+  std::string rules;
+  std::string today;
+  std::string input;
+  std::string expected;
+};
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+    fields.push_back(line.substr(start, tab - start));
+  }
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+std::vector<WordingCase> ReadCases() {
+  std::ifstream in(QUENLOR_WORDING_CASES);
+  EXPECT_TRUE(in) << "cannot read " << QUENLOR_WORDING_CASES;
+  std::vector<WordingCase> cases;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = SplitTabs(line);
+    if (f.size() != 5) {
+      ADD_FAILURE() << "line " << number << ": " << f.size() << " fields";
+      continue;
+    }
+    cases.push_back({number, f[0], f[1], f[2], f[3], f[4]});
+  }
+  return cases;
+}
+
+// Today as the engine takes it, from YYYY-MM-DD; nothing for a malformed day.
+std::optional<Today> ParseDay(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const std::string digits = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  const int date_number = std::stoi(digits);
+  return Today{date_number, date_number / 10000, date_number / 10000 % 100};
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+constexpr std::array<std::string_view, 12> kMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+std::string EnglishDate(const BirthDate& date) {
+  return std::to_string(date.day) + " " + std::string(kMonths[date.month - 1]) + " " +
+         std::to_string(date.year);
+}
+
+std::string SimplifiedDate(const BirthDate& date) {
+  return "「" + std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
+         std::to_string(date.day) + "日」";
+}
+
+// The names a valid mainland number's birthplace is worded with: the province and the county
+// row, when the tables hold them.
+struct MainlandPlace {
+  const ChinaProvinceNames* province = nullptr;
+  const ChinaCounty* county = nullptr;
+};
+
+MainlandPlace FindMainlandPlace(std::string_view number) {
+  const int province = std::stoi(std::string(number.substr(0, 2)));
+  const int rest = std::stoi(std::string(number.substr(2, 4)));
+  MainlandPlace place;
+  for (const ChinaProvinceNames& names : ChinaProvinceNamesTable) {
+    if (names.code == province) place.province = &names;
+  }
+  for (const ChinaCounty& row : ChinaCountyTable) {
+    if (row.province == province && row.rest == rest) place.county = &row;
+  }
+  return place;
+}
+
+// What every sentence must say of its judgement, in either language.
+void ExpectFactsSaid(const WordingCase& c, const NumberFacts& facts) {
+  const bool en = c.lang == "en";
+  const std::string_view s = c.expected;
+  if (!facts.kind) {
+    EXPECT_TRUE(en ? StartsWith(s, "\"" + c.input + "\" is not an identity card number")
+                   : StartsWith(s, "您输入的「" + c.input + "」"))
+        << s;
+    return;
+  }
+  if (facts.valid) {
+    EXPECT_TRUE(en ? StartsWith(s, c.input + " is a valid ") : StartsWith(s, "「" + c.input + "」"))
+        << s;
+  } else {
+    EXPECT_TRUE(en ? StartsWith(s, c.input + " is not a valid ") : Contains(s, "，才是正确的"))
+        << s;
+  }
+  if (facts.gender) {
+    const bool male = *facts.gender == Gender::kMale;
+    if (en) {
+      EXPECT_TRUE(Contains(s, male ? " a man" : " a woman")) << s;
+    } else {
+      EXPECT_TRUE(Contains(s, male ? "「男性」" : "「女性」")) << s;
+    }
+  }
+  if (facts.birth_date) {
+    EXPECT_TRUE(
+        Contains(s, en ? EnglishDate(*facts.birth_date) : SimplifiedDate(*facts.birth_date)))
+        << s;
+  }
+  const bool unborn = Contains(facts.verdict, "(尚未出生)");
+  const bool record = Contains(facts.verdict, "(破世界紀錄的人瑞)");
+  EXPECT_EQ(unborn, Contains(s, en ? " (not yet born)" : "（尚未出生）")) << s;
+  EXPECT_EQ(record, Contains(s, en ? " (older than the oldest person on record)"
+                                   : "（超过世界最长寿纪录）"))
+      << s;
+  if (facts.expected_check) {
+    const std::string check(1, *facts.expected_check);
+    if (facts.valid) {
+      // A Korean number without a check digit, by today's rules.
+      EXPECT_TRUE(Contains(s, en ? "; its last digit is not the check digit (" + check + ")"
+                                 : "最后一位不是校验码（应为" + check + "）"))
+          << s;
+    } else {
+      EXPECT_TRUE(en ? Contains(s, " should be " + check + ".")
+                     : Contains(s, "位校验码应为" + check + "，"))
+          << s;
+    }
+  }
+  if (facts.upgraded) {
+    EXPECT_TRUE(Contains(s, std::string(facts.upgraded->data(), facts.upgraded->size()))) << s;
+  }
+  if (facts.category) {
+    const ResidentCategoryNames& names =
+        ResidentCategoryNamesTable[static_cast<std::size_t>(*facts.category)];
+    EXPECT_TRUE(Contains(s, en ? ", a " + std::string(names.english) + ","
+                               : "「" + std::string(names.simplified) + "」"))
+        << s;
+  }
+  if (facts.foreigner) {
+    EXPECT_TRUE(Contains(s, en ? "foreign resident registration number" : "外国人登录号码")) << s;
+  }
+  if (facts.valid &&
+      (*facts.kind == NumberKind::kTaiwan || *facts.kind == NumberKind::kTaiwanResident)) {
+    const TaiwanAreaNames* area = FindTaiwanAreaNames(c.input[0]);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(Contains(s, en ? " " + std::string(area->english) + "."
+                               : "「" + std::string(area->simplified) + "」"))
+        << s;
+  }
+  if (facts.permit) {
+    const int region = std::stoi(c.input.substr(0, 6));
+    for (const PermitHolderNames& holders : PermitHolderNamesTable) {
+      if (holders.region_code != region) continue;
+      EXPECT_TRUE(Contains(s, en ? " for " + std::string(holders.english) + ","
+                                 : "「" + std::string(holders.simplified) + "」"))
+          << s;
+    }
+  } else if (facts.valid &&
+             (*facts.kind == NumberKind::kChina || *facts.kind == NumberKind::kChina15)) {
+    const MainlandPlace place = FindMainlandPlace(c.input);
+    std::string words;
+    if (!place.province) {
+      words = en ? " whose birthplace is unknown" : "出生地不详";
+    } else if (en) {
+      words = " whose birthplace is " +
+              (place.county ? std::string(place.county->simplified) + ", " : std::string()) +
+              std::string(place.province->english);
+    } else {
+      words = "出生地为「" + std::string(place.province->simplified) +
+              (place.county ? std::string(place.county->simplified) : std::string()) + "」";
+    }
+    EXPECT_TRUE(Contains(s, words)) << s << "\nlacks " << words;
+  }
+}
+
+TEST(WordingCases, WellFormedAndInBothLanguages) {
+  const std::vector<WordingCase> cases = ReadCases();
+  ASSERT_FALSE(cases.empty());
+  std::map<std::tuple<std::string, std::string, std::string>, std::map<std::string, int>> seen;
+  for (const WordingCase& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.input);
+    EXPECT_TRUE(c.lang == "en" || c.lang == "zh-Hans") << c.lang;
+    EXPECT_TRUE(c.rules == "classic" || c.rules == "current") << c.rules;
+    EXPECT_TRUE(ParseDay(c.today).has_value()) << c.today;
+    EXPECT_FALSE(c.input.empty());
+    // One line of valid UTF-8 without control characters, ending as a sentence ends.
+    EXPECT_EQ(ValidUtf8(c.expected), c.expected);
+    for (const char ch : c.expected) EXPECT_GE(static_cast<unsigned char>(ch), 0x20);
+    EXPECT_TRUE(c.lang == "en" ? c.expected.back() == '.'
+                               : StartsWith(c.expected.substr(c.expected.size() - 3), "。"))
+        << c.expected;
+    if (c.lang == "zh-Hans") {
+      // Full-width punctuation around the Chinese text.
+      for (const std::string_view ascii : {",", ";", ":", "!", "?"}) {
+        EXPECT_FALSE(Contains(c.expected, ascii)) << c.expected;
+      }
+    }
+    ++seen[{c.rules, c.today, c.input}][c.lang];
+  }
+  for (const auto& [key, langs] : seen) {
+    SCOPED_TRACE(std::get<2>(key));
+    EXPECT_EQ(langs.size(), 2u) << "not in both languages";
+    for (const auto& [lang, count] : langs) EXPECT_EQ(count, 1) << lang << " twice";
+  }
+}
+
+TEST(WordingCases, SayTheFactsOfTheJudgement) {
+  for (const WordingCase& c : ReadCases()) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.lang + " " + c.input);
+    const std::optional<Today> today = ParseDay(c.today);
+    ASSERT_TRUE(today.has_value());
+    const Rules rules = c.rules == "current" ? Rules::kCurrent : Rules::kClassic;
+    ExpectFactsSaid(c, DescribeNumber(c.input, Judging{*today, rules}));
+  }
+}
+
+}  // namespace
+}  // namespace quenlor
