@@ -1,12 +1,12 @@
 #include "engine/china_place.h"
 
 #include "tables/china_tables.h"
+#include "tables/place_names.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace quenlor {
@@ -14,19 +14,21 @@ namespace {
 
 constexpr std::string_view kUnknownPlace = "未知出生地";
 
-// Every birthplace text, built once: the texts of the county rows, of each province alone and of
-// the unknown place in one block, padded so that kPlaceCopySize bytes can be copied from the start
-// of any of them. A county's text is found by its six-digit code in an open-addressing table of
-// 8,192 entries (64 KB, so that it stays in the cache), nearly always with the first load; a code
-// without a row falls back to its province's text, and a province without one to the unknown
-// place.
+// Every birthplace name, built once in each of its three forms: the names of the county rows, of
+// each province alone and of the unknown place, each form in one block padded so that
+// kPlaceCopySize bytes can be copied from the start of any name. A county's place is found by its
+// six-digit code in an open-addressing table of 8,192 entries (64 KB, so that it stays in the
+// cache), nearly always with the first load; a code without a row falls back to its province's
+// place, and a province without one to the unknown place (place 0).
 class PlaceTexts {
  public:
   PlaceTexts() : entries_(kSlots) {
-    const std::uint32_t unknown = Add(kUnknownPlace);
-    province_text_.fill(unknown);
-    for (const ChinaProvince& province : ChinaProvinceTable) {
-      province_text_[static_cast<std::size_t>(province.code)] = Add(province.name);
+    Add(kUnknownPlace, {}, {});
+    province_place_.fill(0);
+    for (std::size_t p = 0; p < ChinaProvinceTable.size(); ++p) {
+      const ChinaProvinceNames& names = ChinaProvinceNamesTable[p];
+      province_place_[static_cast<std::size_t>(ChinaProvinceTable[p].code)] =
+          Add(ChinaProvinceTable[p].name, names.simplified, names.english);
     }
     for (const ChinaCounty& county : ChinaCountyTable) {
       const auto province =
@@ -34,32 +36,42 @@ class PlaceTexts {
                        [&](const ChinaProvince& row) { return row.code == county.province; });
       // A row under a province the table lacks keeps the unknown place, as its code is worded.
       if (province == ChinaProvinceTable.end()) continue;
+      const ChinaProvinceNames& names =
+          ChinaProvinceNamesTable[static_cast<std::size_t>(province - ChinaProvinceTable.begin())];
       const int code = county.province * 10000 + county.rest;
       std::size_t slot = Slot(code);
       while (entries_[slot].code != 0) slot = (slot + 1) % kSlots;
       entries_[slot] = {static_cast<std::uint32_t>(code + 1),
-                        Add(Joined(province->name, county.name))};
+                        Add(std::string(province->name) + std::string(county.name),
+                            std::string(names.simplified) + std::string(county.simplified),
+                            std::string(county.simplified) + ", " + std::string(names.english))};
     }
-    block_.append(kPlaceCopySize, '\0');
+    for (std::string& block : blocks_) block.append(kPlaceCopySize, '\0');
   }
 
-  PlaceText Of(int region_code) const {
+  std::uint32_t Of(int region_code) const {
     const auto wanted = static_cast<std::uint32_t>(region_code + 1);
     for (std::size_t slot = Slot(region_code);; slot = (slot + 1) % kSlots) {
       const Entry entry = entries_[slot];
-      if (entry.code == wanted) return Text(entry.text);
+      if (entry.code == wanted) return entry.place;
       if (entry.code == 0) break;
     }
-    return Text(province_text_[static_cast<std::size_t>(region_code / 10000)]);
+    return province_place_[static_cast<std::size_t>(region_code / 10000)];
+  }
+
+  PlaceText Text(std::uint32_t place, PlaceNames names) const {
+    const auto form = static_cast<std::size_t>(names);
+    const std::uint32_t text = texts_[form][place];
+    return {blocks_[form].data() + (text >> 8), text & 0xFF};
   }
 
  private:
   static constexpr std::size_t kSlots = 8192;
 
-  // A row of the table: the region code plus one (0 for an empty place) and where its text is.
+  // A row of the table: the region code plus one (0 for an empty place) and its place.
   struct Entry {
     std::uint32_t code;
-    std::uint32_t text;  // offset in the block × 256 + size
+    std::uint32_t place;
   };
 
   // Fibonacci hashing: the codes of neighbouring counties land far apart.
@@ -67,22 +79,21 @@ class PlaceTexts {
     return (static_cast<std::uint32_t>(region_code) * 2654435769u) >> (32 - 13);
   }
 
-  static std::string Joined(std::string_view province, std::string_view county) {
-    std::string text(province);
-    text += county;
-    return text;
+  // Adds a place in its three forms and returns its number.
+  std::uint32_t Add(std::string_view traditional, std::string_view simplified,
+                    std::string_view english) {
+    const std::array<std::string_view, 3> forms = {traditional, simplified, english};
+    for (std::size_t form = 0; form < forms.size(); ++form) {
+      const auto offset = static_cast<std::uint32_t>(blocks_[form].size());
+      blocks_[form] += forms[form];
+      texts_[form].push_back(offset << 8 | static_cast<std::uint32_t>(forms[form].size()));
+    }
+    return static_cast<std::uint32_t>(texts_[0].size() - 1);
   }
 
-  std::uint32_t Add(std::string_view text) {
-    const auto offset = static_cast<std::uint32_t>(block_.size());
-    block_ += text;
-    return offset << 8 | static_cast<std::uint32_t>(text.size());
-  }
-
-  PlaceText Text(std::uint32_t text) const { return {block_.data() + (text >> 8), text & 0xFF}; }
-
-  std::string block_;
-  std::array<std::uint32_t, 100> province_text_{};
+  std::array<std::string, 3> blocks_;
+  std::array<std::vector<std::uint32_t>, 3> texts_;  // offset in the block × 256 + size
+  std::array<std::uint32_t, 100> province_place_{};
   std::vector<Entry> entries_;
 };
 
@@ -94,11 +105,19 @@ const PlaceTexts& Places() {
 }  // namespace
 
 PlaceText ChinaBirthPlaceSlot(int region_code) {
-  return Places().Of(region_code);
+  const PlaceTexts& places = Places();
+  return places.Text(places.Of(region_code), PlaceNames::kTraditional);
+}
+
+PlaceText ChinaBirthPlaceSlot(int region_code, PlaceNames names, bool& known) {
+  const PlaceTexts& places = Places();
+  const std::uint32_t place = places.Of(region_code);
+  known = place != 0;
+  return places.Text(place, names);
 }
 
 std::string_view ChinaBirthPlaceName(int region_code) {
-  return Places().Of(region_code).view();
+  return ChinaBirthPlaceSlot(region_code).view();
 }
 
 std::string ChinaBirthPlaceText(std::int16_t province, std::int16_t rest) {

@@ -4,6 +4,7 @@
 #include "engine/china_place.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
+#include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ enum class Slot : std::uint8_t {
   kKind,       // the kind of number
   kNoCheck,    // the remark on a Korean number without a check digit, when it has none
   kEcho,       // the text as typed, echoed
+  kLast,       // the last position of the fault being worded, as a number
 };
 
 // A phrase is a list of segments: a piece of fixed text, then what fills a slot.
@@ -38,7 +40,7 @@ struct Segment {
 };
 
 constexpr Slot SlotNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Slot>, 13> kNames = {{
+  constexpr std::array<std::pair<std::string_view, Slot>, 14> kNames = {{
       {"number", Slot::kNumber},
       {"area", Slot::kArea},
       {"place", Slot::kPlace},
@@ -52,6 +54,7 @@ constexpr Slot SlotNamed(std::string_view name) {
       {"kind", Slot::kKind},
       {"nocheck", Slot::kNoCheck},
       {"echo", Slot::kEcho},
+      {"last", Slot::kLast},
   }};
   for (const auto& [slot_name, slot] : kNames) {
     if (slot_name == name) return slot;
@@ -123,12 +126,14 @@ struct Wording {
   // the closing.
   Phrase faults_opening;
   Phrase letter;
+  Phrase letters;  // a letter fault over more than one position
   Phrase digits;
   Phrase all_digits;  // digits over the whole number
   Phrase gender;
   Phrase birth_date;
-  Phrase check;
-  std::string_view separator;       // between two faults of three
+  Phrase check;                // of a check digit: Taiwan, resident certificates, Korea
+  Phrase check_character;      // of a check character that may be a letter: Hong Kong, the mainland
+  std::string_view separator;  // between two faults of three
   std::string_view last_separator;  // before the last of three faults
   std::string_view pair_separator;  // between the two of two faults
   Phrase faults_closing;
@@ -166,6 +171,14 @@ inline char* PutPiece(char* out, std::string_view piece) {
     out[n - 1] = in[n - 1];
   }
   return out + n;
+}
+
+// One column of a table of names, in the order of its rows.
+template <typename Names, std::size_t N>
+constexpr auto Column(const std::array<Names, N>& rows, std::string_view Names::*column) {
+  std::array<std::string_view, N> names{};
+  for (std::size_t i = 0; i < N; ++i) names[i] = rows[i].*column;
+  return names;
 }
 
 // Traditional Chinese: the program's own wording, which users know byte for byte.
@@ -215,11 +228,13 @@ constexpr Wording kTraditional = {
                  "目前應升碼為「{upgraded}」。">(),
     .faults_opening = P<"">(),
     .letter = P<"{positions}應該是英文字母，">(),
+    .letters = P<"{positions}應該是英文字母，">(),
     .digits = P<"{positions}應該是數字(0)~(9)，">(),
     .all_digits = P<"應該全部輸入數字(0)~(9)，">(),
     .gender = P<"{positions}應該是男性(1)或女性(2)，">(),
     .birth_date = P<"{positions}的出生日期應該是正確的日期格式，">(),
     .check = P<"最後一碼檢查碼應該是({expected})，">(),
+    .check_character = P<"最後一碼檢查碼應該是({expected})，">(),
     .separator = "",
     .last_separator = "",
     .pair_separator = "",
@@ -229,23 +244,204 @@ constexpr Wording kTraditional = {
     .kinds = {"台灣身分證字號", "台灣外來人口統一證號", "香港身分證字號", "韓國身分證字號",
               "中國身分證字號", "中國舊身分證字號"},
     .genders = {"男性", "女性"},
-    .categories = {"外國人或無國籍人士", "無戶籍國民", "香港或澳門居民", "大陸地區人民"},
-    .permits = {"香港居民", "澳門居民", "台灣居民"},
+    .categories = Column(ResidentCategoryNamesTable, &ResidentCategoryNames::traditional),
+    .permits = Column(PermitHolderNamesTable, &PermitHolderNames::traditional),
     .areas = kTraditionalAreas,
     .positions = TraditionalPositions,
     .date = TraditionalDate,
     .place = TraditionalPlace,
 };
 
+// Simplified Chinese, as a mainland reader words a verdict: 身份证号码, 第N位, 校验码, and the
+// mainland's own place names.
+
+char* SimplifiedPositions(std::uint8_t from, std::uint8_t to, char* out) {
+  out = PutSmallDecimal(Put(out, "第"), from);
+  if (to != from) out = PutSmallDecimal(Put(out, '-'), to);
+  return Put(out, "位");
+}
+
+// A year of up to four digits, without leading zeros.
+char* PutYear(char* out, int year) {
+  if (year >= 1000) return PutTwoDigits(PutTwoDigits(out, year / 100), year % 100);
+  return PutDecimal(out, year);
+}
+
+char* SimplifiedDate(const BirthDate& date, BirthRemark remark, char* out) {
+  out = PutYear(Put(out, "「"), date.year);
+  out = PutSmallDecimal(Put(out, "年"), date.month);
+  out = Put(PutSmallDecimal(Put(out, "月"), date.day), "日」");
+  switch (remark) {
+    case BirthRemark::kNotYetBorn:
+      return Put(out, "（尚未出生）");
+    case BirthRemark::kBeyondRecord:
+      return Put(out, "（超过世界最长寿纪录）");
+    case BirthRemark::kNone:
+      break;
+  }
+  return out;
+}
+
+char* SimplifiedPlace(int region_code, char* out) {
+  bool known = false;
+  const PlaceText place = ChinaBirthPlaceSlot(region_code, PlaceNames::kSimplified, known);
+  if (!known) return Put(out, "出生地不详");
+  return Put(PutPiece(Put(out, "出生地为「"), place.view()), "」");
+}
+
+constexpr Wording kSimplified = {
+    .taiwan = P<"「{number}」是出生地为「{area}」的「{gender}」台湾身份证号码。">(),
+    .taiwan_resident =
+        P<"「{number}」是居留地为「{area}」的「{gender}」「{category}」台湾外来人口统一证号。">(),
+    .taiwan_resident_legacy =
+        P<"「{number}」是居留地为「{area}」的「{gender}」台湾旧式外来人口统一证号。">(),
+    .hong_kong = P<"「{number}」是香港身份证号码。">(),
+    .korea = P<"「{number}」是出生日期为{date}的「{gender}」韩国居民登录号码{nocheck}。">(),
+    .korea_foreigner =
+        P<"「{number}」是出生日期为{date}的「{gender}」韩国外国人登录号码{nocheck}。">(),
+    .korea_no_check =
+        P<"，最后一位不是校验码（应为{expected}），只有2020年10月起签发的号码可以如此">(),
+    .china = P<"「{number}」是出生日期为{date}、{place}的「{gender}」中国居民身份证号码。">(),
+    .china_permit =
+        P<"「{number}」是出生日期为{date}的「{permit}」「{gender}」港澳台居民居住证号码。">(),
+    .china15 = P<"「{number}」是出生日期为{date}、{place}的「{gender}」中国旧版15位居民身份证号码，"
+                 "应升级为18位公民身份号码「{upgraded}」。">(),
+    .faults_opening = P<"">(),
+    .letter = P<"{positions}应为大写英文字母，">(),
+    .letters = P<"{positions}应为大写英文字母，">(),
+    .digits = P<"{positions}应为数字，">(),
+    .all_digits = P<"{last}位应全部为数字，">(),
+    .gender = P<"{positions}应为1（男性）或2（女性），">(),
+    .birth_date = P<"{positions}应为有效的出生日期，">(),
+    .check = P<"{positions}校验码应为{expected}，">(),
+    .check_character = P<"{positions}校验码应为{expected}，">(),
+    .separator = "",
+    .last_separator = "",
+    .pair_separator = "",
+    .faults_closing = P<"才是正确的{kind}。">(),
+    .unsupported =
+        P<"您输入的「{echo}」是错误的或本程序不支持的身份证号码（支持台湾10位、香港8或9位、"
+          "韩国13位、中国大陆15或18位），请重新输入。">(),
+    .kinds = {"台湾身份证号码", "台湾外来人口统一证号", "香港身份证号码", "韩国居民登录号码",
+              "中国居民身份证号码", "中国旧版15位居民身份证号码"},
+    .genders = {"男性", "女性"},
+    .categories = Column(ResidentCategoryNamesTable, &ResidentCategoryNames::simplified),
+    .permits = Column(PermitHolderNamesTable, &PermitHolderNames::simplified),
+    .areas = Column(TaiwanAreaNamesTable, &TaiwanAreaNames::simplified),
+    .positions = SimplifiedPositions,
+    .date = SimplifiedDate,
+    .place = SimplifiedPlace,
+};
+
+// English, as a careful writer puts it: "A123456789 is a valid Taiwan identity card number of a
+// man whose birthplace is Taipei City."
+
+// "character 1", "characters 1 and 2", "characters 3 to 9".
+char* EnglishPositions(std::uint8_t from, std::uint8_t to, char* out) {
+  if (from == to) return PutSmallDecimal(Put(out, "character "), from);
+  out = PutSmallDecimal(Put(out, "characters "), from);
+  return PutSmallDecimal(Put(out, to == from + 1 ? " and " : " to "), to);
+}
+
+constexpr std::array<std::string_view, 12> kMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// "1 January 1980", with its remark.
+char* EnglishDate(const BirthDate& date, BirthRemark remark, char* out) {
+  out = Put(PutSmallDecimal(out, date.day), ' ');
+  out = Put(PutPiece(out, kMonths[static_cast<std::size_t>(date.month - 1)]), ' ');
+  out = PutYear(out, date.year);
+  switch (remark) {
+    case BirthRemark::kNotYetBorn:
+      return Put(out, " (not yet born)");
+    case BirthRemark::kBeyondRecord:
+      return Put(out, " (older than the oldest person on record)");
+    case BirthRemark::kNone:
+      break;
+  }
+  return out;
+}
+
+char* EnglishPlace(int region_code, char* out) {
+  bool known = false;
+  const PlaceText place = ChinaBirthPlaceSlot(region_code, PlaceNames::kEnglish, known);
+  return known ? PutPiece(out, place.view()) : Put(out, "unknown");
+}
+
+constexpr Wording kEnglish = {
+    .taiwan = P<"{number} is a valid Taiwan identity card number of a {gender} whose birthplace is "
+                "{area}.">(),
+    .taiwan_resident = P<"{number} is a valid Taiwan resident certificate number of a {gender}, a "
+                         "{category}, living in {area}.">(),
+    .taiwan_resident_legacy =
+        P<"{number} is a valid Taiwan resident certificate number (older form) "
+          "of a {gender} living in {area}.">(),
+    .hong_kong = P<"{number} is a valid Hong Kong identity card number.">(),
+    .korea = P<"{number} is a valid Korean resident registration number of a {gender} born on "
+               "{date}{nocheck}.">(),
+    .korea_foreigner = P<"{number} is a valid Korean foreign resident registration number of a "
+                         "{gender} born on {date}{nocheck}.">(),
+    .korea_no_check = P<"; its last digit is not the check digit ({expected}), which only numbers "
+                        "issued since October 2020 may lack">(),
+    .china = P<"{number} is a valid mainland China identity card number of a {gender} born on "
+               "{date} whose birthplace is {place}.">(),
+    .china_permit =
+        P<"{number} is a valid mainland China residence permit number for {permit}, of a "
+          "{gender} born on {date}.">(),
+    .china15 =
+        P<"{number} is a valid old mainland China identity card number of a {gender} born on "
+          "{date} whose birthplace is {place}; its upgraded 18-character number is "
+          "{upgraded}.">(),
+    .faults_opening = P<"{number} is not a valid {kind}: ">(),
+    .letter = P<"{positions} should be a capital letter">(),
+    .letters = P<"{positions} should be capital letters">(),
+    .digits = P<"{positions} should be digits">(),
+    .all_digits = P<"all {last} characters should be digits">(),
+    .gender = P<"{positions} should be 1 (man) or 2 (woman)">(),
+    .birth_date = P<"{positions} should be a valid birth date">(),
+    .check = P<"the check digit should be {expected}">(),
+    .check_character = P<"the check character should be {expected}">(),
+    .separator = ", ",
+    .last_separator = ", and ",
+    .pair_separator = " and ",
+    .faults_closing = P<".">(),
+    .unsupported = P<"\"{echo}\" is not an identity card number of a supported kind (Taiwan 10 "
+                     "characters, Hong Kong 8 or 9, Korea 13, mainland China 15 or 18).">(),
+    .kinds = {"Taiwan identity card number", "Taiwan resident certificate number",
+              "Hong Kong identity card number", "Korean resident registration number",
+              "mainland China identity card number", "old mainland China identity card number"},
+    .genders = {"man", "woman"},
+    .categories = Column(ResidentCategoryNamesTable, &ResidentCategoryNames::english),
+    .permits = Column(PermitHolderNamesTable, &PermitHolderNames::english),
+    .areas = Column(TaiwanAreaNamesTable, &TaiwanAreaNames::english),
+    .positions = EnglishPositions,
+    .date = EnglishDate,
+    .place = EnglishPlace,
+};
+
 const Wording& WordingOf(Language language) {
   switch (language) {
     case Language::kTraditionalChinese:
+      return kTraditional;
     case Language::kSimplifiedChinese:
+      return kSimplified;
     case Language::kEnglish:
-      break;
+      return kEnglish;
   }
   return kTraditional;
 }
+
+// The fixed bytes of every language's unsupported-number sentence fit the bound of wording.h.
+static_assert([] {
+  for (const Wording* wording : {&kTraditional, &kSimplified, &kEnglish}) {
+    if (wording->unsupported[0].text.size() + wording->unsupported[1].text.size() >
+        kMaxUnsupportedFixedSize) {
+      return false;
+    }
+  }
+  return true;
+}());
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
@@ -276,7 +472,7 @@ class Writer {
     fault_ = &fault;
     switch (fault.code) {
       case FaultCode::kLetter:
-        return Write(wording_.letter, out);
+        return Write(fault.from == fault.to ? wording_.letter : wording_.letters, out);
       case FaultCode::kDigits:
         return Write(fault.from == 1 && fault.to == judgement_.length ? wording_.all_digits
                                                                       : wording_.digits,
@@ -286,7 +482,11 @@ class Writer {
       case FaultCode::kBirthDate:
         return Write(wording_.birth_date, out);
       case FaultCode::kCheck:
-        return Write(wording_.check, out);
+        return Write(
+            judgement_.kind == NumberKind::kHongKong || judgement_.kind == NumberKind::kChina
+                ? wording_.check_character
+                : wording_.check,
+            out);
       case FaultCode::kLength:
         break;
     }
@@ -326,6 +526,8 @@ class Writer {
         return out;
       case Slot::kEcho:
         return WriteEcho(utf8_, out);
+      case Slot::kLast:
+        return PutSmallDecimal(out, fault_->to);
       case Slot::kNone:
         break;
     }

@@ -136,9 +136,9 @@ TEST(PermitHolderNamesTable, TraditionalNamesAreTheVerdictsOwn) {
     const PermitHolderNames& names = PermitHolderNamesTable[i];
     SCOPED_TRACE(names.region_code);
     EXPECT_EQ(std::stoi(numbers[i].substr(0, 6)), names.region_code);
-    const NumberFacts facts = DescribeNumber(numbers[i], Judging{DayOf(20251222), Rules::kCurrent});
+    const Judgement facts = Judge(numbers[i], Judging{DayOf(20251222), Rules::kCurrent});
     ASSERT_TRUE(facts.permit);
-    EXPECT_EQ(facts.birthplace, std::string(names.traditional));
+    EXPECT_EQ(BirthplaceText(facts), names.traditional);
     ExpectEnglishName(names.english);
     EXPECT_TRUE(EndsWith(names.english, " residents")) << names.english;
     EXPECT_TRUE(EndsWith(names.simplified, "居民")) << names.simplified;
@@ -163,12 +163,13 @@ TEST(ResidentCategoryNamesTable, InTheOrderOfTheCategories) {
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].number);
     const ResidentCategoryNames& names = ResidentCategoryNamesTable[i];
-    const NumberFacts facts =
-        DescribeNumber(rows[i].number, Judging{DayOf(20251222), Rules::kCurrent});
+    const Judging judging{DayOf(20251222), Rules::kCurrent};
+    const Judgement facts = Judge(rows[i].number, judging);
+    const std::string verdict = VerdictForInput(rows[i].number, judging).value_or("");
     ASSERT_EQ(facts.category, rows[i].category);
     EXPECT_EQ(static_cast<std::size_t>(rows[i].category), i);
-    EXPECT_NE(facts.verdict.find("「" + std::string(names.traditional) + "」"), std::string::npos)
-        << facts.verdict;
+    EXPECT_NE(verdict.find("「" + std::string(names.traditional) + "」"), std::string::npos)
+        << verdict;
     EXPECT_FALSE(names.simplified.empty());
     // The name follows "a" inside a sentence: it begins with a consonant.
     EXPECT_TRUE(IsPrintableAscii(names.english)) << names.english;

@@ -4,6 +4,8 @@
 // permit holders) and that every case stands in both languages.
 #include "engine/encoding.h"
 #include "engine/facts.h"
+#include "engine/judgement.h"
+#include "engine/verdict.h"
 #include "tables/china_tables.h"
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
@@ -68,6 +70,17 @@ std::optional<Today> ParseDay(const std::string& text) {
   return Today{date_number, date_number / 10000, date_number / 10000 % 100};
 }
 
+// The judgement of a case with its Traditional Chinese verdict, whose remarks tell what the
+// sentences must remark on.
+struct JudgedCase : Judgement {
+  std::string verdict;
+};
+
+JudgedCase DescribeNumber(const std::string& input, const Judging& judging) {
+  JudgedCase judged{Judge(input, judging), VerdictForInput(input, judging).value_or("")};
+  return judged;
+}
+
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -111,7 +124,7 @@ MainlandPlace FindMainlandPlace(std::string_view number) {
 }
 
 // What every sentence must say of its judgement, in either language.
-void ExpectFactsSaid(const WordingCase& c, const NumberFacts& facts) {
+void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
   const bool en = c.lang == "en";
   const std::string_view s = c.expected;
   if (!facts.kind) {
@@ -234,6 +247,19 @@ TEST(WordingCases, WellFormedAndInBothLanguages) {
     SCOPED_TRACE(std::get<2>(key));
     EXPECT_EQ(langs.size(), 2u) << "not in both languages";
     for (const auto& [lang, count] : langs) EXPECT_EQ(count, 1) << lang << " twice";
+  }
+}
+
+// The engine words each case exactly as written, in the case's language, on its day by its rules.
+TEST(WordingCases, TheEngineWordsEachCaseAsWritten) {
+  for (const WordingCase& c : ReadCases()) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.lang + " " + c.input);
+    const std::optional<Today> today = ParseDay(c.today);
+    ASSERT_TRUE(today.has_value());
+    const Rules rules = c.rules == "current" ? Rules::kCurrent : Rules::kClassic;
+    const std::optional<Language> language = LanguageOfTag(c.lang);
+    ASSERT_TRUE(language.has_value());
+    EXPECT_EQ(VerdictForInput(c.input, Judging{*today, rules}, *language).value_or(""), c.expected);
   }
 }
 
