@@ -84,9 +84,15 @@ LinesWritten VerdictLines::WriteLines(std::string_view text, char* out, std::siz
 UnsupportedLineParts UnsupportedParts(const LineSettings& settings) {
   const UnsupportedPieces sentence = UnsupportedSentencePieces(settings.language);
   if (settings.format == Format::kJson) {
+    // The sentence's own pieces are JSON text too: the English one quotes what was typed.
+    const auto json = [](std::string_view text) {
+      std::string out(MaxJsonTextSize(text.size()), '\0');
+      out.resize(static_cast<std::size_t>(WriteJsonText(text, out.data()) - out.data()));
+      return out;
+    };
     const JsonLineParts parts = UnsupportedJsonLineParts(settings.judging.rules, settings.language);
-    return {parts.before_input, parts.after_input + std::string(sentence.opening),
-            std::string(sentence.end) + parts.after_verdict};
+    return {parts.before_input, parts.after_input + json(sentence.opening),
+            json(sentence.end) + parts.after_verdict};
   }
   return {{}, "\t" + std::string(sentence.opening), std::string(sentence.end) + "\n"};
 }

@@ -22,7 +22,7 @@ constexpr std::string_view kUnknownPlace = "未知出生地";
 // place, and a province without one to the unknown place (place 0).
 class PlaceTexts {
  public:
-  PlaceTexts() : entries_(kSlots) {
+  PlaceTexts() : entries_(kSlots), place_of_(kSlots) {
     Add(kUnknownPlace, {}, {});
     province_place_.fill(0);
     for (std::size_t p = 0; p < ChinaProvinceTable.size(); ++p) {
@@ -41,10 +41,12 @@ class PlaceTexts {
       const int code = county.province * 10000 + county.rest;
       std::size_t slot = Slot(code);
       while (entries_[slot].code != 0) slot = (slot + 1) % kSlots;
-      entries_[slot] = {static_cast<std::uint32_t>(code + 1),
-                        Add(std::string(province->name) + std::string(county.name),
-                            std::string(names.simplified) + std::string(county.simplified),
-                            std::string(county.simplified) + ", " + std::string(names.english))};
+      const std::uint32_t place =
+          Add(std::string(province->name) + std::string(county.name),
+              std::string(names.simplified) + std::string(county.simplified),
+              std::string(county.simplified) + ", " + std::string(names.english));
+      entries_[slot] = {static_cast<std::uint32_t>(code + 1), texts_[0][place]};
+      place_of_[slot] = place;
     }
     for (std::string& block : blocks_) block.append(kPlaceCopySize, '\0');
   }
@@ -53,10 +55,23 @@ class PlaceTexts {
     const auto wanted = static_cast<std::uint32_t>(region_code + 1);
     for (std::size_t slot = Slot(region_code);; slot = (slot + 1) % kSlots) {
       const Entry entry = entries_[slot];
-      if (entry.code == wanted) return entry.place;
+      if (entry.code == wanted) return place_of_[slot];
       if (entry.code == 0) break;
     }
     return province_place_[static_cast<std::size_t>(region_code / 10000)];
+  }
+
+  // The Traditional name of the region code's place, with one lookup.
+  PlaceText TraditionalOf(int region_code) const {
+    const auto wanted = static_cast<std::uint32_t>(region_code + 1);
+    for (std::size_t slot = Slot(region_code);; slot = (slot + 1) % kSlots) {
+      const Entry entry = entries_[slot];
+      if (entry.code == wanted)
+        return {blocks_[0].data() + (entry.traditional >> 8), entry.traditional & 0xFF};
+      if (entry.code == 0) break;
+    }
+    return Text(province_place_[static_cast<std::size_t>(region_code / 10000)],
+                PlaceNames::kTraditional);
   }
 
   PlaceText Text(std::uint32_t place, PlaceNames names) const {
@@ -68,10 +83,11 @@ class PlaceTexts {
  private:
   static constexpr std::size_t kSlots = 8192;
 
-  // A row of the table: the region code plus one (0 for an empty place) and its place.
+  // A row of the table: the region code plus one (0 for an empty place) and its place's
+  // Traditional name, which verdicts ask for most; the place itself is kept apart, in place_of_.
   struct Entry {
     std::uint32_t code;
-    std::uint32_t place;
+    std::uint32_t traditional;
   };
 
   // Fibonacci hashing: the codes of neighbouring counties land far apart.
@@ -95,6 +111,7 @@ class PlaceTexts {
   std::array<std::vector<std::uint32_t>, 3> texts_;  // offset in the block × 256 + size
   std::array<std::uint32_t, 100> province_place_{};
   std::vector<Entry> entries_;
+  std::vector<std::uint32_t> place_of_;
 };
 
 const PlaceTexts& Places() {
@@ -105,8 +122,11 @@ const PlaceTexts& Places() {
 }  // namespace
 
 PlaceText ChinaBirthPlaceSlot(int region_code) {
-  const PlaceTexts& places = Places();
-  return places.Text(places.Of(region_code), PlaceNames::kTraditional);
+  return Places().TraditionalOf(region_code);
+}
+
+char* PutChinaBirthPlace(int region_code, char* out) {
+  return Put(out, Places().TraditionalOf(region_code));
 }
 
 PlaceText ChinaBirthPlaceSlot(int region_code, PlaceNames names, bool& known) {

@@ -37,6 +37,10 @@ inline char* Put(char* out, const PlaceText& place) {
   return out + place.size;
 }
 
+// Writes the Traditional name of the region code's birthplace with a copy of kPlaceCopySize
+// bytes, which the room of a verdict allows.
+char* PutChinaBirthPlace(int region_code, char* out);
+
 // 河北省石家莊市長安區 for the six-digit region code 130102 (0 to 999999): the province's name,
 // then the name of the county row with that code if there is one; 未知出生地 for a province the
 // table lacks. Each name is built once, the first time any is asked for, and lives as long as the

@@ -84,9 +84,9 @@ void VisitFields(std::string_view input, std::string_view verdict, const Judgeme
   visit.Bool(Field::kValid, facts.valid);
   visit.Text(Field::kRules, RulesName(facts.rules), TextSource::kOwn);
   visit.Text(Field::kLang, LanguageTag(language), TextSource::kOwn);
-  // Only the unsupported-number sentence echoes what was typed; every other verdict is made of
-  // the engine's own words and of the number itself once it passed its tests.
-  visit.Text(Field::kVerdict, verdict, facts.kind ? TextSource::kOwn : TextSource::kEcho);
+  // Only a verdict that echoes what was typed can hold a quote or a backslash.
+  visit.Text(Field::kVerdict, verdict,
+             EchoesTypedText(facts, language) ? TextSource::kEcho : TextSource::kOwn);
   if (facts.gender) visit.Text(Field::kGender, GenderName(*facts.gender), TextSource::kOwn);
   if (facts.birth_date) {
     char date[16];

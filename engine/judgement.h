@@ -48,6 +48,10 @@ inline BirthRemark BirthRemarkOf(const BirthDate& date, const Today& today) {
 // and only where its kind carries them; the faults only for an invalid one. Nothing points into the
 // typed text, so a judgement can be kept and worded later.
 struct Judgement {
+  // Made anew for every number, so the arrays, read only as far as `length` and `fault_count`
+  // say, are left as they are: clearing them took a sixth of a verdict's time.
+  Judgement() {}  // NOLINT(modernize-use-equals-default): "= default" would clear them
+
   std::optional<BirthDate> birth_date;           // Korea (century placed), mainland
   std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
   std::int32_t region_code = -1;   // mainland: positions 1 to 6, which give the birthplace
@@ -66,10 +70,10 @@ struct Judgement {
   bool foreigner = false;  // Korea by today's rules: a foreign resident's number
   bool permit = false;     // mainland: a residence permit of a Hong Kong, Macao or Taiwan resident
   // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.
-  std::array<char, 18> number{};
+  std::array<char, 18> number;
   std::uint8_t length = 0;
   std::uint8_t fault_count = 0;
-  std::array<Fault, kMaxFaults> fault_list{};
+  std::array<Fault, kMaxFaults> fault_list;
 
   std::span<const Fault> faults() const { return {fault_list.data(), fault_count}; }
   std::string_view number_text() const { return {number.data(), length}; }
@@ -90,6 +94,10 @@ struct Judgement {
 // supported length gets the one fault kLength, the empty text no kind and no fault. Never fails,
 // whatever the bytes; allocates nothing.
 Judgement Judge(std::string_view utf8, const Judging& judging);
+
+// The same into `judgement`, which must be as a Judgement is made: for callers that judge into
+// memory of their own.
+void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement);
 
 // The mainland birthplace or Taiwan area a valid number's judgement names, in the words of its
 // Traditional Chinese verdict, without corner brackets: 台北市, 河北省石家莊市長安區, 香港居民.

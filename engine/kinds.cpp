@@ -239,23 +239,27 @@ std::string_view FaultCodeName(FaultCode code) {
 
 Judgement Judge(std::string_view utf8, const Judging& judging) {
   Judgement judgement;
+  Judge(utf8, judging, judgement);
+  return judgement;
+}
+
+void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement) {
   judgement.rules = judging.rules;
   // The common case first: an ASCII text of a supported length, tested with loads of fixed size.
   if (utf8.size() <= kLongestNumber && kAsciiJudges[utf8.size()](utf8, judging, judgement)) {
-    return judgement;
+    return;
   }
   // Anything else: no text, a text that is not ASCII (judged by its code-page-950 form), or an
   // unsupported length. A UTF-8 character of up to four bytes becomes at least one byte of code
   // page 950, so a longer text can have no supported length and need not be converted.
-  if (utf8.empty()) return judgement;
+  if (utf8.empty()) return;
   if (utf8.size() <= 4 * kLongestNumber && !IsAscii(utf8) &&
       JudgeConverted(utf8, judging, judgement)) {
-    return judgement;
+    return;
   }
   judgement = Judgement{};
   judgement.rules = judging.rules;
   judgement.AddFault(FaultCode::kLength, 0, 0);
-  return judgement;
 }
 
 }  // namespace quenlor

@@ -4,7 +4,8 @@ namespace quenlor {
 
 WrittenVerdict WriteVerdict(std::string_view utf8, const Judging& judging, char* out,
                             Language language) {
-  WrittenVerdict result{out, Judge(utf8, judging)};
+  WrittenVerdict result{out, {}};
+  Judge(utf8, judging, result.judgement);
   result.end = WriteWording(utf8, result.judgement, language, out);
   return result;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace quenlor {
 namespace {
@@ -101,11 +102,21 @@ inline constexpr auto kSegments = [] {
   return segments;
 }();
 
-using Phrase = std::span<const Segment>;
+class Writer;
+
+// A phrase: its segments, and the function that writes them, compiled from the phrase itself so
+// that each piece is a copy of fixed size and each slot a direct call.
+struct Phrase {
+  char* (*write)(Writer& writer, char* out);
+  std::span<const Segment> segments;
+};
+
+template <PhraseText Text>
+char* WritePhrase(Writer& writer, char* out);
 
 template <PhraseText Text>
 constexpr Phrase P() {
-  return kSegments<Text>;
+  return {&WritePhrase<Text>, kSegments<Text>};
 }
 
 // Everything a language says: its phrases, its names, and how it writes positions, dates and
@@ -199,10 +210,6 @@ char* TraditionalDate(const BirthDate& date, BirthRemark remark, char* out) {
   return WriteBirthDate(date.year, date.month, date.day, remark, out);
 }
 
-char* TraditionalPlace(int region_code, char* out) {
-  return Put(out, ChinaBirthPlaceSlot(region_code));
-}
-
 constexpr std::array<std::string_view, 26> kTraditionalAreas = [] {
   std::array<std::string_view, 26> names{};
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = TaiwanAreaTable[i].name;
@@ -249,7 +256,7 @@ constexpr Wording kTraditional = {
     .areas = kTraditionalAreas,
     .positions = TraditionalPositions,
     .date = TraditionalDate,
-    .place = TraditionalPlace,
+    .place = PutChinaBirthPlace,
 };
 
 // Simplified Chinese, as a mainland reader words a verdict: 身份证号码, 第N位, 校验码, and the
@@ -435,7 +442,8 @@ const Wording& WordingOf(Language language) {
 // The fixed bytes of every language's unsupported-number sentence fit the bound of wording.h.
 static_assert([] {
   for (const Wording* wording : {&kTraditional, &kSimplified, &kEnglish}) {
-    if (wording->unsupported[0].text.size() + wording->unsupported[1].text.size() >
+    if (wording->unsupported.segments[0].text.size() +
+            wording->unsupported.segments[1].text.size() >
         kMaxUnsupportedFixedSize) {
       return false;
     }
@@ -460,13 +468,7 @@ class Writer {
   Writer(std::string_view utf8, const Judgement& judgement, const Wording& wording)
       : utf8_(utf8), judgement_(judgement), wording_(wording) {}
 
-  char* Write(Phrase phrase, char* out) {
-    for (const Segment& segment : phrase) {
-      out = PutPiece(out, segment.text);
-      if (segment.slot != Slot::kNone) out = Fill(segment.slot, out);
-    }
-    return out;
-  }
+  char* Write(const Phrase& phrase, char* out) { return phrase.write(*this, out); }
 
   char* WriteFault(const Fault& fault, char* out) {
     fault_ = &fault;
@@ -493,55 +495,75 @@ class Writer {
     return out;
   }
 
- private:
-  char* Fill(Slot slot, char* out) {
+  // Writes what fills `S`.
+  template <Slot S>
+  char* Fill(char* out) {
     const Judgement& j = judgement_;
-    switch (slot) {
-      case Slot::kNumber:
-        // A valid number is ASCII, its own code-page-950 form; anything else is echoed.
-        return j.valid ? PutPiece(out, j.number_text()) : WriteEcho(utf8_, out);
-      case Slot::kArea:
-        return PutPiece(out, wording_.areas[static_cast<std::size_t>(j.area_letter - 'A')]);
-      case Slot::kPlace:
-        return wording_.place(j.region_code, out);
-      case Slot::kPermit:
-        return PutPiece(out,
-                        wording_.permits[static_cast<std::size_t>(j.region_code / 10000 - 81)]);
-      case Slot::kGender:
-        return PutPiece(out, wording_.genders[static_cast<std::size_t>(*j.gender)]);
-      case Slot::kDate:
-        return wording_.date(*j.birth_date, j.remark, out);
-      case Slot::kCategory:
-        return PutPiece(out, wording_.categories[static_cast<std::size_t>(*j.category)]);
-      case Slot::kUpgraded:
-        return PutPiece(out, {j.upgraded->data(), j.upgraded->size()});
-      case Slot::kExpected:
-        return Put(out, fault_ != nullptr ? fault_->expected : j.expected_check.value_or('?'));
-      case Slot::kPositions:
-        return wording_.positions(fault_->from, fault_->to, out);
-      case Slot::kKind:
-        return PutPiece(out, wording_.kinds[static_cast<std::size_t>(*j.kind)]);
-      case Slot::kNoCheck:
-        if (j.check_digit == CheckDigit::kAbsentOrWrong) return Write(wording_.korea_no_check, out);
-        return out;
-      case Slot::kEcho:
-        return WriteEcho(utf8_, out);
-      case Slot::kLast:
-        return PutSmallDecimal(out, fault_->to);
-      case Slot::kNone:
-        break;
+    if constexpr (S == Slot::kNone) {
+      return out;
+    } else if constexpr (S == Slot::kNumber) {
+      // A valid number is ASCII, its own code-page-950 form; anything else is echoed.
+      return j.valid ? PutPiece(out, j.number_text()) : WriteEcho(utf8_, out);
+    } else if constexpr (S == Slot::kArea) {
+      return PutPiece(out, wording_.areas[static_cast<std::size_t>(j.area_letter - 'A')]);
+    } else if constexpr (S == Slot::kPlace) {
+      return wording_.place(j.region_code, out);
+    } else if constexpr (S == Slot::kPermit) {
+      return PutPiece(out, wording_.permits[static_cast<std::size_t>(j.region_code / 10000 - 81)]);
+    } else if constexpr (S == Slot::kGender) {
+      return PutPiece(out, wording_.genders[static_cast<std::size_t>(*j.gender)]);
+    } else if constexpr (S == Slot::kDate) {
+      return wording_.date(*j.birth_date, j.remark, out);
+    } else if constexpr (S == Slot::kCategory) {
+      return PutPiece(out, wording_.categories[static_cast<std::size_t>(*j.category)]);
+    } else if constexpr (S == Slot::kUpgraded) {
+      std::memcpy(out, j.upgraded->data(), j.upgraded->size());
+      return out + j.upgraded->size();
+    } else if constexpr (S == Slot::kExpected) {
+      return Put(out, fault_ != nullptr ? fault_->expected : j.expected_check.value_or('?'));
+    } else if constexpr (S == Slot::kPositions) {
+      return wording_.positions(fault_->from, fault_->to, out);
+    } else if constexpr (S == Slot::kKind) {
+      return PutPiece(out, wording_.kinds[static_cast<std::size_t>(*j.kind)]);
+    } else if constexpr (S == Slot::kNoCheck) {
+      if (j.check_digit == CheckDigit::kAbsentOrWrong) return Write(wording_.korea_no_check, out);
+      return out;
+    } else if constexpr (S == Slot::kEcho) {
+      return WriteEcho(utf8_, out);
+    } else {
+      static_assert(S == Slot::kLast);
+      return PutSmallDecimal(out, fault_->to);
     }
-    return out;
   }
 
+ private:
   std::string_view utf8_;
   const Judgement& judgement_;
   const Wording& wording_;
   const Fault* fault_ = nullptr;
 };
 
+// Copies the `N` bytes of a piece of a phrase, a number known when the program is compiled.
+template <std::size_t N>
+char* PutFixed(char* out, const char* text) {
+  if constexpr (N > 0) std::memcpy(out, text, N);
+  return out + N;
+}
+
+template <PhraseText Text>
+char* WritePhrase(Writer& writer, char* out) {
+  static constexpr const auto& kPhrase = kSegments<Text>;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((out = writer.Fill<kPhrase[I].slot>(
+          PutFixed<kPhrase[I].text.size()>(out, kPhrase[I].text.data()))),
+     ...);
+  }
+  (std::make_index_sequence<kPhrase.size()>());
+  return out;
+}
+
 // The success sentence of a valid number's kind and form.
-Phrase SuccessPhrase(const Judgement& j, const Wording& w) {
+const Phrase& SuccessPhrase(const Judgement& j, const Wording& w) {
   switch (*j.kind) {
     case NumberKind::kTaiwan:
       return w.taiwan;
@@ -607,7 +629,7 @@ char* WriteWording(std::string_view utf8, const Judgement& judgement, Language l
 }
 
 UnsupportedPieces UnsupportedSentencePieces(Language language) {
-  const Phrase phrase = WordingOf(language).unsupported;
+  const std::span<const Segment> phrase = WordingOf(language).unsupported.segments;
   return {phrase[0].text, phrase[1].text};
 }
 

@@ -52,6 +52,14 @@ constexpr std::size_t MaxVerdictSize(std::size_t input_size) {
 // UTF-8 without TAB or any other control character.
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language, char* out);
 
+// True when the verdict of `judgement` in `language` holds what was typed, echoed (WriteEcho), and
+// so any quote or backslash typed: the unsupported-number sentence, and an English verdict of
+// faults, which opens with the number. Every other verdict is the engine's own words and a number
+// that passed its tests.
+constexpr bool EchoesTypedText(const Judgement& judgement, Language language) {
+  return !judgement.kind || (!judgement.valid && language == Language::kEnglish);
+}
+
 // The two fixed pieces of the unsupported-number sentence, before and after the echo of what was
 // typed (WriteEcho): the sentence of a text written piece by piece is opening + echo + end.
 struct UnsupportedPieces {

@@ -87,10 +87,23 @@ TEST(UnsupportedJsonLineParts, AroundWhatWasTyped) {
     const JsonLineParts parts = UnsupportedJsonLineParts(Rules::kClassic, language);
     const UnsupportedPieces sentence = UnsupportedSentencePieces(language);
     const std::string typed = "ABC";
-    EXPECT_EQ(parts.before_input + typed + parts.after_input + std::string(sentence.opening) +
-                  typed + std::string(sentence.end) + parts.after_verdict,
+    const auto json = [](std::string_view text) {
+      std::string out(MaxJsonTextSize(text.size()), '\0');
+      out.resize(static_cast<std::size_t>(WriteJsonText(text, out.data()) - out.data()));
+      return out;
+    };
+    EXPECT_EQ(parts.before_input + typed + parts.after_input + json(sentence.opening) + typed +
+                  json(sentence.end) + parts.after_verdict,
               JsonLine(typed, Rules::kClassic, language));
   }
+}
+
+// An English verdict of faults opens with the number as typed, quotes and backslashes included.
+TEST(WriteJsonLine, EnglishFaultsEscapeTheTypedNumber) {
+  const std::string line = JsonLine("A\"2345678\\", Rules::kClassic, Language::kEnglish);
+  EXPECT_NE(line.find(R"("verdict":"A\"2345678\\ is not a valid Taiwan identity card number: )"),
+            std::string::npos)
+      << line;
 }
 
 TEST(WriteJsonText, EscapesWhatJsonNeedsEscaped) {

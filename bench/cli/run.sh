@@ -102,6 +102,21 @@ for format in tab json; do
   done
 done
 
+# The verdicts in Simplified Chinese and English beside the default Traditional Chinese, one job,
+# each pair run in turns.
+echo
+printf '%-7s %-6s %18s %18s %10s\n' lang output "quenlor-cli M/s" "zh-Hant M/s" "× zh-Hant"
+for lang in zh-Hans en; do
+  for format in tab json; do
+    flags=""
+    if [[ $format == json ]]; then flags=--json; fi
+    read -r ns base_ns < <(best_pair "$cli check --today $today $flags --lang $lang --jobs 1 $data" \
+      "$cli check --today $today $flags --jobs 1 $data")
+    awk -v l="$lang" -v f="$format" -v ns="$ns" -v bns="$base_ns" -v n="$lines" 'BEGIN {
+      printf "%-7s %-6s %18.1f %18.1f %10.2f\n", l, f, n / ns * 1e3, n / bns * 1e3, ns / bns }'
+  done
+done
+
 # Each kind alone, one core, beside the other packages.
 echo
 peers=$root/bench/cli/peers

@@ -795,6 +795,69 @@ class Rules(unittest.TestCase):
         self.assertEqual(status, 2)
 
 
+class Languages(TempFiles):
+    """--lang: the same judgement worded in Traditional Chinese, Simplified Chinese or English."""
+
+    LINES = [b"A123456789", b"A123456780", b"abc", b"", "台北市台中".encode(), b'A"2345678\\']
+
+    def test_each_language_words_the_same_facts(self):
+        stdin = b"".join(line + b"\n" for line in self.LINES)
+        _, default, _ = run("check", "--json", "--today", "2025-06-15", stdin=stdin)
+        objects = {}
+        for lang in ("zh-Hant", "zh-Hans", "en"):
+            status, out, err = run("check", "--json", "--lang", lang, "--today", "2025-06-15",
+                                   stdin=stdin)
+            self.assertEqual((status, err), (1, b""))
+            objects[lang] = [json.loads(line) for line in out.decode().splitlines()]
+            for made in objects[lang]:
+                self.assertEqual(made["lang"], lang)
+        self.assertEqual(default.decode().splitlines(),
+                         [json.dumps(o, ensure_ascii=False, separators=(",", ":"))
+                          for o in objects["zh-Hant"]])
+        # Only the verdict differs between languages.
+        strip = lambda o: {k: v for k, v in o.items() if k not in ("verdict", "lang")}
+        for lang in ("zh-Hans", "en"):
+            self.assertEqual([strip(o) for o in objects[lang]],
+                             [strip(o) for o in objects["zh-Hant"]])
+        self.assertEqual(objects["en"][0]["verdict"],
+                         "A123456789 is a valid Taiwan identity card number of a man whose "
+                         "birthplace is Taipei City.")
+        self.assertEqual(objects["en"][1]["verdict"],
+                         "A123456780 is not a valid Taiwan identity card number: the check digit "
+                         "should be 9.")
+        self.assertEqual(objects["en"][2]["verdict"],
+                         '"abc" is not an identity card number of a supported kind (Taiwan 10 '
+                         "characters, Hong Kong 8 or 9, Korea 13, mainland China 15 or 18).")
+        self.assertEqual(objects["zh-Hans"][0]["verdict"],
+                         "「A123456789」是出生地为「台北市」的「男性」台湾身份证号码。")
+
+    def test_tab_output_and_long_lines(self):
+        status, out, _ = run("check", "--lang", "en", stdin=b"A123456789\n")
+        self.assertEqual(out.decode(), "A123456789\tA123456789 is a valid Taiwan identity card "
+                                       "number of a man whose birthplace is Taipei City.\n")
+        # A line longer than a chunk is written in pieces, with the same sentence as whole.
+        long = b'"' * 600_000
+        path = self.write("long", long + b"\n")
+        for args in ((), ("--json",)):
+            with self.subTest(args=args):
+                status, out, _ = run("check", "--lang", "en", *args, path)
+                self.assertEqual(status, 1)
+                if args:
+                    made = json.loads(out)
+                    self.assertEqual(made["verdict"], '"' + long.decode() + '" is not an identity '
+                                     "card number of a supported kind (Taiwan 10 characters, Hong "
+                                     "Kong 8 or 9, Korea 13, mainland China 15 or 18).")
+                else:
+                    self.assertTrue(out.startswith(long + b'\t""'))
+                    self.assertTrue(out.endswith(b" 15 or 18).\n"))
+
+    def test_a_wrong_tag_names_the_tags(self):
+        status, out, err = run("check", "--lang", "fr", stdin=b"A123456789\n")
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn("zh-Hant", err.decode())
+        self.assertEqual(len(err.decode().splitlines()), 1)
+
+
 class Usage(unittest.TestCase):
     def test_help_and_version(self):
         for args in (("--help",), ("check", "--help"), ("make", "--help"), ("--version",)):

@@ -1,0 +1,157 @@
+#include "engine/judgement.h"
+
+#include "engine/kinds.h"
+#include "engine/verdict.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quenlor {
+namespace {
+
+using testing::DayOf;
+
+// "check 10=9", "letter 1-1": a judgement's faults on one line.
+std::string FaultsOf(const Judgement& judgement) {
+  std::string text;
+  for (const Fault& fault : judgement.faults()) {
+    if (!text.empty()) text += ' ';
+    text += FaultCodeName(fault.code);
+    if (fault.code == FaultCode::kLength) continue;
+    text += ' ' + std::to_string(fault.from) + '-' + std::to_string(fault.to);
+    if (fault.code == FaultCode::kCheck) text += std::string("=") + fault.expected;
+  }
+  return text;
+}
+
+struct FaultCase {
+  const char* input;
+  Rules rules;
+  const char* faults;
+  const char* verdict;  // the Traditional sentence that words them
+};
+
+// Each fault code at each position it can take, in every kind, with the sentence it words.
+TEST(Judge, FaultsOfEachKindAtEachPosition) {
+  constexpr Rules kClassic = Rules::kClassic;
+  constexpr Rules kCurrent = Rules::kCurrent;
+  const FaultCase cases[] = {
+      // Taiwan: the letter, the gender digit and the serial digits together, then the check.
+      {"1A2B345678", kClassic, "letter 1-1 gender 2-2 digits 3-9",
+       "第一碼應該是英文字母，第二碼應該是男性(1)或女性(2)，第3-9碼應該是數字(0)~(9)，"
+       "才是正確的台灣身分證字號。"},
+      {"a123456789", kClassic, "letter 1-1", "第一碼應該是英文字母，才是正確的台灣身分證字號。"},
+      {"A323456789", kClassic, "gender 2-2",
+       "第二碼應該是男性(1)或女性(2)，才是正確的台灣身分證字號。"},
+      {"A1234567B9", kClassic, "digits 3-9",
+       "第3-9碼應該是數字(0)~(9)，才是正確的台灣身分證字號。"},
+      {"A12345678X", kClassic, "check 10-10=9",
+       "最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。"},
+      // Resident certificates: the second character chose the kind, so no gender fault.
+      {"1800000014", kCurrent, "letter 1-1",
+       "第一碼應該是英文字母，才是正確的台灣外來人口統一證號。"},
+      {"A8000000X4", kCurrent, "digits 3-9",
+       "第3-9碼應該是數字(0)~(9)，才是正確的台灣外來人口統一證號。"},
+      {"A800000015", kCurrent, "check 10-10=4",
+       "最後一碼檢查碼應該是(4)，才是正確的台灣外來人口統一證號。"},
+      // Hong Kong, both forms.
+      {"1A23456B", kClassic, "letter 1-1 digits 2-7",
+       "第一碼應該是英文字母，第2-7碼應該是數字(0)~(9)，才是正確的香港身分證字號。"},
+      {"A1234560", kClassic, "check 8-8=3", "最後一碼檢查碼應該是(3)，才是正確的香港身分證字號。"},
+      {"A1B23456X", kClassic, "letter 1-2 digits 3-8",
+       "第1-2碼應該是英文字母，第3-8碼應該是數字(0)~(9)，才是正確的香港身分證字號。"},
+      {"AB123456A", kClassic, "check 9-9=9", "最後一碼檢查碼應該是(9)，才是正確的香港身分證字號。"},
+      // Korea: the digits alone; the date and gender digit together; the check.
+      {"80010112345A0", kClassic, "digits 1-12",
+       "第1-12碼應該是數字(0)~(9)，才是正確的韓國身分證字號。"},
+      {"8013013234560", kClassic, "birth-date 1-6 gender 7-7",
+       "第1-6碼的出生日期應該是正確的日期格式，第7碼應該是男性(1)或女性(2)，"
+       "才是正確的韓國身分證字號。"},
+      {"8001011234561", kClassic, "check 13-13=0",
+       "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。"},
+      {"0102291000006", kCurrent, "birth-date 1-6",
+       "第1-6碼的出生日期應該是正確的日期格式，才是正確的韓國身分證字號。"},
+      {"800101123456X", kCurrent, "check 13-13=0",
+       "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。"},
+      // Mainland: the first fault only.
+      {"X10101198001010010", kClassic, "digits 1-17",
+       "第1-17碼應該是數字(0)~(9)，才是正確的中國身分證字號。"},
+      {"110101198002300019", kClassic, "birth-date 7-14",
+       "第7-14碼的出生日期應該是正確的日期格式，才是正確的中國身分證字號。"},
+      {"11010119800101007x", kClassic, "check 18-18=X",
+       "最後一碼檢查碼應該是(X)，才是正確的中國身分證字號。"},
+      {"A10101800101001", kClassic, "digits 1-15",
+       "應該全部輸入數字(0)~(9)，才是正確的中國舊身分證字號。"},
+      {"110101800230001", kClassic, "birth-date 7-12",
+       "第7-12碼的出生日期應該是正確的日期格式，才是正確的中國舊身分證字號。"},
+      // Lengths in code-page-950 bytes: two Chinese characters and six digits are ten.
+      {"中文123456", kClassic, "letter 1-1 gender 2-2 digits 3-9",
+       "第一碼應該是英文字母，第二碼應該是男性(1)或女性(2)，第3-9碼應該是數字(0)~(9)，"
+       "才是正確的台灣身分證字號。"},
+      {"ABC", kClassic, "length",
+       "您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入...."},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Judging judging{DayOf(20250601), c.rules};
+    const Judgement judgement = Judge(c.input, judging);
+    EXPECT_FALSE(judgement.valid);
+    EXPECT_EQ(FaultsOf(judgement), c.faults);
+    EXPECT_EQ(VerdictForInput(c.input, judging).value_or(""), c.verdict);
+  }
+}
+
+TEST(Judge, ValidNumbersHaveNoFaultsAndTheEmptyTextNothing) {
+  for (const char* number : {"A123456789", "A1234563", "AB9876543", "8001011234560",
+                             "110101198001010010", "110101800101001"}) {
+    SCOPED_TRACE(number);
+    const Judgement judgement = Judge(number, Judging{DayOf(20250601)});
+    EXPECT_TRUE(judgement.valid);
+    EXPECT_TRUE(judgement.faults().empty());
+    EXPECT_EQ(judgement.number_text(), number);
+  }
+  // A Korean number without a check digit is valid by today's rules: no fault, but the check
+  // digit it would have.
+  const Judgement korea = Judge("8001011234561", Judging{DayOf(20250601), Rules::kCurrent});
+  EXPECT_TRUE(korea.valid);
+  EXPECT_TRUE(korea.faults().empty());
+  EXPECT_EQ(korea.expected_check, '0');
+  const Judgement empty = Judge("", Judging{DayOf(20250601)});
+  EXPECT_FALSE(empty.kind.has_value());
+  EXPECT_TRUE(empty.faults().empty());
+}
+
+// The registry chooses by length: resident certificates claim ten characters only by today's
+// rules and on the days their forms are issued; every other length has one kind or none.
+TEST(Kinds, ChoiceByLength) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    const std::string number(length, '1');
+    const Judgement judgement = Judge(number, Judging{DayOf(20250601)});
+    EXPECT_EQ(judgement.kind, KindForLength(length));
+    if (const std::optional<NumberKind> kind = KindForLength(length)) {
+      const auto lengths = KindOf(*kind).lengths;
+      EXPECT_TRUE(lengths[0] == length || lengths[1] == length);
+    } else {
+      EXPECT_EQ(FaultsOf(judgement), length == 0 ? "" : "length");
+    }
+  }
+  const auto kind_on = [](const char* number, int day, Rules rules) {
+    return NumberKindName(*Judge(number, Judging{DayOf(day), rules}).kind);
+  };
+  EXPECT_EQ(kind_on("A800000014", 20250601, Rules::kCurrent), "tw-resident");
+  EXPECT_EQ(kind_on("A800000014", 20250601, Rules::kClassic), "tw");
+  EXPECT_EQ(kind_on("A800000014", 20210101, Rules::kCurrent), "tw");
+  EXPECT_EQ(kind_on("AA00000009", 20311231, Rules::kCurrent), "tw-resident");
+  EXPECT_EQ(kind_on("AA00000009", 20320101, Rules::kCurrent), "tw");
+  for (const KindInfo& kind : Kinds()) {
+    EXPECT_EQ(FindKind(kind.name), &kind);
+    EXPECT_EQ(NumberKindName(kind.kind), kind.name);
+  }
+  EXPECT_EQ(FindKind("xx"), nullptr);
+}
+
+}  // namespace
+}  // namespace quenlor
