@@ -23,8 +23,9 @@ constexpr std::size_t MaxJsonLineSize(std::size_t input_size) {
 }
 
 // Writes the contents of a JSON string (no quotes) holding `text`: the quote, the backslash and
-// control characters escaped, everything else as UTF-8, bytes that are not UTF-8 as U+FFFD. Text
-// cut into pieces at Utf8CompletePrefix gives the same bytes piece by piece as whole.
+// control characters (C0, DEL and C1) escaped, everything else as UTF-8, bytes that are not UTF-8
+// as U+FFFD. Text cut into pieces at Utf8CompletePrefix gives the same bytes piece by piece as
+// whole.
 char* WriteJsonText(std::string_view text, char* out);
 
 // The fields of a number's object, in the order they come: the command line's JSON keys and the
