@@ -320,6 +320,61 @@ class CheckStatus(TempFiles):
                 self.assertEqual(len(done.stderr.decode().splitlines()), 1, done.stderr)
                 self.assertIn("No space left", done.stderr.decode())
 
+    def test_file_size_limit_leaves_the_last_whole_line(self):
+        # The limit (ulimit -f) falls inside a line and inside a character: the file is cut back
+        # to the last line feed, whatever the format, the jobs or a line written as it streams.
+        limit = 100_001
+        data = ("A123456789\n" * 3000 + "中" * 400_000 + "\n").encode()
+        cases = [("check",), ("check", "--json"), ("check", "--jobs", "4"),
+                 ("check", "--json", "--jobs", "4"),
+                 ("make", "--type", "cn", "--count", "100000", "--seed", "1")]
+        long_line = self.write("long", "中".encode() * 400_000 + b"\n")
+        cases.append(("check", long_line))
+        for args in cases:
+            for old in (b"", b"old lines\n"):  # a new file, and one appended to
+                with self.subTest(args=args, appended=bool(old)):
+                    path = self.write("out", old)
+                    with open(path, "ab") as out:
+                        done = subprocess.run(
+                            [CLI, *args], input=data, stdout=out, stderr=subprocess.PIPE,
+                            timeout=60, preexec_fn=lambda: resource.setrlimit(
+                                resource.RLIMIT_FSIZE, (limit, limit)))
+                    with open(path, "rb") as f:
+                        written = f.read()
+                    whole = run(*args, stdin=data)[1]
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(done.stderr.decode(), "quenlor-cli: write error: File too "
+                                     "large (the file size limit, ulimit -f); the output ends "
+                                     "at its last whole line\n")
+                    self.assertTrue(written.startswith(old))
+                    written = written[len(old):]
+                    self.assertTrue(whole.startswith(written))
+                    self.assertTrue(written == b"" or written.endswith(b"\n"))
+                    # Nothing more than the line the limit cut was taken away.
+                    self.assertNotIn(b"\n", whole[len(written):limit - len(old)])
+
+    def test_non_blocking_output_is_waited_for(self):
+        # A descriptor left non-blocking: a full pipe is waited on, not a write error.
+        data = self.write("many", b"A123456789\nA123456780\n" * 100_000)
+        for args in (("check",), ("check", "--json", "--jobs", "4"),
+                     ("make", "--type", "tw", "--count", "200000", "--seed", "3")):
+            with self.subTest(args=args):
+                command = [*args, data] if args[0] == "check" else [*args]
+                expected = run(*command)[1]
+                read_end, write_end = os.pipe()
+                os.set_blocking(write_end, False)
+                process = subprocess.Popen([CLI, *command], stdin=subprocess.DEVNULL,
+                                           stdout=write_end, stderr=subprocess.PIPE)
+                os.close(write_end)
+                time.sleep(0.3)  # long enough for the pipe to fill
+                with os.fdopen(read_end, "rb") as pipe:
+                    got = pipe.read()
+                err = process.stderr.read()
+                process.stderr.close()
+                self.assertIn(process.wait(timeout=60), (0, 1))
+                self.assertEqual(err, b"")
+                self.assertEqual(got, expected)
+
     def test_closed_output_pipe_ends_quietly(self):
         data = self.write("many", b"A123456789\n" * 2_000_000)
         with open(data, "rb") as stdin:
@@ -561,6 +616,16 @@ class CheckJson(unittest.TestCase):
         _, objects = self.check_json(*lines)
         self.assertEqual([o["input"] for o in objects], [line.decode() for line in lines])
         self.assertEqual(objects[0]["verdict"], unsupported('"\\'))
+
+    def test_control_characters_are_escaped(self):
+        # C0 controls, DEL and the C1 controls (U+009B would open a terminal's control sequence)
+        # stand in the raw line only as escapes; U+00A0 and above as they are.
+        line = "\x1b[31m\x7f\x80\x9b[2J\x9f\xa0é".encode()
+        _, out, _ = run("check", "--json", stdin=line + b"\n")
+        self.assertIn(b'"input":"\\u001b[31m\\u007f\\u0080\\u009b[2J\\u009f\xc2\xa0\xc3\xa9"', out)
+        self.assertNotIn(b"\x7f", out)
+        self.assertNotIn(b"\xc2\x9b", out)
+        self.assertEqual(json.loads(out)["input"], line.decode())
 
     def test_exit_status_as_for_tab_output(self):
         self.assertEqual(self.check_json(b"A123456789", b"")[0], 0)
