@@ -11,6 +11,7 @@ namespace quenlor::cli {
 struct CheckOptions {
   Format format = Format::kTab;
   bool trim = false;               // remove ASCII spaces and TABs around each line first
+  bool compact = false;            // judge each line compacted (CompactNumber), after trimming
   Rules rules = Rules::kClassic;   // the rules numbers are judged by
   unsigned jobs = 1;               // threads that check; 1 checks on the calling thread
   std::vector<std::string> files;  // read in turn; none, or "-", is standard input
