@@ -28,11 +28,17 @@ constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) {
   return (x - kOnes) & ~x & kHighBits;
 }
 
-// Nonzero when a byte of ASCII `word` is a control character (DEL among them), the quote or the
-// backslash.
-constexpr std::uint64_t NeedsEscape(std::uint64_t word) {
-  const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighBits;
-  return control | BytesEqual(word, '"') | BytesEqual(word, '\\') | BytesEqual(word, 0x7F);
+// Nonzero when a byte of `word` needs a second look: a C0 control character, DEL, the quote, the
+// backslash or a byte that is not ASCII. Bytes above one that needs it may be flagged as well,
+// which only sends the word the slow way. Subtracting 0x20 from each byte sets the high bit of a
+// control character's byte; adding one sets DEL's, and carries nothing into the next byte while
+// every byte is ASCII; what is not ASCII has its own high bit.
+constexpr std::uint64_t NeedsSecondLook(std::uint64_t word) {
+  const std::uint64_t quote = word ^ (kOnes * '"');
+  const std::uint64_t backslash = word ^ (kOnes * '\\');
+  return ((word - kOnes * 0x20) | word | (word + kOnes) | ((quote - kOnes) & ~quote) |
+          ((backslash - kOnes) & ~backslash)) &
+         kHighBits;
 }
 
 // \u00XX for a character below U+0100.
@@ -101,7 +107,7 @@ char* WriteJsonText(std::string_view text, char* out) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     const std::uint64_t word = Load8(text.data() + i);
-    if ((word & kHighBits) != 0 || (NeedsEscape(word) != 0)) break;
+    if (NeedsSecondLook(word) != 0) break;
     std::memcpy(out, text.data() + i, 8);
     out += 8;
   }
@@ -110,7 +116,7 @@ char* WriteJsonText(std::string_view text, char* out) {
     char padded[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     PutShort(padded, text.data() + i, rest);
     const std::uint64_t word = Load8(padded);
-    if ((word & kHighBits) == 0 && NeedsEscape(word) == 0) return PutShort(out, padded, rest);
+    if (NeedsSecondLook(word) == 0) return PutShort(out, padded, rest);
   }
   const char* in = text.data() + i;
   const char* const end = text.data() + text.size();
