@@ -1,8 +1,11 @@
 #include "engine/compact.h"
 
+#include "engine/number_text.h"
 #include "engine/utf8.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace quenlor {
@@ -80,13 +83,43 @@ char* DropBracketsAroundLast(char* begin, char* end, std::size_t brackets) {
   return last - opening.size() + size;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// True when every byte of `word` is a digit, an upper-case letter or one of : ; < = > ? @, which
+// compacting keeps as they are: subtracting 0x30 from each byte sets the high bit of one below
+// the range, adding 0x25 that of one above it (0x5B and up), and what is not ASCII has its own.
+constexpr bool AllKept(std::uint64_t word) {
+  return (((word - kOnes * 0x30) | (word + kOnes * 0x25) | word) & kHighBits) == 0;
+}
+
 }  // namespace
 
 char* WriteCompactNumber(std::string_view utf8, char* out) {
   char* const start = out;
   std::size_t brackets = 0;
-  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* const end = in + utf8.size();
+  // An empty view may have no data at all.
+  if (utf8.empty()) return out;
+  // What compacting keeps as it is, eight bytes at a time: all of a typed number, so that only
+  // what people add to numbers takes the byte-by-byte way.
+  std::size_t i = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, utf8.data() + i, sizeof word);
+    if (!AllKept(word)) break;
+    std::memcpy(out, &word, sizeof word);
+    out += sizeof word;
+  }
+  if (const std::size_t rest = utf8.size() - i; rest < 8) {
+    // The last bytes, read as a word padded with digits.
+    char padded[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+    PutShort(padded, utf8.data() + i, rest);
+    std::uint64_t word;
+    std::memcpy(&word, padded, sizeof word);
+    if (AllKept(word)) return PutShort(out, padded, rest);
+  }
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data()) + i;
+  const auto* const end = reinterpret_cast<const unsigned char*>(utf8.data()) + utf8.size();
   while (in != end) {
     const unsigned char byte = *in;
     if (byte < 0x80) {

@@ -30,6 +30,12 @@ TEST(CompactNumber, WrittenFormsAndTheNumberEachGives) {
        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
       {"A12/345/6789", "A123456789"},
       {"A12／345／6789", "A123456789"},
+      // What follows eight bytes kept as they are, and the last bytes after them.
+      {"A1234567 89", "A123456789"},
+      {"12345678a", "12345678A"},
+      {"AB123456(7)", "AB1234567"},
+      {"1234567890123456-7", "12345678901234567"},
+      {"12345678901234567:", "12345678901234567:"},
       // Every blank and every dash.
       {"A\u00A01\u20072\u202F3\u30004", "A1234"},
       {"A-1\u20102\u20113\u20124\u20135\u20146\u22127\uFF0D8", "A12345678"},
