@@ -149,10 +149,10 @@ int Run(int argc, char** argv) {
   CLI::App* check = app.add_subcommand(
       "check",
       "Writes one line for each input line, in input order: the input, a TAB and its verdict, "
-      "or with --json a JSON object. Only the line ending (LF or CRLF) is removed. An empty line "
-      "gets an empty verdict and counts as neither valid nor invalid (in JSON valid is null). A "
-      "UTF-8 byte-order mark at "
-      "the start of each input is skipped.");
+      "or with --json a JSON object. Only the line ending (LF or CRLF) is removed, unless --trim "
+      "or --compact is given. An empty line gets an empty verdict and counts as neither valid "
+      "nor invalid (in JSON valid is null). A UTF-8 byte-order mark at the start of each input "
+      "is skipped.");
   check->footer(
       "Exit status: 0 when every number is valid, 1 when any is not, 2 on a usage error, an "
       "unreadable file, a write error or when memory, threads or the room for a long line ran "
