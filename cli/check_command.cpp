@@ -66,6 +66,7 @@ int RunCheck(const CheckOptions& options) {
   LineSettings settings;
   settings.format = options.format;
   settings.trim = options.trim;
+  settings.compact = options.compact;
   // On a terminal the input column must not move the cursor or start escape sequences; to a
   // file or a pipe it stays byte for byte what was read.
   settings.visible_input = ::isatty(STDOUT_FILENO) == 1;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,17 @@ struct LineSettings {
   Format format = Format::kTab;
   bool trim = false;           // ASCII spaces and TABs around a line are removed before checking
   bool visible_input = false;  // the TAB output's input column shows control characters as U+FFFD
+  bool compact = false;        // each line is compacted (CompactNumber) before it is judged
   Judging judging;             // today's date, read once for the run
   Language language = Language::kTraditionalChinese;  // of the verdicts
 };
+
+// With compacting, a line longer than this (once trimmed) is judged as it stands. The longest
+// number as people write it, 18 full-width characters with a full-width blank between each two
+// and brackets around the last, takes 111 bytes; a line this long is no number either way, and
+// judging it uncompacted keeps a line of any length the same whether it comes in one chunk or is
+// written as it streams past.
+inline constexpr std::size_t kLongestCompacted = 256;
 
 // `line` without the ASCII spaces and TABs at its ends. A line of blanks gives the empty text at
 // its end, not a null view, which no writer needs to tell apart.
@@ -38,8 +47,10 @@ std::size_t ScratchSize(std::size_t size, const LineSettings& settings);
 
 // Writes the output line for `line` (its line ending removed, trimmed if asked) at `out`, which
 // has room for MaxLineSize(line.size()); `scratch` has ScratchSize(line.size()) bytes. Returns
-// where it ends; `valid` becomes false for a number that is not valid. An empty line is no number
-// and leaves `valid` as it was.
+// where it ends; `valid` becomes false for a number that is not valid. An empty line (or, with
+// compacting, one that compacts to nothing) is no number: its verdict is empty, in JSON its kind
+// and validity are null, and it leaves `valid` as it was. With compacting, the TAB output's first
+// column and JSON "input" are the line as given, JSON "number" what was judged.
 char* WriteLine(std::string_view line, const LineSettings& settings, char* scratch, char* out,
                 bool& valid);
 
@@ -104,11 +115,14 @@ class VerdictLines final : public LineFormat {
   LineSettings settings_;
 };
 
-// The fixed parts of the output line of a text that cannot be a number, around the two copies of
-// it: `before` + the text as the input column or "input" + `between` + the text's echo in the
-// sentence + `after`, so that a line written in pieces is the line WriteLine writes.
+// The fixed parts of the output line of a text that cannot be a number, around the copies of it:
+// `before` + the text as the input column or "input" + `between` + the text's echo in the
+// sentence + `after`; with compacting in JSON, "number" comes in between: `before` + the text +
+// `before_number` + the text again + `between` + ... , so that a line written in pieces is the
+// line WriteLine writes.
 struct UnsupportedLineParts {
   std::string before;
+  std::optional<std::string> before_number;
   std::string between;
   std::string after;
 };

@@ -180,6 +180,12 @@ bool LongLine::End(bool at_line_feed) {
     held_.clear();
   } else {
     FinishFirstCopy();
+    if (parts_.before_number) {
+      // What was judged: the line as it stands, too long to be compacted.
+      Append(*parts_.before_number);
+      copy_->ReadBack([this](std::string_view piece, std::uint64_t) { WriteFirstCopy(piece); });
+      FinishFirstCopy();
+    }
     Append(parts_.between);
     copy_->ReadBack([this](std::string_view piece, std::uint64_t) { WriteEchoed(piece, false); });
     WriteEchoed({}, true);

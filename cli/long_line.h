@@ -15,12 +15,15 @@
 namespace quenlor::cli {
 
 // A line this long is longer than any number (18 characters of at most four bytes each, 72
-// bytes), so once this much of it is seen its verdict is the unsupported-number sentence.
-inline constexpr std::size_t kHeldLine = 128;
+// bytes) and, with compacting, is judged as it stands, so once this much of it is seen its
+// verdict is the unsupported-number sentence.
+inline constexpr std::size_t kHeldLine = 256;
+static_assert(kHeldLine >= kLongestCompacted);
 
 // Writes the output line of one long line, given in pieces as they are read: the input column
-// (or JSON "input") as the bytes come, then, at the line's end, the verdict, whose echo of the
-// line is read back from the source (seekable) or from a spool file (anything else). Memory stays
+// (or JSON "input") as the bytes come, then, at the line's end, JSON "number" when compacting and
+// the verdict, whose copies of the line are read back from the source (seekable) or from a spool
+// file (anything else). Memory stays
 // the same whatever the line's length. With trimming, blanks at the line's start are dropped and
 // blanks that might end it are kept aside until something else follows them; a line that turns
 // out no longer than kHeldLine once trimmed is written as any other line.

@@ -134,9 +134,10 @@ int Run(int argc, char** argv) {
   CLI::App* check = app.add_subcommand(
       "check",
       "Writes one line for each input line, in input order: the input, a TAB and its verdict, "
-      "or with --json a JSON object. Only the line ending (LF or CRLF) is removed. An empty line "
-      "gets an empty verdict and counts as neither valid nor invalid. A UTF-8 byte-order mark at "
-      "the start of each input is skipped.");
+      "or with --json a JSON object. Only the line ending (LF or CRLF) is removed, unless --trim "
+      "or --compact is given. An empty line gets an empty verdict and counts as neither valid "
+      "nor invalid (in JSON valid is null). A UTF-8 byte-order mark at the start of each input "
+      "is skipped.");
   check->footer(
       "Exit status: 0 when every number is valid, 1 when any is not, 2 on a usage error, an "
       "unreadable file, a write error or when memory, threads or the room for a long line ran "
@@ -146,16 +147,23 @@ int Run(int argc, char** argv) {
   std::string check_today;
   std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
   std::vector<std::string> files;
-  check->add_flag(
-      "--json", check_json,
-      "Write JSON Lines: input, kind, valid, rules, lang, verdict, and where the number "
-      "carries them gender, birth_date, birthplace, area, form, category, upgraded, "
-      "expected_check, check_digit, foreigner, permit; and faults");
+  check->add_flag("--json", check_json,
+                  "Write JSON Lines: input, (with --compact) number, kind, valid, rules, lang, "
+                  "verdict, and where the number carries them gender, birth_date, birthplace, "
+                  "area, form, category, upgraded, expected_check, check_digit, foreigner, "
+                  "permit; and faults");
   check->add_option("--today", check_today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
   check->add_flag("--trim", trim,
                   "Remove ASCII spaces and TABs around each line before checking it");
+  bool compact = false;
+  check->add_flag("--compact", compact,
+                  "Judge each line compacted, as people write numbers: blanks, hyphens, dashes "
+                  "and / removed, brackets around the last character dropped, full-width letters "
+                  "and digits made ASCII, letters upper case; the input column stays the line, "
+                  "and JSON gains \"number\", what was judged. A line longer than 256 bytes is "
+                  "judged as it stands");
   std::string check_rules = "classic";
   check
       ->add_option("--rules", check_rules,
@@ -269,6 +277,7 @@ int Run(int argc, char** argv) {
     options.language = *LanguageOfTag(check_lang);
     options.format = check_json ? Format::kJson : Format::kTab;
     options.trim = trim;
+    options.compact = compact;
     options.rules = check_rules == "current" ? Rules::kCurrent : Rules::kClassic;
     options.jobs = static_cast<unsigned>(NumberValue(jobs));
     options.files = files;

@@ -9,9 +9,11 @@ namespace quenlor::cli {
 // program ended by SIGPIPE, which is how grep and cat end in that case.
 inline constexpr int kClosedOutputStatus = 141;
 
-// Writes all of `data` to standard output. When the reader has closed the pipe, ends the program
-// quietly with kClosedOutputStatus; on any other write error, says so on standard error and ends
-// it with status 2. Safe to call from one thread at a time.
+// Writes all of `data` to standard output, waiting while a non-blocking descriptor is full. When
+// the reader has closed the pipe, ends the program quietly with kClosedOutputStatus; on any other
+// write error (a full disk, the file size limit) cuts a regular file back to the end of its last
+// whole line, says so on standard error and ends the program with status 2. Safe to call from one
+// thread at a time.
 void WriteOut(std::string_view data);
 
 // Prints "quenlor-cli: " and `message` as one line on standard error.

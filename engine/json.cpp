@@ -29,10 +29,32 @@ constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) {
   return (x - kOnes) & ~x & kHighBits;
 }
 
-// Nonzero when a byte of ASCII `word` is a control character, the quote or the backslash.
-constexpr std::uint64_t NeedsEscape(std::uint64_t word) {
-  const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighBits;
-  return control | BytesEqual(word, '"') | BytesEqual(word, '\\');
+// Nonzero when a byte of `word` needs a second look: a C0 control character, DEL, the quote, the
+// backslash or a byte that is not ASCII. Bytes above one that needs it may be flagged as well,
+// which only sends the word the slow way. Subtracting 0x20 from each byte sets the high bit of a
+// control character's byte; adding one sets DEL's, and carries nothing into the next byte while
+// every byte is ASCII; what is not ASCII has its own high bit.
+constexpr std::uint64_t NeedsSecondLook(std::uint64_t word) {
+  const std::uint64_t quote = word ^ (kOnes * '"');
+  const std::uint64_t backslash = word ^ (kOnes * '\\');
+  return ((word - kOnes * 0x20) | word | (word + kOnes) | ((quote - kOnes) & ~quote) |
+          ((backslash - kOnes) & ~backslash)) &
+         kHighBits;
+}
+
+// \u00XX for a character below U+0100.
+char* PutUnicodeEscape(char* out, unsigned char code) {
+  out = Put(out, "\\u00");
+  out = Put(out, kHexDigits[code >> 4]);
+  return Put(out, kHexDigits[code & 0xF]);
+}
+
+// True when `in` begins with a C1 control character, U+0080 to U+009F (C2 80 to C2 9F): valid
+// JSON as it stands, but a terminal that shows the line obeys it (U+009B opens a control
+// sequence), so it is escaped like the C0 controls.
+bool StartsWithC1Control(const char* in, const char* end) {
+  return static_cast<unsigned char>(in[0]) == 0xC2 && end - in >= 2 &&
+         static_cast<unsigned char>(in[1]) >= 0x80 && static_cast<unsigned char>(in[1]) <= 0x9F;
 }
 
 // The escape of one byte that cannot stand for itself in a JSON string.
@@ -51,9 +73,7 @@ char* PutEscape(char* out, unsigned char byte) {
     default:
       // JSON text cannot hold a byte that is not UTF-8.
       if (byte >= 0x80) return Put(out, "\xEF\xBF\xBD");
-      out = Put(out, "\\u00");
-      out = Put(out, kHexDigits[byte >> 4]);
-      return Put(out, kHexDigits[byte & 0xF]);
+      return PutUnicodeEscape(out, byte);
   }
 }
 
@@ -88,7 +108,7 @@ char* WriteJsonText(std::string_view text, char* out) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     const std::uint64_t word = Load8(text.data() + i);
-    if ((word & kHighBits) != 0 || (NeedsEscape(word) != 0)) break;
+    if (NeedsSecondLook(word) != 0) break;
     std::memcpy(out, text.data() + i, 8);
     out += 8;
   }
@@ -97,21 +117,22 @@ char* WriteJsonText(std::string_view text, char* out) {
     char padded[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     PutShort(padded, text.data() + i, rest);
     const std::uint64_t word = Load8(padded);
-    if ((word & kHighBits) == 0 && NeedsEscape(word) == 0) return PutShort(out, padded, rest);
+    if (NeedsSecondLook(word) == 0) return PutShort(out, padded, rest);
   }
   const char* in = text.data() + i;
   const char* const end = text.data() + text.size();
   while (in != end) {
     // A run of bytes that stand for themselves, copied at once: printable ASCII other than the
-    // quote and the backslash, and well-formed UTF-8 sequences.
+    // quote and the backslash, and well-formed UTF-8 sequences other than the C1 controls.
     const char* run = in;
     while (in != end) {
       const auto byte = static_cast<unsigned char>(*in);
-      if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+      if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
         ++in;
       } else if (const std::size_t length =
-                     byte >= 0x80 ? Utf8SequenceLength({in, static_cast<std::size_t>(end - in)})
-                                  : 0;
+                     byte >= 0x80 && !StartsWithC1Control(in, end)
+                         ? Utf8SequenceLength({in, static_cast<std::size_t>(end - in)})
+                         : 0;
                  length != 0) {
         in += length;
       } else {
@@ -120,6 +141,11 @@ char* WriteJsonText(std::string_view text, char* out) {
     }
     out = Put(out, std::string_view(run, static_cast<std::size_t>(in - run)));
     if (in == end) break;
+    if (StartsWithC1Control(in, end)) {
+      out = PutUnicodeEscape(out, static_cast<unsigned char>(in[1]));
+      in += 2;
+      continue;
+    }
     out = PutEscape(out, static_cast<unsigned char>(*in++));
   }
   return out;

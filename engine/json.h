@@ -25,8 +25,9 @@ constexpr std::size_t MaxJsonLineSize(std::size_t input_size) {
 }
 
 // Writes the contents of a JSON string (no quotes) holding `text`: the quote, the backslash and
-// control characters escaped, everything else as UTF-8, bytes that are not UTF-8 as U+FFFD. Text
-// cut into pieces at Utf8CompletePrefix gives the same bytes piece by piece as whole.
+// control characters (C0, DEL and C1) escaped, everything else as UTF-8, bytes that are not UTF-8
+// as U+FFFD. Text cut into pieces at Utf8CompletePrefix gives the same bytes piece by piece as
+// whole.
 char* WriteJsonText(std::string_view text, char* out);
 
 // The fields of a number's object, in the order they come: the command line's JSON keys and the
@@ -81,7 +82,12 @@ void VisitFields(std::string_view input, std::string_view verdict, const Judgeme
   } else {
     visit.Null(Field::kKind);
   }
-  visit.Bool(Field::kValid, facts.valid);
+  // The empty text is no number: neither valid nor invalid.
+  if (!facts.kind && facts.fault_count == 0) {
+    visit.Null(Field::kValid);
+  } else {
+    visit.Bool(Field::kValid, facts.valid);
+  }
   visit.Text(Field::kRules, RulesName(facts.rules), TextSource::kOwn);
   visit.Text(Field::kLang, LanguageTag(language), TextSource::kOwn);
   // Only a verdict that echoes what was typed can hold a quote or a backslash.

@@ -3,7 +3,8 @@
 // with short inputs, from a source that gives them in pieces of fuzzed sizes, with pauses, seekable
 // or not. The output must be byte for byte the lines written one at a time: one output line per
 // input line, in order, whatever the chunking, the threads and the pieces; and with --json every
-// line must be JSON that a strict parser reads back, its "input" the line's text.
+// line must be JSON that a strict parser reads back, its "input" the line's text and, with
+// --compact, its "number" the text that was judged.
 //
 //   make fuzz        runs it for a while after verdict_fuzz, as part of `make test`
 
@@ -11,6 +12,7 @@
 #include "cli/line_format.h"
 #include "cli/output.h"
 #include "cli/source.h"
+#include "engine/compact.h"
 #include "engine/encoding.h"
 #include "engine/json.h"
 #include "engine/verdict.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +105,7 @@ class JsonReader {
   }
 
   const std::string& input() const { return input_; }
+  const std::optional<std::string>& number() const { return number_; }
 
  private:
   bool Value(bool top) {
@@ -135,8 +139,9 @@ class JsonReader {
       Blanks();
       if (!Take(':')) return false;
       Blanks();
-      if (top && name == "input") {
-        if (at_ == text_.size() || text_[at_] != '"' || !String(&input_)) return false;
+      if (top && (name == "input" || name == "number")) {
+        std::string* text = name == "input" ? &input_ : &number_.emplace();
+        if (at_ == text_.size() || text_[at_] != '"' || !String(text)) return false;
       } else if (!Value(false)) {
         return false;
       }
@@ -317,6 +322,7 @@ class JsonReader {
   std::string_view text_;
   std::size_t at_ = 0;
   std::string input_;
+  std::optional<std::string> number_;
 };
 
 // `line` (line ending removed) as checked: trimmed of ASCII spaces and TABs when asked.
@@ -327,8 +333,23 @@ std::string_view AsChecked(std::string_view line, bool trim) {
   return line.substr(first, line.find_last_not_of(" \t") - first + 1);
 }
 
+// What is judged of a line as checked: with compacting, a line of up to kLongestCompacted bytes
+// compacted, a longer one as it stands.
+std::string Judged(std::string_view line, const LineSettings& settings) {
+  if (!settings.compact || line.size() > kLongestCompacted) return std::string(line);
+  return CompactNumber(line);
+}
+
+std::string JsonText(std::string_view text) {
+  const auto out = std::make_unique<char[]>(MaxJsonTextSize(text.size()) + 1);
+  return std::string(out.get(),
+                     static_cast<std::size_t>(WriteJsonText(text, out.get()) - out.get()));
+}
+
 // The output for `data` written a line at a time, without chunks or pieces: TAB lines from
-// VerdictForInput, JSON lines from WriteVerdict and WriteJsonLine on the whole line.
+// VerdictForInput, JSON lines from WriteVerdict and WriteJsonLine on the whole line, with
+// "number" put after "input" when compacting, and for an empty line (or one that compacts to
+// nothing) a line whose kind and validity are null.
 std::string Expected(std::string_view data, const LineSettings& settings, std::size_t& lines) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (data.starts_with(kByteOrderMark)) data.remove_prefix(kByteOrderMark.size());
@@ -340,16 +361,25 @@ std::string Expected(std::string_view data, const LineSettings& settings, std::s
     data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
     if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
     line = AsChecked(line, settings.trim);
+    const std::string judged = Judged(line, settings);
     ++lines;
     if (settings.format == Format::kJson) {
-      const auto verdict = std::make_unique<char[]>(MaxVerdictSize(line.size()));
+      const std::string input = "{\"input\":\"" + JsonText(line) + "\"";
+      const std::string number = settings.compact ? ",\"number\":\"" + JsonText(judged) + "\"" : "";
+      const auto verdict = std::make_unique<char[]>(MaxVerdictSize(judged.size()));
       const WrittenVerdict written =
-          WriteVerdict(line, settings.judging, verdict.get(), settings.language);
-      const auto json = std::make_unique<char[]>(MaxJsonLineSize(line.size()));
+          WriteVerdict(judged, settings.judging, verdict.get(), settings.language);
+      const auto json = std::make_unique<char[]>(MaxJsonLineSize(judged.size()));
       const char* json_end =
-          WriteJsonLine(line, std::string_view(verdict.get(), written.end - verdict.get()),
+          WriteJsonLine(judged, std::string_view(verdict.get(), written.end - verdict.get()),
                         written.judgement, json.get(), settings.language);
-      out.append(json.get(), static_cast<std::size_t>(json_end - json.get()));
+      std::string_view object(json.get(), static_cast<std::size_t>(json_end - json.get()));
+      // WriteJsonLine's object of the judged text, with the line as given before it.
+      const std::string judged_input = "{\"input\":\"" + JsonText(judged) + "\"";
+      if (!object.starts_with(judged_input)) std::abort();
+      object.remove_prefix(judged_input.size());
+      out += input + number;
+      out += object;
       continue;
     }
     if (settings.visible_input) {
@@ -360,7 +390,7 @@ std::string Expected(std::string_view data, const LineSettings& settings, std::s
       out += line;
     }
     out += '\t';
-    out += VerdictForInput(line, settings.judging, settings.language).value_or("");
+    out += VerdictForInput(judged, settings.judging, settings.language).value_or("");
     out += '\n';
   }
   return out;
@@ -382,6 +412,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   settings.format = flags & 0x01 ? Format::kJson : Format::kTab;
   settings.trim = (flags & 0x02) != 0;
   settings.visible_input = (flags & 0x04) != 0;
+  settings.compact = (flags & 0x80) != 0;
   settings.judging =
       Judging{Today{20250601, 2025, 25}, flags & 0x40 ? Rules::kCurrent : Rules::kClassic};
   // The language from the last bits of the chunk size's byte, which the size hardly needs.
@@ -421,6 +452,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       if (ended && line.ends_with('\r')) line.remove_suffix(1);
       if (reader.input() != ValidUtf8(AsChecked(line, settings.trim))) {
         Fail("\"input\" is not the line", data, sink.text, expected);
+      }
+      if (settings.compact != reader.number().has_value() ||
+          (settings.compact &&
+           *reader.number() != ValidUtf8(Judged(AsChecked(line, settings.trim), settings)))) {
+        Fail("\"number\" is not what was judged", data, sink.text, expected);
       }
       rest.remove_prefix(end + 1);
     }

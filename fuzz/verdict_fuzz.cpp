@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes through VerdictForInput, through each verdict builder at its
-// own length, and as the seed of each generator. Every verdict must have one of the shapes the
-// program can show; anything else aborts the run with the input that caused it.
+// own length, through compacting, and as the seed of each generator. Every verdict must have one of
+// the shapes the program can show; anything else aborts the run with the input that caused it.
 //
 //   make fuzz        about a minute, as part of `make test`
 //   make fuzz-long   an hour, or FUZZ_SECONDS=... for any other time
@@ -8,6 +8,7 @@
 #include "engine/birth_date.h"
 #include "engine/china.h"
 #include "engine/china15.h"
+#include "engine/compact.h"
 #include "engine/encoding.h"
 #include "engine/hong_kong.h"
 #include "engine/judgement.h"
@@ -280,12 +281,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace quenlor {
+namespace {
+
+// Compacting, into a buffer of exactly the text's size: it never lengthens a text, changes
+// nothing the second time, keeps well-formed UTF-8 well-formed and leaves other bytes whole.
+void CheckCompact(std::string_view bytes) {
+  const auto out = std::make_unique<char[]>(bytes.size() + 1);
+  const char* end = WriteCompactNumber(bytes, out.get());
+  if (end < out.get() || end > out.get() + bytes.size()) Fail("compacting lengthened", bytes, "");
+  const std::string compact(out.get(), static_cast<std::size_t>(end - out.get()));
+  if (compact != CompactNumber(bytes))
+    Fail("CompactNumber differs from its writer", bytes, compact);
+  if (CompactNumber(compact) != compact) Fail("compacting twice changes more", bytes, compact);
+  const bool utf8 = IsUtf8(bytes);
+  if (utf8 && !IsUtf8(compact)) Fail("compacting broke UTF-8", bytes, compact);
+  if (!utf8 && compact != bytes) Fail("a text that is not UTF-8 was changed", bytes, compact);
+}
+
+}  // namespace
+}  // namespace quenlor
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   quenlor::CheckVerdictForInput(bytes);
   quenlor::CheckWriter(bytes, quenlor::Rules::kClassic);
   quenlor::CheckWriter(bytes, quenlor::Rules::kCurrent);
   quenlor::CheckBuilders(bytes);
+  quenlor::CheckCompact(bytes);
   quenlor::CheckGenerators(bytes);
   return 0;
 }

@@ -32,7 +32,7 @@ TEST(WriteJsonLine, FieldsInTheirOrder) {
        R"({"input":"AB123456A","kind":"hk","valid":false,"rules":"classic","lang":"zh-Hant","verdict":"最後一碼檢查碼應該是(9)，才是正確的香港身分證字號。","expected_check":"9","faults":[{"code":"check","from":9,"to":9,"expected":"9"}]})"
        "\n"},
       {"",
-       R"({"input":"","kind":null,"valid":false,"rules":"classic","lang":"zh-Hant","verdict":"","faults":[]})"
+       R"({"input":"","kind":null,"valid":null,"rules":"classic","lang":"zh-Hant","verdict":"","faults":[]})"
        "\n"},
       // Quotes, backslashes and control characters escaped; a byte that is not UTF-8 as U+FFFD.
       {"\"\\\t\x01\xFF",
@@ -106,11 +106,37 @@ TEST(WriteJsonLine, EnglishFaultsEscapeTheTypedNumber) {
       << line;
 }
 
-TEST(WriteJsonText, EscapesWhatJsonNeedsEscaped) {
-  const std::string text = "a\"b\\c\nd\re\tf\x1F\x7Fg中\xC0";
+std::string JsonText(std::string_view text) {
   std::string out(MaxJsonTextSize(text.size()), '\0');
   out.resize(static_cast<std::size_t>(WriteJsonText(text, out.data()) - out.data()));
-  EXPECT_EQ(out, "a\\\"b\\\\c\\nd\\re\\tf\\u001f\x7Fg中\xEF\xBF\xBD");
+  return out;
+}
+
+TEST(WriteJsonText, EscapesWhatJsonNeedsEscaped) {
+  const testing::Case cases[] = {
+      {"a\"b\\c\nd\re\tf\x1Fg", "a\\\"b\\\\c\\nd\\re\\tf\\u001fg"},
+      // DEL and the C1 controls U+0080 to U+009F, which a terminal would obey (U+009B opens a
+      // control sequence), escaped; U+00A0 and everything above it kept.
+      {"\x7F\xC2\x80\xC2\x9B\xC2\x9F\xC2\xA0\xC3\xA9中",
+       "\\u007f\\u0080\\u009b\\u009f\xC2\xA0\xC3\xA9中"},
+      // Not UTF-8: a lone C2, and C2 before a byte that cannot follow it.
+      {"\xC2", "\xEF\xBF\xBD"},
+      {"\xC2"
+       "A\xC0",
+       "\xEF\xBF\xBD"
+       "A\xEF\xBF\xBD"},
+      // The same escapes in the word-at-a-time part of a longer text and in its last bytes.
+      {"A1234567\x7F"
+       "1234567",
+       "A1234567\\u007f1234567"},
+      {"A12345678\x7F", "A12345678\\u007f"},
+      {"A123456789\xC2\x9B[31m", "A123456789\\u009b[31m"},
+      {"A123456789", "A123456789"},
+  };
+  for (const testing::Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(JsonText(c.input), c.expected);
+  }
 }
 
 }  // namespace

@@ -320,6 +320,61 @@ class CheckStatus(TempFiles):
                 self.assertEqual(len(done.stderr.decode().splitlines()), 1, done.stderr)
                 self.assertIn("No space left", done.stderr.decode())
 
+    def test_file_size_limit_leaves_the_last_whole_line(self):
+        # The limit (ulimit -f) falls inside a line and inside a character: the file is cut back
+        # to the last line feed, whatever the format, the jobs or a line written as it streams.
+        limit = 100_001
+        data = ("A123456789\n" * 3000 + "中" * 400_000 + "\n").encode()
+        cases = [("check",), ("check", "--json"), ("check", "--jobs", "4"),
+                 ("check", "--json", "--jobs", "4"),
+                 ("make", "--type", "cn", "--count", "100000", "--seed", "1")]
+        long_line = self.write("long", "中".encode() * 400_000 + b"\n")
+        cases.append(("check", long_line))
+        for args in cases:
+            for old in (b"", b"old lines\n"):  # a new file, and one appended to
+                with self.subTest(args=args, appended=bool(old)):
+                    path = self.write("out", old)
+                    with open(path, "ab") as out:
+                        done = subprocess.run(
+                            [CLI, *args], input=data, stdout=out, stderr=subprocess.PIPE,
+                            timeout=60, preexec_fn=lambda: resource.setrlimit(
+                                resource.RLIMIT_FSIZE, (limit, limit)))
+                    with open(path, "rb") as f:
+                        written = f.read()
+                    whole = run(*args, stdin=data)[1]
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(done.stderr.decode(), "quenlor-cli: write error: File too "
+                                     "large (the file size limit, ulimit -f); the output ends "
+                                     "at its last whole line\n")
+                    self.assertTrue(written.startswith(old))
+                    written = written[len(old):]
+                    self.assertTrue(whole.startswith(written))
+                    self.assertTrue(written == b"" or written.endswith(b"\n"))
+                    # Nothing more than the line the limit cut was taken away.
+                    self.assertNotIn(b"\n", whole[len(written):limit - len(old)])
+
+    def test_non_blocking_output_is_waited_for(self):
+        # A descriptor left non-blocking: a full pipe is waited on, not a write error.
+        data = self.write("many", b"A123456789\nA123456780\n" * 100_000)
+        for args in (("check",), ("check", "--json", "--jobs", "4"),
+                     ("make", "--type", "tw", "--count", "200000", "--seed", "3")):
+            with self.subTest(args=args):
+                command = [*args, data] if args[0] == "check" else [*args]
+                expected = run(*command)[1]
+                read_end, write_end = os.pipe()
+                os.set_blocking(write_end, False)
+                process = subprocess.Popen([CLI, *command], stdin=subprocess.DEVNULL,
+                                           stdout=write_end, stderr=subprocess.PIPE)
+                os.close(write_end)
+                time.sleep(0.3)  # long enough for the pipe to fill
+                with os.fdopen(read_end, "rb") as pipe:
+                    got = pipe.read()
+                err = process.stderr.read()
+                process.stderr.close()
+                self.assertIn(process.wait(timeout=60), (0, 1))
+                self.assertEqual(err, b"")
+                self.assertEqual(got, expected)
+
     def test_closed_output_pipe_ends_quietly(self):
         data = self.write("many", b"A123456789\n" * 2_000_000)
         with open(data, "rb") as stdin:
@@ -550,7 +605,8 @@ class CheckJson(unittest.TestCase):
                                   "faults": []}),
             (b"ABC", {"input": "ABC", "kind": None, "valid": False, "verdict": unsupported("ABC"),
                       "faults": [{"code": "length"}]}),
-            (b"", {"input": "", "kind": None, "valid": False, "verdict": "", "faults": []}),
+            # No number: neither valid nor invalid.
+            (b"", {"input": "", "kind": None, "valid": None, "verdict": "", "faults": []}),
         ]
         for line, expected in cases:
             with self.subTest(line=line):
@@ -571,9 +627,133 @@ class CheckJson(unittest.TestCase):
         self.assertEqual([o["input"] for o in objects], [line.decode() for line in lines])
         self.assertEqual(objects[0]["verdict"], unsupported('"\\'))
 
+    def test_control_characters_are_escaped(self):
+        # C0 controls, DEL and the C1 controls (U+009B would open a terminal's control sequence)
+        # stand in the raw line only as escapes; U+00A0 and above as they are.
+        line = "\x1b[31m\x7f\x80\x9b[2J\x9f\xa0é".encode()
+        _, out, _ = run("check", "--json", stdin=line + b"\n")
+        self.assertIn(b'"input":"\\u001b[31m\\u007f\\u0080\\u009b[2J\\u009f\xc2\xa0\xc3\xa9"', out)
+        self.assertNotIn(b"\x7f", out)
+        self.assertNotIn(b"\xc2\x9b", out)
+        self.assertEqual(json.loads(out)["input"], line.decode())
+
+    def test_the_man_pages_jq_example_lists_only_invalid_numbers(self):
+        # Empty lines are null, neither valid nor invalid, so the filter of the man page's example
+        # passes over them.
+        page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                            "quenlor-cli.1.in")
+        with open(page, encoding="utf-8") as f:
+            example = next(line for line in f if "| jq" in line)
+        jq_filter = example.split("'")[1]
+        _, out, _ = run("check", "--json", "--trim", stdin=b"A123456789\n\nA123456780\n  \nABC\n")
+        listed = subprocess.run(["jq", "-c", jq_filter], input=out, capture_output=True,
+                                check=True).stdout
+        self.assertEqual([json.loads(line)["input"] for line in listed.splitlines()],
+                         ["A123456780", "ABC"])
+
     def test_exit_status_as_for_tab_output(self):
         self.assertEqual(self.check_json(b"A123456789", b"")[0], 0)
         self.assertEqual(self.check_json(b"A123456789", b"A123456780")[0], 1)
+
+
+class CheckCompact(TempFiles):
+    """--compact: numbers as people write and paste them, judged as the bare number."""
+
+    # Each written form and the number it compacts to.
+    FORMS = [
+        ("A123456(3)", "A1234563"),
+        ("A123456（３）", "A1234563"),
+        ("A123 456 789", "A123456789"),
+        ("110101-19900307-7774", "110101199003077774"),
+        ("110101 19900307 777x", "11010119900307777X"),
+        ("800101-1234560", "8001011234560"),
+        ("781030-5668081", "7810305668081"),
+        ("a123456789", "A123456789"),
+        ("Ａ１２３４５６７８９", "A123456789"),
+        ("A123456789\u3000", "A123456789"),
+        # Forms that stay unsupported: letters among the digits, two bracketed groups, brackets
+        # not around the last character.
+        ("A12B456789", "A12B456789"),
+        ("A123456(3)(4)", "A123456(3)(4)"),
+        ("A12(34)56", "A12(34)56"),
+    ]
+
+    def check(self, lines, *args):
+        data = "".join(line + "\n" for line in lines).encode()
+        return run("check", "--today", "2025-06-01", "--rules", "current", *args, stdin=data)
+
+    def verdicts(self, numbers):
+        """The verdicts of the bare numbers, checked without --compact."""
+        return [verdict for _, verdict in tab_lines(self.check(numbers)[1])]
+
+    def test_tab_output_keeps_the_line_and_judges_the_number(self):
+        lines = [line for line, _ in self.FORMS]
+        numbers = [number for _, number in self.FORMS]
+        status, out, err = self.check(lines, "--compact")
+        self.assertEqual((status, err), (1, b""))
+        self.assertEqual(tab_lines(out), list(zip(lines, self.verdicts(numbers))))
+        self.assertEqual(tab_lines(out)[0], ("A123456(3)", "「A1234563」是香港身分證字號。"))
+        self.assertEqual(tab_lines(out)[6][1],
+                         "「7810305668081」是一位於「西元 1978 年 10 月 30 日」出生的韓國「男性」"
+                         "外國人登錄號碼。")
+        # Without the option every form is judged as it stands, as before.
+        _, plain, _ = self.check(lines)
+        self.assertEqual(tab_lines(plain), list(zip(lines, self.verdicts(lines))))
+
+    def test_json_gives_the_line_and_the_number(self):
+        lines = [line for line, _ in self.FORMS]
+        _, out, _ = self.check(lines, "--compact", "--json")
+        _, bare, _ = self.check([number for _, number in self.FORMS], "--json")
+        rows = [json.loads(line, object_pairs_hook=list) for line in out.decode().splitlines()]
+        for line, (_, number), row, expected in zip(lines, self.FORMS, rows,
+                                                    bare.decode().splitlines()):
+            with self.subTest(line=line):
+                # "number" right after "input"; the rest is the bare number's line.
+                self.assertEqual(row[:2], [("input", line), ("number", number)])
+                self.assertEqual(row[2:], json.loads(expected, object_pairs_hook=list)[1:])
+        # Without the option there is no "number", and the line is what it always was.
+        _, plain, _ = self.check(lines, "--json")
+        self.assertNotIn(b'"number"', plain)
+        self.assertEqual(json.loads(plain.splitlines()[0])["verdict"], TW_BAD_DIGITS)
+
+    def test_with_trim_and_lines_that_compact_to_nothing(self):
+        lines = ["  a123456789\t", "---", "", " ／ "]
+        status, out, _ = self.check(lines, "--compact", "--trim")
+        # Lines that compact to nothing are no numbers, as empty lines are.
+        self.assertEqual(status, 0)
+        self.assertEqual(tab_lines(out), [("a123456789", TW_VALID), ("---", ""), ("", ""),
+                                          ("／", "")])
+        _, out, _ = self.check(lines, "--compact", "--trim", "--json")
+        self.assertEqual([json.loads(line) for line in out.splitlines()][1],
+                         {"input": "---", "number": "", "kind": None, "valid": None,
+                          "rules": "current", "lang": "zh-Hant", "verdict": "", "faults": []})
+
+    def test_long_lines_are_judged_as_they_stand(self):
+        # Up to 256 bytes a line is compacted; a longer one, however many blanks it holds, and a
+        # line longer than a chunk (written as it streams past) are judged as they stand.
+        short = " " * 240 + "A123456789"
+        longer = " " * 250 + "A123456789"
+        streamed = " " * 300_000 + "A123456789"
+        data = (short + "\n" + longer + "\n" + streamed + "\nA123456(3)\n").encode()
+        path = self.write("long", data)
+        for args in ((), ("--json",)):
+            with self.subTest(args=args):
+                from_file = run("check", "--compact", *args, path)
+                from_pipe = run("check", "--compact", *args, stdin=data,
+                                env={"TMPDIR": self._dir.name})
+                self.assertEqual(from_file, from_pipe)
+                status, out, _ = from_file
+                self.assertEqual(status, 1)
+                if not args:
+                    self.assertEqual(tab_lines(out), [
+                        (short, TW_VALID), (longer, unsupported(longer)),
+                        (streamed, unsupported(streamed)), ("A123456(3)", "「A1234563」是香港身分證字號。")])
+                    continue
+                rows = [json.loads(line) for line in out.splitlines()]
+                self.assertEqual([(row["input"], row["number"], row["valid"]) for row in rows], [
+                    (short, "A123456789", True), (longer, longer, False),
+                    (streamed, streamed, False), ("A123456(3)", "A1234563", True)])
+                self.assertEqual(rows[2]["verdict"], unsupported(streamed))
 
 
 class CheckToday(unittest.TestCase):

@@ -93,7 +93,7 @@ describe('check and checkMany', () => {
           verdict: '您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入....',
         },
       },
-      { text: '', result: { input: '', kind: null, valid: false, rules: 'classic', verdict: '' } },
+      { text: '', result: { input: '', kind: null, valid: null, rules: 'classic', verdict: '' } },
     ];
     for (const { text, result } of cases) {
       assert.deepEqual(quenlor.check(text, { today: TODAY }), result, text);

@@ -211,6 +211,15 @@ std::size_t Utf8SizeOfUnits(std::string_view text, std::uint32_t units) {
                                  static_cast<std::size_t>(written.end - a.verdict.data()));
   // The fields' texts besides the input and the verdict are short words, dates and numbers.
   TapeWriter tape(a, text.size() + verdict.size() + 256);
+  if (text.empty()) {
+    // No number, neither valid nor invalid: its validity is null, as in the command line's JSON.
+    tape.Text(quenlor::Field::kInput, text, quenlor::TextSource::kTyped);
+    tape.Null(quenlor::Field::kKind);
+    tape.Null(quenlor::Field::kValid);
+    tape.Text(quenlor::Field::kRules, quenlor::RulesName(judging.rules), quenlor::TextSource::kOwn);
+    tape.Text(quenlor::Field::kVerdict, verdict, quenlor::TextSource::kOwn);
+    return;
+  }
   quenlor::VisitFields(text, verdict, written.facts, tape);
 }
 

@@ -22,8 +22,8 @@ export interface CheckResult {
   input: string;
   /** The kind, chosen by the number's length; null for a length no kind has, or "". */
   kind: NumberKind | null;
-  /** The verdict is a success sentence. */
-  valid: boolean;
+  /** The verdict is a success sentence; null for "", which is no number. */
+  valid: boolean | null;
   /** The rules the number was judged by. */
   rules: Rules;
   /** The one Traditional Chinese sentence; "" for the empty text. */
@@ -42,7 +42,10 @@ export interface CheckResult {
   form?: '2021' | 'legacy';
   /** The holder's category on a resident certificate of the 2021 form. */
   category?: 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
-  /** The right check character, when it is the number's only fault. */
+  /**
+   * The right check character: when it is the number's only fault, and by today's rules also on
+   * a valid Korean number whose last digit is not its check digit (check_digit 'absent-or-wrong').
+   */
   expected_check?: string;
   /** Korea, by today's rules: whether the last digit is the check digit. */
   check_digit?: 'valid' | 'absent-or-wrong';
