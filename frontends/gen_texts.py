@@ -150,6 +150,7 @@ def button_html(button):
 def html_places(texts):
     places = {"title": escape(texts["title"]),
               "start_text": escape("\n".join(texts["start_text"]), quote=False),
+              "start_text.rows": str(len(texts["start_text"])),
               "kind_options": "\n".join(f"        <option>{escape(kind['label'])}</option>"
                                         for kind in texts["kinds"]).lstrip()}
     for key in CAPTIONS:
