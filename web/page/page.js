@@ -294,6 +294,8 @@
     btnMake.addEventListener('click', btnMakeClick);
     byId('btnErrorOk').addEventListener('click', () => dlgError.close());
     alignInitialText();
+    // The result area's face shrinks on narrow screens; its tab stops follow.
+    window.addEventListener('resize', alignInitialText);
     edtId.focus();
 
     const failed = (error) => {

@@ -582,6 +582,65 @@ describe('layouts', () => {
     });
   }
 
+  // How the page lays out what the window shows: how many lines each line of the result area
+  // takes (measured on a copy of its text in its face, width and tab stops), how wide the
+  // closed type box's longest item is beside the room it has, and what lies outside the view.
+  async function shownWhole() {
+    return page.evaluate(() => {
+      const meoShow = document.getElementById('meoShow');
+      const style = getComputedStyle(meoShow);
+      const copy = document.createElement('div');
+      for (const property of ['font', 'lineHeight', 'tabSize', 'whiteSpace', 'overflowWrap', 'wordBreak', 'letterSpacing']) {
+        copy.style[property] = style[property];
+      }
+      const room = meoShow.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      Object.assign(copy.style, { position: 'absolute', visibility: 'hidden', width: room + 'px', padding: '0' });
+      document.body.append(copy);
+      const lineHeight = (text) => {
+        copy.textContent = text;
+        return copy.getBoundingClientRect().height;
+      };
+      const one = lineHeight('0');
+      const wrapped = meoShow.value.split('\n').filter((line) => lineHeight(line) > one * 1.5);
+      copy.remove();
+
+      const cbxType = document.getElementById('cbxType');
+      const box = getComputedStyle(cbxType);
+      const context = document.createElement('canvas').getContext('2d');
+      context.font = box.font;
+      const widest = Math.max(...Array.from(cbxType.options, (option) => context.measureText(option.text).width));
+      const typeRoom = cbxType.clientWidth - parseFloat(box.paddingLeft) - parseFloat(box.paddingRight);
+
+      const outside = [];
+      for (const id of ['gbxId', 'edtId', 'btnCheck', 'btnCut', 'btnClean', 'gbxMake', 'lblType', 'cbxType', 'btnMake', 'gbxShow', 'meoShow']) {
+        const place = document.getElementById(id).getBoundingClientRect();
+        if (place.left < 0 || place.right > window.innerWidth) outside.push(`${id} ${place.left}..${place.right}`);
+      }
+      const root = document.documentElement;
+      return { wrapped, widest, typeRoom, outside, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
+        width: window.innerWidth, height: window.innerHeight, resultHeight: meoShow.clientHeight };
+    });
+  }
+
+  test('at the window\'s size shows the start text and the type box whole, without scrolling', async () => {
+    await openPage({ width: 328, height: 376 });
+    const shown = await shownWhole();
+    assert.deepEqual(shown.wrapped, []);
+    assert.ok(shown.widest <= shown.typeRoom, `${shown.widest} > ${shown.typeRoom}`);
+    assert.deepEqual(shown.outside, []);
+    assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
+    assert.ok(shown.scrollHeight <= shown.height, `${shown.scrollHeight} > ${shown.height}`);
+    assert.ok(shown.resultHeight >= 150, `the result area is ${shown.resultHeight} pixels high`);
+  });
+
+  test('at 240 pixels wide lets nothing overflow', async () => {
+    await openPage({ width: 240, height: 640, isMobile: true, hasTouch: true });
+    const shown = await shownWhole();
+    assert.deepEqual(shown.outside, []);
+    assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
+    assert.deepEqual(shown.wrapped, []);
+  });
+
   test('the screenshot of the README, after checking A123456789', async () => {
     await openPage({ width: 560, height: 760 });
     await page.keyboard.type('a123456789');
