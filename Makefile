@@ -115,6 +115,7 @@ tidy: build
 # from tools/lint/package-lock.json whenever the lock file changes; needs Node.js and npm.
 ESLINT_DEPS = tools/lint/node_modules/.installed
 $(ESLINT_DEPS): tools/lint/package.json tools/lint/package-lock.json
+	@command -v npm >/dev/null || { echo "make eslint: needs Node.js 20 or later with npm on PATH" >&2; exit 1; }
 	cd tools/lint && npm_config_update_notifier=false npm ci --no-audit --no-fund --prefer-offline
 	touch $@
 
