@@ -27,6 +27,9 @@ class LoadTest(unittest.TestCase):
             ("no {number} in the Cut message", lambda t: t.update(cut_message="已經")),
             ("a missing caption", lambda t: t["captions"].pop("gbxShow")),
             ("a limit of nothing", lambda t: t.update(max_id_bytes=0)),
+            ("a colour beyond 255", lambda t: t["colours"]["gbxId"].update(text=[256, 0, 0])),
+            ("a colour of no role", lambda t: t["colours"]["gbxId"].update(border=[0, 0, 0])),
+            ("a window without a height", lambda t: t["window_size"].update(height=None)),
         ]
         for name, spoil in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:
@@ -61,6 +64,13 @@ class RenderTest(unittest.TestCase):
     def test_an_unknown_place_in_the_page_is_refused(self):
         with self.assertRaises(gen_texts.TextsError):
             gen_texts.render_html("{{captions.nothing}}", self.texts)
+
+    def test_the_colours_are_the_same_in_the_header_and_the_style(self):
+        header = gen_texts.render_cpp(self.texts)
+        style = gen_texts.render_css(self.texts)
+        self.assertIn("inline constexpr Colour kGbxIdText = {145, 0, 145};", header)
+        self.assertIn("  --gbxId-text: rgb(145, 0, 145);", style)
+        self.assertEqual(header.count("inline constexpr Colour "), style.count("  --"))
 
     def test_the_script_defines_the_texts(self):
         script = gen_texts.render_js(self.texts)

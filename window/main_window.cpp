@@ -68,9 +68,9 @@ const MakeRow* MakeRowOf(int index) {
   return row == std::end(kMakeRows) ? nullptr : row;
 }
 
-void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
+void SetColour(QWidget* widget, QPalette::ColorRole role, const texts::Colour& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(role, colour);
+  palette.setColor(role, QColor(colour.red, colour.green, colour.blue));
   widget->setPalette(palette);
 }
 
@@ -141,9 +141,9 @@ TfrmMain::TfrmMain(QWidget* parent)
       lblType(new QLabel(texts::kLblTypeCaption, gbxMake)) {
   setWindowTitle(kApplicationTitle);
   setWindowIcon(ProgramIcon());
-  setFixedSize(328, 376);
+  setFixedSize(texts::kWindowWidth, texts::kWindowHeight);
   move(screen()->availableGeometry().center() - rect().center());
-  SetColour(this, QPalette::Window, QColor(216, 226, 245));
+  SetColour(this, QPalette::Window, texts::kWindowBackground);
 
   // Places and sizes in pixels at 96 dpi; the toolkit scales them on denser screens.
   gbxId->setGeometry(8, 8, 313, 89);
@@ -158,13 +158,13 @@ TfrmMain::TfrmMain(QWidget* parent)
   gbxShow->setGeometry(8, 168, 313, 201);
   meoShow->setGeometry(8, 20, 297, 173);
 
-  SetColour(gbxId, QPalette::WindowText, QColor(145, 0, 145));
-  SetColour(gbxMake, QPalette::WindowText, QColor(232, 0, 0));
-  SetColour(gbxShow, QPalette::WindowText, QColor(0, 153, 0));
-  SetColour(lblType, QPalette::WindowText, QColor(128, 0, 0));
+  SetColour(gbxId, QPalette::WindowText, texts::kGbxIdText);
+  SetColour(gbxMake, QPalette::WindowText, texts::kGbxMakeText);
+  SetColour(gbxShow, QPalette::WindowText, texts::kGbxShowText);
+  SetColour(lblType, QPalette::WindowText, texts::kLblTypeText);
 
-  SetColour(edtId, QPalette::Base, QColor(238, 255, 232));
-  SetColour(edtId, QPalette::Text, QColor(0, 0, 202));
+  SetColour(edtId, QPalette::Base, texts::kEdtIdBackground);
+  SetColour(edtId, QPalette::Text, texts::kEdtIdText);
   edtId->setValidator(new IdNumberValidator(edtId));
   // A named input method cannot be chosen here; the hints ask for half-width Latin input.
   edtId->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
@@ -185,10 +185,10 @@ TfrmMain::TfrmMain(QWidget* parent)
   }
   cbxType->setCurrentIndex(-1);
   for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base}) {
-    SetColour(cbxType, role, QColor(255, 238, 255));
+    SetColour(cbxType, role, texts::kCbxTypeBackground);
   }
   for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
-    SetColour(cbxType, role, Qt::black);
+    SetColour(cbxType, role, texts::kCbxTypeText);
   }
   btnMake->setEnabled(false);
   for (QPushButton* button : {btnCheck, btnCut, btnClean, btnMake}) {
@@ -204,8 +204,8 @@ TfrmMain::TfrmMain(QWidget* parent)
   meoShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   meoShow->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   meoShow->setTabStopDistance(AligningTabWidth(QFontMetricsF(meoShow->font())));
-  SetColour(meoShow, QPalette::Base, QColor(255, 255, 223));
-  SetColour(meoShow, QPalette::Text, QColor(0, 0, 136));
+  SetColour(meoShow, QPalette::Base, texts::kMeoShowBackground);
+  SetColour(meoShow, QPalette::Text, texts::kMeoShowText);
   meoShow->setPlainText(StartText());
 
   // Object names as in the code, for tests and debugging tools.

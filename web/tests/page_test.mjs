@@ -18,7 +18,7 @@ const GROUPS = [TEXTS.captions.gbxId, TEXTS.captions.gbxMake, TEXTS.captions.gbx
 const BUTTONS = ['btnCheck', 'btnCut', 'btnClean', 'btnMake'];
 const cutMessage = (number) => TEXTS.cut_message.replace('{number}', () => number);
 const TAIWAN_VERDICT = '「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。';
-const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'quenlor.js', 'quenlor.svg', 'texts.js'];
+const PAGE_FILES = ['index.html', 'page.css', 'colours.css', 'page.js', 'quenlor.js', 'quenlor.svg', 'texts.js'];
 
 // The browser: QUENLOR_CHROMIUM, or chromium found on PATH.
 function chromium() {
@@ -206,15 +206,16 @@ describe('the page', () => {
         meoShow: [style('#meoShow').backgroundColor, style('#meoShow').color],
       };
     });
+    const colour = (control, role) => `rgb(${TEXTS.colours[control][role].join(', ')})`;
     assert.deepEqual(colours, {
-      window: 'rgb(216, 226, 245)',
-      gbxId: 'rgb(145, 0, 145)',
-      gbxMake: 'rgb(232, 0, 0)',
-      gbxShow: 'rgb(0, 153, 0)',
-      lblType: 'rgb(128, 0, 0)',
-      edtId: ['rgb(238, 255, 232)', 'rgb(0, 0, 202)', '700'],
-      cbxType: ['rgb(255, 238, 255)', 'rgb(0, 0, 0)'],
-      meoShow: ['rgb(255, 255, 223)', 'rgb(0, 0, 136)'],
+      window: colour('window', 'background'),
+      gbxId: colour('gbxId', 'text'),
+      gbxMake: colour('gbxMake', 'text'),
+      gbxShow: colour('gbxShow', 'text'),
+      lblType: colour('lblType', 'text'),
+      edtId: [colour('edtId', 'background'), colour('edtId', 'text'), '700'],
+      cbxType: [colour('cbxType', 'background'), colour('cbxType', 'text')],
+      meoShow: [colour('meoShow', 'background'), colour('meoShow', 'text')],
     });
   });
 
@@ -623,7 +624,7 @@ describe('layouts', () => {
   }
 
   test('at the window\'s size shows the start text and the type box whole, without scrolling', async () => {
-    await openPage({ width: 328, height: 376 });
+    await openPage(TEXTS.window_size);
     const shown = await shownWhole();
     assert.deepEqual(shown.wrapped, []);
     assert.ok(shown.widest <= shown.typeRoom, `${shown.widest} > ${shown.typeRoom}`);

@@ -79,8 +79,15 @@ QString ButtonName(const char* button) {
   return Texts()["buttons"].toObject()[button].toObject()["caption"].toString();
 }
 
-const QColor kWindowColour(216, 226, 245);
-const QColor kTypeColour(255, 238, 255);
+// A colour of the shared texts: `role` ("background" or "text") of `control`.
+QColor Colour(const char* control, const char* role) {
+  const QJsonArray rgb = Texts()["colours"].toObject()[control].toObject()[role].toArray();
+  return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+}
+
+const QColor kWindowColour = Colour("window", "background");
+const QColor kTypeColour = Colour("cbxType", "background");
+const QColor kTypeTextColour = Colour("cbxType", "text");
 
 // How many pixels of `image` have exactly the colour `colour`.
 int CountPixels(const QImage& image, QColor colour) {
@@ -160,7 +167,8 @@ void TfrmMainTest::cleanup() {
 
 void TfrmMainTest::startState() {
   QCOMPARE(form->windowTitle(), Title());
-  QCOMPARE(form->size(), QSize(328, 376));
+  const QJsonObject size = Texts()["window_size"].toObject();
+  QCOMPARE(form->size(), QSize(size["width"].toInt(), size["height"].toInt()));
   QCOMPARE(form->minimumSize(), form->maximumSize());
   QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
@@ -278,7 +286,7 @@ void TfrmMainTest::typeBoxColours() {
     QCOMPARE(box->palette().color(role), kTypeColour);
   }
   for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
-    QCOMPARE(box->palette().color(role), QColor(Qt::black));
+    QCOMPARE(box->palette().color(role), kTypeTextColour);
   }
   // Flat: inside its border the empty box is one colour but for the arrow.
   const QImage closed = box->grab().toImage();
@@ -294,10 +302,10 @@ void TfrmMainTest::typeBoxColours() {
   QAbstractItemView* list = box->view();
   QTRY_VERIFY(list->isVisible());
   QCOMPARE(list->palette().color(QPalette::Base), kTypeColour);
-  QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+  QCOMPARE(list->palette().color(QPalette::Text), kTypeTextColour);
   const QImage open = list->viewport()->grab().toImage();
   QCOMPARE(open.pixelColor(open.width() - 3 * ratio, open.height() - 3 * ratio), kTypeColour);
-  QVERIFY(CountPixels(open, Qt::black) > 0);
+  QVERIFY(CountPixels(open, kTypeTextColour) > 0);
   box->hidePopup();
 }
 
@@ -337,9 +345,9 @@ void TfrmMainTest::smallTextReachesItsColour() {
   const QStringList ming = {"新細明體", "PMingLiU", "AR PL UMing TW"};
   if (!ming.contains(QFontInfo(form->meoShow->font()).family())) QSKIP("no Ming face here");
   const QImage text = form->meoShow->viewport()->grab().toImage();
-  QVERIFY(CountPixels(text, QColor(0, 0, 136)) > 500);
+  QVERIFY(CountPixels(text, Colour("meoShow", "text")) > 500);
   const QImage caption = form->gbxId->grab(QRect(0, 0, 80, 20)).toImage();
-  QVERIFY(CountPixels(caption, QColor(145, 0, 145)) > 50);
+  QVERIFY(CountPixels(caption, Colour("gbxId", "text")) > 50);
   // The bold Latin face of the field stays smoothed.
   QVERIFY(!(form->edtId->font().styleStrategy() & QFont::NoAntialias));
 }
