@@ -25,6 +25,29 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # How long a launch may take to show its window before it is given up, in seconds.
 limit=${QUENLOR_STARTUP_LIMIT:-5}
 
+# Ends the processes "$@" with SIGTERM, and with SIGKILL those still there 2 seconds later, so
+# that no launch can hold up the run.
+alive() {
+  local pid
+  for pid; do kill -0 "$pid" 2>/dev/null && return 0; done
+  return 1
+}
+stop() {
+  local pid tries
+  kill "$@" 2>/dev/null || true
+  for ((tries = 0; tries < 20; ++tries)); do
+    alive "$@" || break
+    sleep 0.1
+  done
+  for pid; do
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "process $pid did not end on SIGTERM within 2 s; killed" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done
+  wait "$@" 2>/dev/null || true
+}
+
 # Prints "milliseconds kilobytes" for one launch of the command "$@", or nothing when its window
 # is not seen within $limit seconds; the reason goes to standard error and the run goes on.
 measure() {
@@ -57,8 +80,7 @@ measure() {
   if [[ -z "$mapped" ]] && xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
     seen="its window is mapped but xev did not report it"
   fi
-  kill "$pid" "$WATCH_PID" 2>/dev/null || true
-  wait "$pid" "$WATCH_PID" 2>/dev/null || true
+  stop "$pid" "$WATCH_PID"
   if [[ -z "$mapped" ]]; then
     echo "$*: no window seen within $limit s ($seen); this launch is left out" >&2
     return 0
