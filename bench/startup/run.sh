@@ -25,13 +25,15 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # How long a launch may take to show its window before it is given up, in seconds.
 limit=${QUENLOR_STARTUP_LIMIT:-5}
 
-# Ends the processes "$@" with SIGTERM, and with SIGKILL those still there 2 seconds later, so
-# that no launch can hold up the run.
+# Whether any of the processes "$@" is still there.
 alive() {
   local pid
   for pid; do kill -0 "$pid" 2>/dev/null && return 0; done
   return 1
 }
+
+# Ends the processes "$@" with SIGTERM, and with SIGKILL those still there 2 seconds later, so
+# that no launch can hold up the run.
 stop() {
   local pid tries
   kill "$@" 2>/dev/null || true
