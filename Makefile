@@ -1,6 +1,7 @@
 # Entry points for people and CI. Every target installs what it needs first.
 #   make run    build and start the window
 #   make test   build and run the whole test suite, then the sanitizer build, the fuzzer and lint
+#   make lint   clang-tidy on every C++ folder, ESLint on the JavaScript, clang-format's check
 #   make package  build the Debian package, build/quenlor_<version>_<arch>.deb
 #   make web    the engine in WebAssembly, the npm package and the page, in build-web/
 BUILD ?= build
@@ -26,7 +27,7 @@ WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 
 .PHONY: all setup setup-web configure build test run package format clean
-.PHONY: sanitize fuzz fuzz-long lint tidy format-check bench
+.PHONY: sanitize fuzz fuzz-long lint tidy eslint format-check bench
 .PHONY: web web-test web-bench web-screenshot
 
 all: build
@@ -92,14 +93,34 @@ fuzz-long:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(LONG_FUZZ_SECONDS) \
 	  CHECK_FUZZ_SECONDS=$(LONG_FUZZ_SECONDS)
 
-lint: tidy format-check
+lint: tidy eslint format-check
 
-# Needs the build's compile_commands.json (and anything the build generates). clang-tidy's own
+# clang-tidy (.clang-tidy) on every C++ source: engine/, tables/, cli/ and window/ (its tests
+# included) through the build's compile_commands.json, so it needs the build and what the build
+# generates. web/wasm/, which emscripten compiles, is linted with the native compiler's flags
+# (C++20, the top of the tree on the include path): it is plain C++ over the engine, and the web
+# build's commands would name em++, whose own headers clang-tidy does not know. clang-tidy's own
 # tally of suppressed warnings goes to a log, shown only when a check fails.
+TIDY_LOG = $(BUILD)/clang-tidy.log
 tidy: build
-	git ls-files 'engine/*.cpp' 'tables/*.cpp' | xargs -P $(JOBS) -n 1 \
-	  clang-tidy -p $(BUILD) --quiet 2>$(BUILD)/clang-tidy.log \
-	  || { grep -v 'warnings\? generated' $(BUILD)/clang-tidy.log; exit 1; }
+	@: > $(TIDY_LOG)
+	git ls-files 'engine/*.cpp' 'tables/*.cpp' 'cli/*.cpp' 'window/*.cpp' | xargs -P $(JOBS) -n 1 \
+	  clang-tidy -p $(BUILD) --quiet 2>>$(TIDY_LOG) \
+	  || { grep -v 'warnings\? generated' $(TIDY_LOG); exit 1; }
+	git ls-files 'web/wasm/*.cpp' | xargs -P $(JOBS) -I '{}' \
+	  clang-tidy --quiet '{}' -- -std=c++20 -I. 2>>$(TIDY_LOG) \
+	  || { grep -v 'warnings\? generated' $(TIDY_LOG); exit 1; }
+
+# ESLint (eslint.config.mjs) on every JavaScript file, installed by npm into tools/lint/node_modules
+# from tools/lint/package-lock.json whenever the lock file changes; needs Node.js and npm.
+ESLINT_DEPS = tools/lint/node_modules/.installed
+$(ESLINT_DEPS): tools/lint/package.json tools/lint/package-lock.json
+	@command -v npm >/dev/null || { echo "make eslint: needs Node.js 20 or later with npm on PATH" >&2; exit 1; }
+	cd tools/lint && npm_config_update_notifier=false npm ci --no-audit --no-fund --prefer-offline
+	touch $@
+
+eslint: $(ESLINT_DEPS)
+	tools/lint/node_modules/.bin/eslint --max-warnings 0 .
 
 format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
@@ -117,4 +138,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) tools/lint/node_modules

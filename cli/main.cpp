@@ -324,5 +324,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     quenlor::cli::PrintError("out of memory");
     return 2;
+  } catch (const std::exception& error) {
+    // Whatever else Run lets out ends the program with its message, not through std::terminate.
+    quenlor::cli::PrintError(error.what());
+    return 2;
   }
 }

@@ -21,7 +21,7 @@ Run from the top of the repository:
 
     python3 tables/gen_china_counties.py
 
-which reads ../shared/data/gb2260/mca-199912.tsv beside the repository and rewrites
+which reads tables/data/gb2260/mca-199912.tsv and rewrites
 tables/china_county_table.cpp; --input and --output name other files.
 
 Only the standard library is used; OpenCC is run as the `opencc` program.
@@ -36,7 +36,7 @@ from pathlib import Path
 
 COMMAND = "python3 tables/gen_china_counties.py"
 TABLES = Path(__file__).resolve().parent
-DEFAULT_INPUT = Path("..", "shared", "data", "gb2260", "mca-199912.tsv")
+DEFAULT_INPUT = Path("tables", "data", "gb2260", "mca-199912.tsv")
 DEFAULT_OUTPUT = Path("tables", "china_county_table.cpp")
 
 MUNICIPALITIES = ("11", "12", "31", "50")

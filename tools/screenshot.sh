@@ -18,7 +18,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quenlor v3\.0$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quenlor v[0-9.]*$' | head -n 1)
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool type --delay 40 a123456789

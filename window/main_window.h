@@ -2,7 +2,9 @@
 // command with its type list, and the result area.
 #pragma once
 
-#include <QFont>
+#include "window/front_end_texts.h"
+#include "window/window_style.h"
+
 #include <QWidget>
 
 #include <exception>
@@ -15,12 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The window's caption, the application's title and the caption of its error boxes.
-inline constexpr char kApplicationTitle[] = "Quenlor v3.0";
-
-// The Ming face, 新細明體 at 15 pixels or its stand-in, in which every control but the input field
-// shows its text. The program makes it the application's default, for the error box and for what
-// the toolkit lays out before a control takes its own face.
-QFont ChineseFont();
+inline constexpr const char* kApplicationTitle = quenlor::texts::kTitle;
 
 // Shows the message of `error` in a modal error box captioned kApplicationTitle, over the active
 // window if there is one, and returns when the user closes the box.

@@ -1,15 +1,29 @@
-// The page's handlers: the window's commands on the package's engine (the global `quenlor`).
-// Names follow the window's: edtIdChange, edtIdKeyPress, btnCheckClick, btnCutClick,
-// btnCleanClick, cbxTypeChange, btnMakeClick.
+// The page's handlers: the window's commands on the package's engine (the global `quenlor`),
+// with the texts and settings that the page shares with the window (the global `quenlorTexts`,
+// texts.js, written out of frontends/texts.json). Names follow the window's: edtIdChange,
+// edtIdKeyPress, btnCheckClick, btnCutClick, btnCleanClick, cbxTypeChange, btnMakeClick.
 (function () {
   'use strict';
 
+  const texts = quenlorTexts;
   // The longest ID number the field holds, in bytes of its code-page-950 form.
-  const MAX_ID_LENGTH = 18;
+  const MAX_ID_LENGTH = texts.max_id_bytes;
   // The kinds of cbxType's items, in their order.
-  const MAKE_KINDS = ['tw', 'hk', 'cn', 'kr'];
+  const MAKE_KINDS = texts.kinds.map((item) => item.kind);
   // The characters the key filter lets into the field; Enter is decided before.
-  const PASSING = /^[0-9A-Za-z.]$/;
+  const PASSING_CHARACTERS = new Set(Array.from(texts.key_filter.characters));
+  const passes = (c) => PASSING_CHARACTERS.has(c);
+  // The letters that pass the filter with Ctrl (copy and paste), in lower case as keys give them.
+  const PASSING_CONTROL_LETTERS = new Set(
+    texts.key_filter.controls
+      .filter((control) => control.startsWith('Ctrl+'))
+      .map((control) => control.slice(5).toLowerCase()),
+  );
+  const BACKSPACE_PASSES = texts.key_filter.controls.includes('Backspace');
+
+  function countedCaption(length) {
+    return length === 0 ? texts.captions.gbxId : texts.captions.gbxIdCounted.replace('{length}', () => String(length));
+  }
 
   const byId = (id) => document.getElementById(id);
   const edtId = byId('edtId');
@@ -77,7 +91,7 @@
   // The counter in the caption of the field's group.
   function edtIdChange() {
     const length = engineReady ? quenlor.codePage950Length(edtId.value) : edtId.value.length;
-    gbxIdCaption.textContent = length === 0 ? '檢查字號' : '檢查字號 (' + length + ')';
+    gbxIdCaption.textContent = countedCaption(length);
   }
 
   function fieldChanged() {
@@ -93,7 +107,7 @@
 
   function keptByFilter(text) {
     return Array.from(text)
-      .filter((c) => PASSING.test(c))
+      .filter(passes)
       .join('');
   }
 
@@ -116,18 +130,18 @@
       return;
     }
     if (key === 'Backspace') {
-      if (event.ctrlKey) event.preventDefault();
+      if (event.ctrlKey || !BACKSPACE_PASSES) event.preventDefault();
       return;
     }
     if (event.ctrlKey) {
-      if (/^[a-z]$/i.test(key) && !/^[cv]$/i.test(key)) event.preventDefault();
+      if (/^[a-z]$/i.test(key) && !PASSING_CONTROL_LETTERS.has(key.toLowerCase())) event.preventDefault();
       return;
     }
     if (key === 'Escape') {
       event.preventDefault();
       return;
     }
-    if (Array.from(key).length === 1 && !PASSING.test(key)) event.preventDefault();
+    if (Array.from(key).length === 1 && !passes(key)) event.preventDefault();
   }
 
   // Text that a touch keyboard or an input method types arrives without a key of its own: only
@@ -154,7 +168,9 @@
   // Alt with the underlined letter of a button's caption presses it, wherever the focus is, as a
   // click does; a disabled button stays as it is. Handled here rather than with accesskey, whose
   // modifiers differ from browser to browser; the physical key counts, whatever it types.
-  const ACCESS_KEYS = { KeyC: btnCheck, KeyX: btnCut, KeyK: btnClean, KeyM: btnMake };
+  const ACCESS_KEYS = Object.fromEntries(
+    [btnCheck, btnCut, btnClean, btnMake].map((button) => ['Key' + texts.buttons[button.id].key, button]),
+  );
 
   function documentKeyDown(event) {
     if (!event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
@@ -204,7 +220,7 @@
     }
     writeClipboard(text).then(
       () => {
-        showResult('已經成功將「' + text + '」這個字串，轉移至剪貼簿中 ....');
+        showResult(texts.cut_message.replace('{number}', () => text));
         edtId.value = '';
         edtIdChange();
         edtId.focus();
@@ -278,6 +294,8 @@
     btnMake.addEventListener('click', btnMakeClick);
     byId('btnErrorOk').addEventListener('click', () => dlgError.close());
     alignInitialText();
+    // The result area's face shrinks on narrow screens; its tab stops follow.
+    window.addEventListener('resize', alignInitialText);
     edtId.focus();
 
     const failed = (error) => {

@@ -7,37 +7,18 @@ import { delimiter, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, beforeEach, describe, test } from 'node:test';
 
-import { cliCheck, setting, testDependency } from './support.mjs';
+import { cliCheck, frontEndTexts, setting, testDependency } from './support.mjs';
 
 const puppeteer = testDependency('puppeteer-core');
 
-const SEPARATOR = '－－－－－－－－－－－－－－－－－－';
-const INITIAL_TEXT = [
-  SEPARATOR,
-  'Quenlor v3.0',
-  SEPARATOR,
-  '１.台灣(Taiwan)\t\t【10 碼】',
-  '２.香港(Hong Kong)\t\t【8, 9 碼】',
-  '３.中國(China)\t\t【18 碼】',
-  '４.韓國(Korea)\t\t【13 碼】',
-  '５.中國(舊字號)\t\t【15 碼】',
-  SEPARATOR,
-  '　支援功能　　台　港　中　韓　舊',
-  SEPARATOR,
-  '檢查正確性：　●　●　●　●　●',
-  '　列出性別：　●　○　●　●　●',
-  '列出出生地：　●　○　●　○　●',
-  '　列出生日：　○　○　●　●　●',
-  '舊字號升碼：　○　○　○　○　●',
-  '　虛擬字號：　●　●　●　●　○',
-  SEPARATOR,
-  '本工具檢查及產生身分證字號，',
-  '虛擬字號由亂數產生，僅供測試，',
-  '請勿用於冒名或任何不法用途。',
-  SEPARATOR,
-].join('\n');
+// The texts the page shares with the window, from their one file.
+const TEXTS = frontEndTexts();
+const INITIAL_TEXT = TEXTS.start_text.join('\n');
+const GROUPS = [TEXTS.captions.gbxId, TEXTS.captions.gbxMake, TEXTS.captions.gbxShow];
+const BUTTONS = ['btnCheck', 'btnCut', 'btnClean', 'btnMake'];
+const cutMessage = (number) => TEXTS.cut_message.replace('{number}', () => number);
 const TAIWAN_VERDICT = '「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。';
-const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'quenlor.js', 'quenlor.svg'];
+const PAGE_FILES = ['index.html', 'page.css', 'colours.css', 'page.js', 'quenlor.js', 'quenlor.svg', 'texts.js'];
 
 // The browser: QUENLOR_CHROMIUM, or chromium found on PATH.
 function chromium() {
@@ -131,7 +112,8 @@ function state() {
   });
 }
 
-const caption = (length) => (length === 0 ? '檢查字號' : `檢查字號 (${length})`);
+const caption = (length) =>
+  (length === 0 ? TEXTS.captions.gbxId : TEXTS.captions.gbxIdCounted.replace('{length}', () => String(length)));
 
 async function withModifier(modifier, key) {
   await page.keyboard.down(modifier);
@@ -181,7 +163,7 @@ describe('the page', () => {
   beforeEach(() => openPage());
 
   test('starts as the window starts', async () => {
-    assert.equal(await page.title(), 'Quenlor v3.0');
+    assert.equal(await page.title(), TEXTS.title);
     const texts = await page.evaluate(() => {
       const text = (selector) => document.querySelector(selector).textContent;
       const types = document.getElementById('cbxType');
@@ -194,13 +176,13 @@ describe('the page', () => {
         scrolled: document.getElementById('meoShow').scrollTop,
       };
     });
-    assert.deepEqual(texts.groups, ['檢查字號', '虛擬字號', '辨識結果']);
-    assert.deepEqual(texts.buttons, ['檢查(C)', '剪下(X)', '清除(K)', '產生(M)']);
-    assert.equal(texts.label, '類別：');
-    assert.deepEqual(texts.items, ['台灣 (Taiwan)', '香港 (Hong Kong)', '中國 (China)', '韓國 (Korea)']);
+    assert.deepEqual(texts.groups, GROUPS);
+    assert.deepEqual(texts.buttons, BUTTONS.map((id) => `${TEXTS.buttons[id].caption}(${TEXTS.buttons[id].key})`));
+    assert.equal(texts.label, TEXTS.captions.lblType);
+    assert.deepEqual(texts.items, TEXTS.kinds.map((kind) => kind.label));
     assert.equal(texts.readOnly, true);
     assert.equal(texts.scrolled, 0);
-    const start = { field: '', caption: '檢查字號', shown: INITIAL_TEXT, focus: 'edtId', selection: [0, 0],
+    const start = { field: '', caption: caption(0), shown: INITIAL_TEXT, focus: 'edtId', selection: [0, 0],
       type: -1, makeEnabled: false, dialog: false };
     assert.deepEqual(await state(), start);
     // Alt+M does nothing while Make is disabled; Alt+C checks the empty field, which changes
@@ -224,15 +206,16 @@ describe('the page', () => {
         meoShow: [style('#meoShow').backgroundColor, style('#meoShow').color],
       };
     });
+    const colour = (control, role) => `rgb(${TEXTS.colours[control][role].join(', ')})`;
     assert.deepEqual(colours, {
-      window: 'rgb(216, 226, 245)',
-      gbxId: 'rgb(145, 0, 145)',
-      gbxMake: 'rgb(232, 0, 0)',
-      gbxShow: 'rgb(0, 153, 0)',
-      lblType: 'rgb(128, 0, 0)',
-      edtId: ['rgb(238, 255, 232)', 'rgb(0, 0, 202)', '700'],
-      cbxType: ['rgb(255, 238, 255)', 'rgb(0, 0, 0)'],
-      meoShow: ['rgb(255, 255, 223)', 'rgb(0, 0, 136)'],
+      window: colour('window', 'background'),
+      gbxId: colour('gbxId', 'text'),
+      gbxMake: colour('gbxMake', 'text'),
+      gbxShow: colour('gbxShow', 'text'),
+      lblType: colour('lblType', 'text'),
+      edtId: [colour('edtId', 'background'), colour('edtId', 'text'), '700'],
+      cbxType: [colour('cbxType', 'background'), colour('cbxType', 'text')],
+      meoShow: [colour('meoShow', 'background'), colour('meoShow', 'text')],
     });
   });
 
@@ -268,8 +251,9 @@ describe('the page', () => {
       for (const child of node.children || []) walk(child);
     };
     walk(tree);
-    for (const expected of ['textbox:身分證字號', 'button:檢查', 'button:剪下', 'button:清除',
-      'combobox:類別', 'button:產生', 'textbox:辨識結果']) {
+    for (const expected of [`textbox:${TEXTS.names.edtId}`,
+      ...BUTTONS.map((id) => `button:${TEXTS.buttons[id].caption}`),
+      `combobox:${TEXTS.names.cbxType}`, `textbox:${TEXTS.captions.gbxShow}`]) {
       assert.ok(named.includes(expected), `${expected} in ${named.join(', ')}`);
     }
     const groups = [];
@@ -277,11 +261,11 @@ describe('the page', () => {
       const node = await page.accessibility.snapshot({ root: await page.$('#' + id), interestingOnly: false });
       groups.push(`${node.role}:${node.name}`);
     }
-    assert.deepEqual(groups, ['group:檢查字號', 'group:虛擬字號', 'group:辨識結果']);
+    assert.deepEqual(groups, GROUPS.map((name) => `group:${name}`));
     // The group's name stays put while its caption counts; verdicts are announced.
     await page.keyboard.type('A1');
     const group = await page.$eval('#gbxId', (e) => e.getAttribute('aria-label'));
-    assert.equal(group, '檢查字號');
+    assert.equal(group, TEXTS.captions.gbxId);
     await page.keyboard.press('Enter');
     assert.equal(await page.$eval('#announce', (e) => [e.getAttribute('role'), e.textContent].join()),
       'status,您輸入的「A1」是錯誤或程式不支援的的身分證字號！請重新輸入....');
@@ -367,7 +351,7 @@ describe('the page', () => {
     const cdp = await page.createCDPSession();
     await cdp.send('Input.imeSetComposition', { text: 'zhong', selectionStart: 5, selectionEnd: 5 });
     await cdp.send('Input.insertText', { text: '中a1-.' });
-    assert.deepEqual([(await state()).field, (await state()).caption], ['A1.', '檢查字號 (3)']);
+    assert.deepEqual([(await state()).field, (await state()).caption], ['A1.', caption(3)]);
   });
 
   test('counts up in the caption with each character typed', async () => {
@@ -436,8 +420,8 @@ describe('the page', () => {
     await page.waitForFunction(() => document.getElementById('edtId').value === '');
     assert.equal(await clipboard(), 'A123456789');
     const after = await state();
-    assert.equal(after.shown, '已經成功將「A123456789」這個字串，轉移至剪貼簿中 ....');
-    assert.equal(after.caption, '檢查字號');
+    assert.equal(after.shown, cutMessage('A123456789'));
+    assert.equal(after.caption, caption(0));
     assert.equal(after.focus, 'edtId');
   });
 
@@ -451,7 +435,7 @@ describe('the page', () => {
     await page.click('#btnCut');
     const after = await state();
     assert.equal(await clipboard(), 'keep');
-    assert.equal(after.shown, '已經成功將「B12」這個字串，轉移至剪貼簿中 ....');
+    assert.equal(after.shown, cutMessage('B12'));
     assert.equal(after.focus, 'edtId');
   });
 
@@ -464,9 +448,9 @@ describe('the page', () => {
     await page.click('#btnCut');
     await page.waitForSelector('#dlgError[open]');
     assert.equal(await page.$eval('#dlgErrorText', (e) => e.textContent), 'Cannot open clipboard');
-    assert.equal(await page.$eval('#dlgErrorTitle', (e) => e.textContent), 'Quenlor v3.0');
+    assert.equal(await page.$eval('#dlgErrorTitle', (e) => e.textContent), TEXTS.title);
     const after = await state();
-    assert.deepEqual([after.field, after.caption, after.shown], ['A1', '檢查字號 (2)', INITIAL_TEXT]);
+    assert.deepEqual([after.field, after.caption, after.shown], ['A1', caption(2), INITIAL_TEXT]);
     await page.click('#btnErrorOk');
     assert.equal((await state()).dialog, false);
   });
@@ -476,11 +460,11 @@ describe('the page', () => {
     await page.keyboard.type('a123456789');
     await page.click('#btnClean');
     const after = await state();
-    assert.deepEqual([after.shown, after.field, after.caption, after.focus], ['', '', '檢查字號', 'edtId']);
+    assert.deepEqual([after.shown, after.field, after.caption, after.focus], ['', '', caption(0), 'edtId']);
     assert.deepEqual([after.type, after.makeEnabled], [2, true]);
     await page.keyboard.type('a1');
     await accessKey('k');
-    assert.deepEqual([(await state()).field, (await state()).caption], ['', '檢查字號']);
+    assert.deepEqual([(await state()).field, (await state()).caption], ['', caption(0)]);
   });
 
   test('choosing a type with the keyboard enables Make', async () => {
@@ -598,6 +582,65 @@ describe('layouts', () => {
       assert.ok(layout.boxes.meoShow.height >= 200);
     });
   }
+
+  // How the page lays out what the window shows: how many lines each line of the result area
+  // takes (measured on a copy of its text in its face, width and tab stops), how wide the
+  // closed type box's longest item is beside the room it has, and what lies outside the view.
+  async function shownWhole() {
+    return page.evaluate(() => {
+      const meoShow = document.getElementById('meoShow');
+      const style = getComputedStyle(meoShow);
+      const copy = document.createElement('div');
+      for (const property of ['font', 'lineHeight', 'tabSize', 'whiteSpace', 'overflowWrap', 'wordBreak', 'letterSpacing']) {
+        copy.style[property] = style[property];
+      }
+      const room = meoShow.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      Object.assign(copy.style, { position: 'absolute', visibility: 'hidden', width: room + 'px', padding: '0' });
+      document.body.append(copy);
+      const lineHeight = (text) => {
+        copy.textContent = text;
+        return copy.getBoundingClientRect().height;
+      };
+      const one = lineHeight('0');
+      const wrapped = meoShow.value.split('\n').filter((line) => lineHeight(line) > one * 1.5);
+      copy.remove();
+
+      const cbxType = document.getElementById('cbxType');
+      const box = getComputedStyle(cbxType);
+      const context = document.createElement('canvas').getContext('2d');
+      context.font = box.font;
+      const widest = Math.max(...Array.from(cbxType.options, (option) => context.measureText(option.text).width));
+      const typeRoom = cbxType.clientWidth - parseFloat(box.paddingLeft) - parseFloat(box.paddingRight);
+
+      const outside = [];
+      for (const id of ['gbxId', 'edtId', 'btnCheck', 'btnCut', 'btnClean', 'gbxMake', 'lblType', 'cbxType', 'btnMake', 'gbxShow', 'meoShow']) {
+        const place = document.getElementById(id).getBoundingClientRect();
+        if (place.left < 0 || place.right > window.innerWidth) outside.push(`${id} ${place.left}..${place.right}`);
+      }
+      const root = document.documentElement;
+      return { wrapped, widest, typeRoom, outside, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
+        width: window.innerWidth, height: window.innerHeight, resultHeight: meoShow.clientHeight };
+    });
+  }
+
+  test('at the window\'s size shows the start text and the type box whole, without scrolling', async () => {
+    await openPage(TEXTS.window_size);
+    const shown = await shownWhole();
+    assert.deepEqual(shown.wrapped, []);
+    assert.ok(shown.widest <= shown.typeRoom, `${shown.widest} > ${shown.typeRoom}`);
+    assert.deepEqual(shown.outside, []);
+    assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
+    assert.ok(shown.scrollHeight <= shown.height, `${shown.scrollHeight} > ${shown.height}`);
+    assert.ok(shown.resultHeight >= 150, `the result area is ${shown.resultHeight} pixels high`);
+  });
+
+  test('at 240 pixels wide lets nothing overflow', async () => {
+    await openPage({ width: 240, height: 640, isMobile: true, hasTouch: true });
+    const shown = await shownWhole();
+    assert.deepEqual(shown.outside, []);
+    assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
+    assert.deepEqual(shown.wrapped, []);
+  });
 
   test('the screenshot of the README, after checking A123456789', async () => {
     await openPage({ width: 560, height: 760 });

@@ -1,5 +1,6 @@
 // What the package's and the page's tests share: where the build put things (ctest passes them
-// in the environment), the command line as the reference, and the program's version.
+// in the environment), the command line as the reference, the program's version and the texts
+// the page shares with the window.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -7,6 +8,12 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
+
+function environment(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set; run the tests through ctest in the web build`);
+  return value;
+}
 
 export function setting(name) {
   const value = process.env[name] && resolve(process.env[name]);
@@ -55,13 +62,18 @@ export function cliMake(kind, count, seed, today, extra = []) {
   return lines;
 }
 
-// The program's version as npm writes it: the root CMakeLists.txt's project VERSION, with a
-// patch number of 0 where it has none.
+// The program's version as npm writes it, as the build passes it in.
 export function programVersion() {
-  const root = readFileSync(join(here, '..', '..', 'CMakeLists.txt'), 'utf8');
-  const match = /project\(Quenlor VERSION (\d+)\.(\d+)(?:\.(\d+))?/.exec(root);
-  if (!match) throw new Error('no project VERSION in CMakeLists.txt');
-  return `${match[1]}.${match[2]}.${match[3] ?? 0}`;
+  return environment('QUENLOR_PACKAGE_VERSION');
+}
+
+// The texts and settings that the page shares with the window, from their one file, with the
+// program's version and the title filled in.
+export function frontEndTexts() {
+  const texts = JSON.parse(readFileSync(join(here, '..', '..', 'frontends', 'texts.json'), 'utf8'));
+  texts.title = texts.title.replace('{version}', () => environment('QUENLOR_VERSION'));
+  texts.start_text = texts.start_text.map((line) => line.replace('{title}', () => texts.title));
+  return texts;
 }
 
 // Spoilt copies of a valid number: its check character changed, a digit in the middle changed,

@@ -9,7 +9,11 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,37 +30,64 @@
 
 namespace {
 
-const QString kSeparator = "－－－－－－－－－－－－－－－－－－";
+// The front ends' shared texts, read from the file that the window's own header is written from.
+QJsonObject ReadTexts() {
+  QFile file(QUENLOR_TEXTS_JSON);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", QUENLOR_TEXTS_JSON);
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
 
-// clang-format off
-const QStringList kInitialLines = {
-    kSeparator,
-    "Quenlor v3.0",
-    kSeparator,
-    "１.台灣(Taiwan)\t\t【10 碼】",
-    "２.香港(Hong Kong)\t\t【8, 9 碼】",
-    "３.中國(China)\t\t【18 碼】",
-    "４.韓國(Korea)\t\t【13 碼】",
-    "５.中國(舊字號)\t\t【15 碼】",
-    kSeparator,
-    "　支援功能　　台　港　中　韓　舊",
-    kSeparator,
-    "檢查正確性：　●　●　●　●　●",
-    "　列出性別：　●　○　●　●　●",
-    "列出出生地：　●　○　●　○　●",
-    "　列出生日：　○　○　●　●　●",
-    "舊字號升碼：　○　○　○　○　●",
-    "　虛擬字號：　●　●　●　●　○",
-    kSeparator,
-    "本工具檢查及產生身分證字號，",
-    "虛擬字號由亂數產生，僅供測試，",
-    "請勿用於冒名或任何不法用途。",
-    kSeparator,
-};
-// clang-format on
+const QJsonObject& Texts() {
+  static const QJsonObject texts = ReadTexts();
+  return texts;
+}
 
-const QColor kWindowColour(216, 226, 245);
-const QColor kTypeColour(255, 238, 255);
+// The text at `group` and `key` of the shared texts, as captions and gbxId.
+QString Text(const char* group, const char* key) {
+  return Texts()[group].toObject()[key].toString();
+}
+
+QString Title() {
+  return Texts()["title"].toString().replace("{version}", QUENLOR_VERSION);
+}
+
+// The start text, its lines joined by line feeds.
+QString StartText() {
+  QStringList lines;
+  for (const QJsonValue line : Texts()["start_text"].toArray()) {
+    lines << line.toString().replace("{title}", Title());
+  }
+  return lines.join('\n');
+}
+
+// The caption of the field's group while the field holds `length` bytes.
+QString CountedCaption(qsizetype length) {
+  return Text("captions", "gbxIdCounted").replace("{length}", QString::number(length));
+}
+
+QString CutMessage(const QString& number) {
+  return Texts()["cut_message"].toString().replace("{number}", number);
+}
+
+// A button's caption with the mark of its access key, as the window shows it: "檢查(&C)".
+QString ButtonCaption(const char* button) {
+  const QJsonObject entry = Texts()["buttons"].toObject()[button].toObject();
+  return entry["caption"].toString() + "(&" + entry["key"].toString() + ")";
+}
+
+QString ButtonName(const char* button) {
+  return Texts()["buttons"].toObject()[button].toObject()["caption"].toString();
+}
+
+// A colour of the shared texts: `role` ("background" or "text") of `control`.
+QColor Colour(const char* control, const char* role) {
+  const QJsonArray rgb = Texts()["colours"].toObject()[control].toObject()[role].toArray();
+  return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+}
+
+const QColor kWindowColour = Colour("window", "background");
+const QColor kTypeColour = Colour("cbxType", "background");
+const QColor kTypeTextColour = Colour("cbxType", "text");
 
 // How many pixels of `image` have exactly the colour `colour`.
 int CountPixels(const QImage& image, QColor colour) {
@@ -135,20 +166,21 @@ void TfrmMainTest::cleanup() {
 }
 
 void TfrmMainTest::startState() {
-  QCOMPARE(form->windowTitle(), "Quenlor v3.0");
-  QCOMPARE(form->size(), QSize(328, 376));
+  QCOMPARE(form->windowTitle(), Title());
+  const QJsonObject size = Texts()["window_size"].toObject();
+  QCOMPARE(form->size(), QSize(size["width"].toInt(), size["height"].toInt()));
   QCOMPARE(form->minimumSize(), form->maximumSize());
   QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
 
-  QCOMPARE(form->gbxId->title(), "檢查字號");
-  QCOMPARE(form->gbxMake->title(), "虛擬字號");
-  QCOMPARE(form->gbxShow->title(), "辨識結果");
-  QCOMPARE(form->btnCheck->text(), "檢查(&C)");
-  QCOMPARE(form->btnCut->text(), "剪下(&X)");
-  QCOMPARE(form->btnClean->text(), "清除(&K)");
-  QCOMPARE(form->btnMake->text(), "產生(&M)");
-  QCOMPARE(form->lblType->text(), "類別：");
+  QCOMPARE(form->gbxId->title(), Text("captions", "gbxId"));
+  QCOMPARE(form->gbxMake->title(), Text("captions", "gbxMake"));
+  QCOMPARE(form->gbxShow->title(), Text("captions", "gbxShow"));
+  QCOMPARE(form->btnCheck->text(), ButtonCaption("btnCheck"));
+  QCOMPARE(form->btnCut->text(), ButtonCaption("btnCut"));
+  QCOMPARE(form->btnClean->text(), ButtonCaption("btnClean"));
+  QCOMPARE(form->btnMake->text(), ButtonCaption("btnMake"));
+  QCOMPARE(form->lblType->text(), Text("captions", "lblType"));
 
   QCOMPARE(form->edtId->text(), "");
   QCOMPARE(QApplication::focusWidget(), form->edtId);
@@ -156,12 +188,14 @@ void TfrmMainTest::startState() {
 
   QCOMPARE(form->cbxType->currentIndex(), -1);
   QCOMPARE(form->cbxType->currentText(), "");
-  QCOMPARE(form->cbxType->count(), 4);
-  const QStringList items = {"台灣 (Taiwan)", "香港 (Hong Kong)", "中國 (China)", "韓國 (Korea)"};
-  for (int i = 0; i < items.size(); ++i) QCOMPARE(form->cbxType->itemText(i), items[i]);
+  const QJsonArray kinds = Texts()["kinds"].toArray();
+  QCOMPARE(form->cbxType->count(), kinds.size());
+  for (int i = 0; i < kinds.size(); ++i) {
+    QCOMPARE(form->cbxType->itemText(i), kinds[i].toObject()["label"].toString());
+  }
   QVERIFY(!form->btnMake->isEnabled());
 
-  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
+  QCOMPARE(form->meoShow->toPlainText(), StartText());
   QCOMPARE(form->meoShow->document()->blockCount(), 22);
   QVERIFY(form->meoShow->isReadOnly());
   QCOMPARE(form->meoShow->verticalScrollBar()->value(), 0);
@@ -172,7 +206,7 @@ void TfrmMainTest::startState() {
   QTest::keyClick(form->edtId, Qt::Key_C, Qt::AltModifier);
   QTest::qWait(200);
   QCOMPARE(form->edtId->text(), "");
-  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
+  QCOMPARE(form->meoShow->toPlainText(), StartText());
   QCOMPARE(QApplication::focusWidget(), form->edtId);
 }
 
@@ -252,7 +286,7 @@ void TfrmMainTest::typeBoxColours() {
     QCOMPARE(box->palette().color(role), kTypeColour);
   }
   for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
-    QCOMPARE(box->palette().color(role), QColor(Qt::black));
+    QCOMPARE(box->palette().color(role), kTypeTextColour);
   }
   // Flat: inside its border the empty box is one colour but for the arrow.
   const QImage closed = box->grab().toImage();
@@ -268,10 +302,10 @@ void TfrmMainTest::typeBoxColours() {
   QAbstractItemView* list = box->view();
   QTRY_VERIFY(list->isVisible());
   QCOMPARE(list->palette().color(QPalette::Base), kTypeColour);
-  QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+  QCOMPARE(list->palette().color(QPalette::Text), kTypeTextColour);
   const QImage open = list->viewport()->grab().toImage();
   QCOMPARE(open.pixelColor(open.width() - 3 * ratio, open.height() - 3 * ratio), kTypeColour);
-  QVERIFY(CountPixels(open, Qt::black) > 0);
+  QVERIFY(CountPixels(open, kTypeTextColour) > 0);
   box->hidePopup();
 }
 
@@ -311,19 +345,21 @@ void TfrmMainTest::smallTextReachesItsColour() {
   const QStringList ming = {"新細明體", "PMingLiU", "AR PL UMing TW"};
   if (!ming.contains(QFontInfo(form->meoShow->font()).family())) QSKIP("no Ming face here");
   const QImage text = form->meoShow->viewport()->grab().toImage();
-  QVERIFY(CountPixels(text, QColor(0, 0, 136)) > 500);
+  QVERIFY(CountPixels(text, Colour("meoShow", "text")) > 500);
   const QImage caption = form->gbxId->grab(QRect(0, 0, 80, 20)).toImage();
-  QVERIFY(CountPixels(caption, QColor(145, 0, 145)) > 50);
+  QVERIFY(CountPixels(caption, Colour("gbxId", "text")) > 50);
   // The bold Latin face of the field stays smoothed.
   QVERIFY(!(form->edtId->font().styleStrategy() & QFont::NoAntialias));
 }
 
 void TfrmMainTest::accessibleNames() {
   const std::pair<QWidget*, QString> names[] = {
-      {form->gbxId, "檢查字號"},   {form->edtId, "身分證字號"}, {form->btnCheck, "檢查"},
-      {form->btnCut, "剪下"},      {form->btnClean, "清除"},    {form->gbxMake, "虛擬字號"},
-      {form->lblType, "類別"},     {form->cbxType, "類別"},     {form->btnMake, "產生"},
-      {form->gbxShow, "辨識結果"}, {form->meoShow, "辨識結果"},
+      {form->gbxId, Text("captions", "gbxId")},     {form->edtId, Text("names", "edtId")},
+      {form->btnCheck, ButtonName("btnCheck")},     {form->btnCut, ButtonName("btnCut")},
+      {form->btnClean, ButtonName("btnClean")},     {form->gbxMake, Text("captions", "gbxMake")},
+      {form->lblType, Text("names", "lblType")},    {form->cbxType, Text("names", "cbxType")},
+      {form->btnMake, ButtonName("btnMake")},       {form->gbxShow, Text("captions", "gbxShow")},
+      {form->meoShow, Text("captions", "gbxShow")},
   };
   for (const auto& [control, name] : names) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
@@ -332,7 +368,8 @@ void TfrmMainTest::accessibleNames() {
   }
   // The group's name stays put while its caption counts.
   type("A1");
-  QCOMPARE(QAccessible::queryAccessibleInterface(form->gbxId)->text(QAccessible::Name), "檢查字號");
+  QCOMPARE(QAccessible::queryAccessibleInterface(form->gbxId)->text(QAccessible::Name),
+           Text("captions", "gbxId"));
 }
 
 void TfrmMainTest::tabOrder() {
@@ -430,8 +467,8 @@ void TfrmMainTest::keyFilter() {
   QCOMPARE(form->edtId->text(), expected);
   QCOMPARE(form->edtId->cursorPosition(), caret);
   QVERIFY(!form->edtId->hasSelectedText());
-  QCOMPARE(caption(), QString("檢查字號 (%1)").arg(expected.size()));
-  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
+  QCOMPARE(caption(), CountedCaption(expected.size()));
+  QCOMPARE(form->meoShow->toPlainText(), StartText());
 }
 
 void TfrmMainTest::copyKeyCopiesAndCutKeyDoesNothing() {
@@ -449,7 +486,7 @@ void TfrmMainTest::inputMethodTextFiltered() {
   commit.setCommitString("中a1-.");
   QApplication::sendEvent(form->edtId, &commit);
   QCOMPARE(form->edtId->text(), "A1.");
-  QCOMPARE(caption(), "檢查字號 (3)");
+  QCOMPARE(caption(), CountedCaption(3));
 }
 
 void TfrmMainTest::typingCountsUp() {
@@ -458,7 +495,7 @@ void TfrmMainTest::typingCountsUp() {
   type("a123456789");
   QCOMPARE(form->edtId->text(), "A123456789");
   QStringList expected;
-  for (int n = 1; n <= 10; ++n) expected << QString("檢查字號 (%1)").arg(n);
+  for (int n = 1; n <= 10; ++n) expected << CountedCaption(n);
   QCOMPARE(captions, expected);
 }
 
@@ -506,14 +543,14 @@ void TfrmMainTest::lengthLimit() {
   }
   QCOMPARE(form->edtId->text(), expected);
   const int bytes = expected.size() + int(expected.count("中"));
-  QCOMPARE(caption(), bytes == 0 ? QString("檢查字號") : QString("檢查字號 (%1)").arg(bytes));
+  QCOMPARE(caption(), bytes == 0 ? Text("captions", "gbxId") : CountedCaption(bytes));
 }
 
 void TfrmMainTest::check_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("how");
   QTest::addColumn<QString>("shown");
-  const QString initial = kInitialLines.join('\n');
+  const QString initial = StartText();
   QTest::newRow("enter, empty field") << ""
                                       << "enter" << initial;
   QTest::newRow("enter, Taiwan number") << "a123456789"
@@ -554,17 +591,17 @@ void TfrmMainTest::cut() {
   type("a123456789");
   QTest::mouseClick(form->btnCut, Qt::LeftButton);
   QCOMPARE(QGuiApplication::clipboard()->text(), "A123456789");
-  QCOMPARE(form->meoShow->toPlainText(), "已經成功將「A123456789」這個字串，轉移至剪貼簿中 ....");
+  QCOMPARE(form->meoShow->toPlainText(), CutMessage("A123456789"));
   QCOMPARE(form->edtId->text(), "");
-  QCOMPARE(caption(), "檢查字號");
+  QCOMPARE(caption(), Text("captions", "gbxId"));
   QCOMPARE(QApplication::focusWidget(), form->edtId);
 }
 
 void TfrmMainTest::cutEmptyField() {
   QTest::mouseClick(form->btnCut, Qt::LeftButton);
   QCOMPARE(QGuiApplication::clipboard()->text(), "keep");
-  QCOMPARE(form->meoShow->toPlainText(), kInitialLines.join('\n'));
-  QCOMPARE(caption(), "檢查字號");
+  QCOMPARE(form->meoShow->toPlainText(), StartText());
+  QCOMPARE(caption(), Text("captions", "gbxId"));
   QCOMPARE(QApplication::focusWidget(), form->edtId);
 }
 
@@ -575,7 +612,7 @@ void TfrmMainTest::clean() {
   QTest::mouseClick(form->btnClean, Qt::LeftButton);
   QCOMPARE(form->meoShow->toPlainText(), "");
   QCOMPARE(form->edtId->text(), "");
-  QCOMPARE(caption(), "檢查字號");
+  QCOMPARE(caption(), Text("captions", "gbxId"));
   QCOMPARE(QApplication::focusWidget(), form->edtId);
   QCOMPARE(form->cbxType->currentIndex(), 2);
   QVERIFY(form->btnMake->isEnabled());
@@ -586,7 +623,7 @@ void TfrmMainTest::enterPressesFocusedButton_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("shown");
-  const QString cut = "已經成功將「A123456789」這個字串，轉移至剪貼簿中 ....";
+  const QString cut = CutMessage("A123456789");
   QTest::newRow("check") << "btnCheck" << int(Qt::Key_Return) << "A123456789" << kTaiwanVerdict;
   QTest::newRow("cut") << "btnCut" << int(Qt::Key_Return) << "" << cut;
   QTest::newRow("clean") << "btnClean" << int(Qt::Key_Return) << ""
@@ -665,7 +702,7 @@ void TfrmMainTest::make() {
     form->btnMake->click();
     const QString number = form->edtId->text();
     QVERIFY2(lengths.contains(number.size()), qPrintable(number));
-    QCOMPARE(caption(), QString("檢查字號 (%1)").arg(number.size()));
+    QCOMPARE(caption(), CountedCaption(number.size()));
     const QString verdict = form->meoShow->toPlainText();
     QVERIFY2(verdict.startsWith("「" + number + "」是") && verdict.contains(kind) &&
                  !verdict.contains("才是正確的"),
@@ -694,7 +731,7 @@ void TfrmMainTest::exceptionShownAndWindowGoesOn() {
   emit form->cbxType->activated(0);
   form->btnMake->click();
   quenlor::UseRandomSource(nullptr);
-  QCOMPARE(title, "Quenlor v3.0");
+  QCOMPARE(title, Title());
   QCOMPARE(message, "no random numbers left");
   // The window goes on with what it held.
   QCOMPARE(form->edtId->text(), "A1");

@@ -2,7 +2,6 @@
 // (build.mjs wraps it in each). It instantiates the engine's WebAssembly module, embedded as
 // base64 so that no file has to be fetched, and turns the engine's results into plain objects.
 
-/* eslint-disable no-unused-vars */
 function createQuenlor(wasmBase64, version) {
   'use strict';
 
@@ -10,7 +9,6 @@ function createQuenlor(wasmBase64, version) {
   // that memory stays bounded.
   const CHUNK = 4096;
   const KINDS = { tw: 0, hk: 1, cn: 2, kr: 3, 'tw-resident': 4 };
-  const TYPE_NULL = 0;
   const TYPE_FALSE = 1;
   const TYPE_TRUE = 2;
   const TYPE_STRING = 3;
@@ -204,7 +202,7 @@ function createQuenlor(wasmBase64, version) {
     let at = engine.quenlor_tape() >>> 2;
     for (let r = 0; r < count; r++) {
       const fields = tape[at++];
-      let result = {};
+      const result = {};
       for (let f = 0; f < fields; f++, at += 4) {
         const key = tape[at];
         const type = tape[at + 1];
@@ -212,7 +210,7 @@ function createQuenlor(wasmBase64, version) {
         if (type === TYPE_STRING) value = text.slice(tape[at + 2], tape[at + 3]);
         else if (type === TYPE_TRUE) value = true;
         else if (type === TYPE_FALSE) value = false;
-        else value = null;
+        else value = null; // type 0
         result[keys[key]] = value;
       }
       out[first + r] = result;
