@@ -1,12 +1,8 @@
 #include "window/main_window.h"
 
-#include "engine/china.h"
-#include "engine/encoding.h"
-#include "engine/hong_kong.h"
-#include "engine/korea.h"
+#include "engine/kinds.h"
 #include "engine/make.h"
 #include "engine/random.h"
-#include "engine/taiwan.h"
 #include "engine/verdict.h"
 #include "window/front_end_texts.h"
 #include "window/id_field.h"
@@ -41,31 +37,11 @@ namespace texts = quenlor::texts;
 
 namespace {
 
-// A Hong Kong number is judged by the builder of its length: 8 bytes one letter, else two.
-std::string VerifyHongKong(std::string_view number) {
-  return number.size() == 8 ? quenlor::VerifyHongKong8(number) : quenlor::VerifyHongKong9(number);
-}
-
-// What Make does for a kind of the type box, by its registry name: the generator, and the
-// builder of the verdict.
-struct MakeRow {
-  std::string_view kind;
-  std::string (*make)();
-  std::string (*verify)(std::string_view);
-};
-constexpr MakeRow kMakeRows[] = {
-    {"tw", quenlor::MakeTaiwan, quenlor::VerifyTaiwan},
-    {"hk", quenlor::MakeHongKong, VerifyHongKong},
-    {"cn", quenlor::MakeChina, quenlor::VerifyChina18},
-    {"kr", quenlor::MakeKorea, quenlor::VerifyKorea},
-};
-
-// The row of kMakeRows for the item `index` of the type box, or none.
-const MakeRow* MakeRowOf(int index) {
+// The kind of the registry that the item `index` of the type box names, or none.
+const quenlor::KindInfo* MadeKindOf(int index) {
   if (index < 0 || index >= static_cast<int>(std::size(texts::kKinds))) return nullptr;
-  const std::string_view kind = texts::kKinds[index].kind;
-  const auto* row = std::ranges::find(kMakeRows, kind, &MakeRow::kind);
-  return row == std::end(kMakeRows) ? nullptr : row;
+  const quenlor::KindInfo* kind = quenlor::FindKind(texts::kKinds[index].kind);
+  return kind != nullptr && kind->makes ? kind : nullptr;
 }
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, const texts::Colour& colour) {
@@ -307,11 +283,16 @@ void TfrmMain::btnCleanClick() {
 }
 
 void TfrmMain::btnMakeClick() {
-  const MakeRow* row = MakeRowOf(cbxType->currentIndex());
-  if (row == nullptr) return;
-  edtId->setText(QString::fromStdString(row->make()));
-  const std::string number = quenlor::ToCodePage950(edtId->text().toStdString());
-  meoShow->setPlainText(QString::fromStdString(row->verify(number)));
+  const quenlor::KindInfo* kind = MadeKindOf(cbxType->currentIndex());
+  if (kind == nullptr) return;
+  // The window's kinds are made on every day by the classic rules; a refusal makes nothing.
+  const quenlor::Judging judging{quenlor::TodayDate()};
+  const quenlor::Made made = quenlor::Make(kind->kind, judging, {});
+  if (made.refusal) return;
+  edtId->setText(QString::fromStdString(made.number));
+  // The verdict of the field's text, as Check would give it.
+  meoShow->setPlainText(QString::fromStdString(
+      quenlor::VerdictForInput(edtId->text().toStdString(), judging).value_or("")));
 }
 
 void TfrmMain::btnCheckClick() {
