@@ -3,9 +3,10 @@
 //   node web/package/build.mjs --wasm build-web/quenlor.wasm --version 3.0.0 \
 //       --license LICENSE --out build-web/package
 //
-// src/core.js is wrapped twice, each file standing alone with the engine embedded in it:
-// quenlor.mjs (import, bundlers) and quenlor.js, which require loads and which, as a classic
-// script, defines the global `quenlor` for pages.
+// src/core.js is wrapped once, with the engine embedded, into quenlor.js: require loads it and,
+// as a classic script, it defines the global `quenlor` for pages. quenlor.mjs, which import and
+// bundlers load, imports it, so that a program that both requires and imports the package loads
+// one engine.
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -34,10 +35,13 @@ const banner = `// quenlor ${values.version}: identity-card numbers checked and 
 // MIT licence; see LICENSE. Built from web/package/src/core.js; do not edit.
 `;
 
+const names = ['version', 'ready', 'check', 'checkMany', 'isValid', 'validMany', 'make', 'makeMany',
+  'codePage950Length', 'toCliJson'];
 const builds = {
-  'quenlor.mjs': `${banner}${core}
-export const { version, ready, check, checkMany, make, makeMany, codePage950Length } =
-  ${create};
+  'quenlor.mjs': `${banner}import quenlor from './quenlor.js';
+
+export const { ${names.join(', ')} } = quenlor;
+export default quenlor;
 `,
   'quenlor.js': `${banner}(function (root, factory) {
   if (typeof module === 'object' && module.exports) module.exports = factory();

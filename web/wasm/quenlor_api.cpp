@@ -1,13 +1,15 @@
 // The engine's entry points for JavaScript, compiled to WebAssembly.
 //
-// JavaScript writes the texts to check into the input area, joined by one "\n" and with the
-// length of each in UTF-16 code units beside them, and calls quenlor_check once for all of them.
-// Each text is judged by WriteVerdict, and its fields are those of the command line's JSON object,
+// JavaScript writes the texts to check into the input area, one after the other as UTF-8, with
+// the length of each in bytes beside them, and calls quenlor_check once for all of them. Each
+// text is judged by WriteVerdict, and its fields are those of the command line's JSON object,
 // visited in the same order by VisitFields, so the package has whatever fields that list gains.
 // They are written to a tape that JavaScript turns into plain objects: for every result its
 // number of fields, then four integers a field (the key's number, the value's type, where the
 // value starts and ends in the UTF-16 text area). The key numbers are those of quenlor::Field;
-// JavaScript asks for their names once.
+// JavaScript asks for their names once, and may leave out fields it does not want (the input,
+// which it has already, or the verdict), which are then neither written nor decoded.
+// quenlor_valid judges the same input and writes one byte a text: whether it is valid.
 //
 // Every area belongs to this module and stays valid until the next call.
 #include "engine/birth_date.h"
@@ -38,6 +40,62 @@ enum class ValueType : std::int32_t {
   kFalse = 1,
   kTrue = 2,
   kString = 3,  // the text between start and end
+  // A text that JavaScript keeps: the same as kString, and JavaScript gives it the next number
+  // of its kept texts (0, 1, 2, ... in the order they come on the tapes).
+  kKeep = 4,
+  kKept = 5,  // the kept text numbered start
+};
+
+// The engine's own words come again and again (kinds, rules, genders, the places of the
+// tables): each is sent to JavaScript once and named by its number after that, so that it is
+// neither written as UTF-16 nor decoded nor allocated again. A text is known by where it lies
+// and its size, and its bytes are compared every time, since a text in a buffer (a birth date)
+// lies where other ones lay before; such a place is not kept again.
+class KeptTexts {
+ public:
+  static constexpr std::size_t kMaxSize = 48;
+
+  // The number of `text` if it was kept before; else -1, and `keep` says whether it may be
+  // kept now under the number that the kept count gives.
+  std::int32_t Find(std::string_view text, bool& keep) {
+    keep = false;
+    if (text.size() > kMaxSize) return -1;
+    const auto key = reinterpret_cast<std::uintptr_t>(text.data());
+    std::size_t slot = (key * 2654435761U ^ text.size()) & (kSlots - 1);
+    for (std::size_t probe = 0; probe < kProbes; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+      Slot& entry = slots_[slot];
+      if (entry.data == nullptr) {
+        if (count_ >= kMaxKept) return -1;
+        entry.data = text.data();
+        entry.size = static_cast<std::uint32_t>(text.size());
+        entry.number = count_++;
+        std::copy(text.begin(), text.end(), entry.bytes);
+        keep = true;
+        return -1;
+      }
+      if (entry.data != text.data() || entry.size != text.size()) continue;
+      if (entry.number < 0) return -1;
+      if (std::equal(text.begin(), text.end(), entry.bytes)) return entry.number;
+      entry.number = -1;  // a buffer: its texts change
+      return -1;
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 1 << 13;
+  static constexpr std::size_t kProbes = 8;
+  static constexpr std::int32_t kMaxKept = 4096;
+
+  struct Slot {
+    const char* data = nullptr;
+    std::uint32_t size = 0;
+    std::int32_t number = -1;
+    char bytes[kMaxSize];
+  };
+
+  std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
+  std::int32_t count_ = 0;
 };
 
 // A growable array that does not clear what it gains: the tape and the text area are written
@@ -70,14 +128,24 @@ class Area {
   std::size_t capacity_ = 0;
 };
 
+// Where quenlor_check left its results, as JavaScript reads them from memory.
+struct Written {
+  const std::int32_t* tape;
+  const char16_t* text;
+  std::uint32_t text_size;
+};
+
 struct Areas {
+  Written written{};
   std::vector<char> input;
   std::vector<std::uint32_t> lengths;
+  std::vector<std::uint8_t> valid;
   Area<char16_t> text;
   Area<std::int32_t> tape;
   std::vector<char> numbers;
   std::vector<char> verdict;
   std::vector<std::u16string> key_names = KeyNames();
+  KeptTexts kept;
 
   static std::vector<std::u16string> KeyNames() {
     std::vector<std::u16string> names;
@@ -121,6 +189,20 @@ class TapeWriter {
   TapeWriter& operator=(const TapeWriter&) = delete;
 
   void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
+    ValueType type = ValueType::kString;
+    if (source == quenlor::TextSource::kOwn) {
+      bool keep = false;
+      const std::int32_t number = areas_.kept.Find(utf8, keep);
+      if (number >= 0) {
+        *tape_++ = static_cast<std::int32_t>(field);
+        *tape_++ = static_cast<std::int32_t>(ValueType::kKept);
+        *tape_++ = number;
+        *tape_++ = number;
+        ++fields_;
+        return;
+      }
+      if (keep) type = ValueType::kKeep;
+    }
     const char16_t* const start = text_;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
@@ -159,7 +241,7 @@ class TapeWriter {
       }
       p += length;
     }
-    Entry(field, ValueType::kString, start);
+    Entry(field, type, start);
   }
 
   void Bool(quenlor::Field field, bool value) {
@@ -167,6 +249,12 @@ class TapeWriter {
   }
 
   void Null(quenlor::Field field) { Entry(field, ValueType::kNull, text_); }
+
+  // Whether `field` goes onto the tape: bit i of `left_out` set leaves out field i.
+  void LeaveOut(std::uint32_t left_out) { left_out_ = left_out; }
+  bool Wanted(quenlor::Field field) const {
+    return (left_out_ >> static_cast<unsigned>(field) & 1U) == 0;
+  }
 
  private:
   // The field's four integers: its key, its type, and where its value starts and ends in the
@@ -185,72 +273,166 @@ class TapeWriter {
   std::int32_t* count_ = nullptr;
   std::int32_t* tape_ = nullptr;
   std::int32_t fields_ = 0;
+  std::uint32_t left_out_ = 0;
 };
 
-// The UTF-8 size of the first `units` UTF-16 code units of `text`, as TextEncoder wrote them: a
-// four-byte sequence holds two units, any other one.
-std::size_t Utf8SizeOfUnits(std::string_view text, std::uint32_t units) {
-  std::size_t at = 0;
-  while (units > 0 && at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    units -= std::min<std::uint32_t>(units, length == 4 ? 2 : 1);
-    at += length;
+// Hands on to a TapeWriter only the fields it wants.
+class WantedFields {
+ public:
+  explicit WantedFields(TapeWriter& tape) : tape_(tape) {}
+
+  void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
+    if (tape_.Wanted(field)) tape_.Text(field, utf8, source);
   }
-  return std::min(at, text.size());
+  void Bool(quenlor::Field field, bool value) {
+    if (tape_.Wanted(field)) tape_.Bool(field, value);
+  }
+  void Null(quenlor::Field field) {
+    if (tape_.Wanted(field)) tape_.Null(field);
+  }
+
+ private:
+  TapeWriter& tape_;
+};
+
+// The room WriteVerdict needs for `text`, which is well-formed UTF-8 (TextEncoder wrote it). A
+// number's verdict needs kMaxNumberVerdictSize; any other text's echoes it, where a control
+// character (one byte, or two for C1) becomes U+FFFD, three bytes, and every other character
+// stays as it is. Counted only for long texts, so that a text of hundreds of megabytes does not
+// ask for three times its size.
+std::size_t VerdictRoom(std::string_view text) {
+  constexpr std::size_t kCounted = 1 << 16;
+  if (text.size() < kCounted) return quenlor::MaxVerdictSize(text.size());
+  if (quenlor::KindForLength(quenlor::CodePage950Length(text))) {
+    return quenlor::kMaxNumberVerdictSize;
+  }
+  std::size_t room = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) room += 2;
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      room += 1;
+    }
+  }
+  return room + quenlor::kUnsupportedOpening.size() + quenlor::kUnsupportedEnd.size() +
+         quenlor::kMaxNumberVerdictSize;
+}
+
+// The verdict of `text` in the verdict area, with its facts.
+quenlor::WrittenVerdict Write(std::string_view text, const Judging& judging) {
+  Areas& a = areas();
+  const std::size_t room = VerdictRoom(text);
+  if (a.verdict.size() < room) a.verdict.resize(room);
+  return quenlor::WriteVerdict(text, judging, a.verdict.data());
 }
 
 // One text onto the tape. A function of its own, called for each text, so that the browser's
 // engine finds it hot and compiles it with its optimising tier early: a loop inside one long call
 // would run in the baseline tier until the next call.
-[[gnu::noinline]] void CheckOne(std::string_view text, const Judging& judging) {
+[[gnu::noinline]] void CheckOne(std::string_view text, const Judging& judging,
+                                std::uint32_t left_out) {
   Areas& a = areas();
-  a.verdict.resize(std::max(a.verdict.size(), quenlor::MaxVerdictSize(text.size())));
-  const quenlor::WrittenVerdict written = quenlor::WriteVerdict(text, judging, a.verdict.data());
+  const quenlor::WrittenVerdict written = Write(text, judging);
   const std::string_view verdict(a.verdict.data(),
                                  static_cast<std::size_t>(written.end - a.verdict.data()));
   // The fields' texts besides the input and the verdict are short words, dates and numbers.
-  TapeWriter tape(a, text.size() + verdict.size() + 256);
-  quenlor::VisitFields(text, verdict, written.facts, tape);
+  const auto wanted_size = [&](quenlor::Field field, std::size_t size) {
+    return (left_out >> static_cast<unsigned>(field) & 1U) != 0 ? 0 : size;
+  };
+  TapeWriter tape(a, wanted_size(quenlor::Field::kInput, text.size()) +
+                         wanted_size(quenlor::Field::kVerdict, verdict.size()) + 256);
+  tape.LeaveOut(left_out);
+  WantedFields wanted(tape);
+  quenlor::VisitFields(text, verdict, written.facts, wanted);
+}
+
+// Whether one text is valid; a function of its own for the same reason as CheckOne.
+[[gnu::noinline]] bool ValidOne(std::string_view text, const Judging& judging) {
+  return Write(text, judging).facts.valid;
+}
+
+// Calls `judge` with each of the `count` texts of the input area's first `size` bytes, whose
+// lengths in bytes are in the lengths area, and its position.
+template <typename Judge>
+void ForEachText(std::uint32_t count, std::uint32_t size, Judge judge) {
+  Areas& a = areas();
+  const std::string_view input(a.input.data(), std::min<std::size_t>(size, a.input.size()));
+  std::size_t at = 0;
+  for (std::uint32_t i = 0; i < std::min<std::size_t>(count, a.lengths.size()); ++i) {
+    const std::string_view rest = input.substr(std::min(at, input.size()));
+    const std::size_t bytes = std::min<std::size_t>(a.lengths[i], rest.size());
+    judge(rest.substr(0, bytes), i);
+    at += bytes;
+  }
+}
+
+Judging JudgingOf(std::int32_t today, std::int32_t current) {
+  return {TodayFromDateNumber(today),
+          current ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic};
 }
 
 }  // namespace
 
 extern "C" {
 
-// Room for `size` bytes of input; where JavaScript writes the joined texts.
+// Room for `size` bytes of input; where JavaScript writes the texts. The area only grows, so
+// that JavaScript may keep its address until it asks for more room.
 char* quenlor_input(std::uint32_t size) {
-  areas().input.resize(size);
-  return areas().input.data();
+  std::vector<char>& input = areas().input;
+  if (input.size() < size) input.resize(size);
+  return input.data();
 }
 
-// Room for `count` lengths; where JavaScript writes each text's length in UTF-16 code units.
+// Room for `count` lengths; where JavaScript writes each text's length in bytes.
+// Only grows, as the input area does.
 std::uint32_t* quenlor_lengths(std::uint32_t count) {
-  areas().lengths.resize(count);
-  return areas().lengths.data();
+  std::vector<std::uint32_t>& lengths = areas().lengths;
+  if (lengths.size() < count) lengths.resize(count);
+  return lengths.data();
 }
 
 // Checks the `count` texts of the input area's first `size` bytes against the day `today`
 // (yyyymmdd) by the classic rules (`current` 0) or today's (1), and writes their results to the
-// tape and the text area. Returns the tape's size. With `ascii` set every text is ASCII, so that
-// its length in bytes is its length in units.
+// tape and the text area, without the fields whose bits `left_out` sets (bit i for field i).
+// Returns the tape's size.
 std::uint32_t quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_t today,
-                            std::int32_t ascii, std::int32_t current) {
+                            std::int32_t current, std::uint32_t left_out) {
   Areas& a = areas();
   a.tape.clear();
   a.text.clear();
-  const std::string_view input(a.input.data(), std::min<std::size_t>(size, a.input.size()));
-  const Judging judging{TodayFromDateNumber(today),
-                        current ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic};
-  std::size_t at = 0;
-  for (std::uint32_t i = 0; i < count && i < a.lengths.size(); ++i) {
-    const std::string_view rest = input.substr(std::min(at, input.size()));
-    const std::size_t bytes = ascii ? std::min<std::size_t>(a.lengths[i], rest.size())
-                                    : Utf8SizeOfUnits(rest, a.lengths[i]);
-    CheckOne(rest.substr(0, bytes), judging);
-    at += bytes + 1;  // and the "\n" between two texts
-  }
+  const Judging judging = JudgingOf(today, current);
+  ForEachText(count, size,
+              [&](std::string_view text, std::uint32_t) { CheckOne(text, judging, left_out); });
+  a.written = {a.tape.data(), a.text.data(), static_cast<std::uint32_t>(a.text.size())};
   return static_cast<std::uint32_t>(a.tape.size());
+}
+
+// Where the last quenlor_check left its tape and its text, and the text's size in code units:
+// read by JavaScript after each call, so that one call into the module tells it all three.
+const Written* quenlor_written() {
+  return &areas().written;
+}
+
+// Whether the one text in the input area's first `size` bytes is valid.
+std::int32_t quenlor_valid_one(std::uint32_t size, std::int32_t today, std::int32_t current) {
+  const std::vector<char>& input = areas().input;
+  return ValidOne(std::string_view(input.data(), std::min<std::size_t>(size, input.size())),
+                  JudgingOf(today, current))
+             ? 1
+             : 0;
+}
+
+// Judges the texts as quenlor_check does and writes one byte a text to the validity area: 1
+// valid, 0 not. Returns where the area starts.
+const std::uint8_t* quenlor_valid(std::uint32_t count, std::uint32_t size, std::int32_t today,
+                                  std::int32_t current) {
+  Areas& a = areas();
+  if (a.valid.size() < count) a.valid.resize(std::max<std::size_t>(count, 1));
+  const Judging judging = JudgingOf(today, current);
+  ForEachText(count, size, [&](std::string_view text, std::uint32_t i) {
+    a.valid[i] = ValidOne(text, judging) ? 1 : 0;
+  });
+  return a.valid.data();
 }
 
 const std::int32_t* quenlor_tape() {
