@@ -1,14 +1,17 @@
 // The npm package as built, against the command line: the same sentences and fields for the same
-// numbers, the same numbers for the same seed.
+// numbers (compared under the command line's names through toCliJson), the same numbers for the
+// same seed, and every argument refused before any work.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
+import vm from 'node:vm';
 
 import { builtPackage, cliCheck, cliMake, programVersion, setting, spoilt } from './support.mjs';
 
 const quenlor = builtPackage();
 const TODAY = '2025-06-15';
+const cliJson = (results) => results.map(quenlor.toCliJson);
 const KINDS = ['tw', 'hk', 'cn', 'kr'];
 
 // Valid numbers of every kind made by the command line, each with its spoilt copies, old
@@ -35,19 +38,20 @@ describe('check and checkMany', () => {
 
   test('give the command line JSON fields and sentences for every text', () => {
     assert.equal(expected.length, texts.length);
-    assert.deepEqual(quenlor.checkMany(texts, { today: TODAY }), expected);
+    assert.deepEqual(cliJson(quenlor.checkMany(texts, { today: TODAY })), expected);
   });
 
   test("give the command line's fields by today's rules too", () => {
     const current = texts.concat(['A800000014', 'AA00000009', '0001013000008', '8001011234561',
       '810000199001010019']);
-    assert.deepEqual(quenlor.checkMany(current, { today: TODAY, rules: 'current' }),
+    assert.deepEqual(cliJson(quenlor.checkMany(current, { today: TODAY, rules: 'current' })),
       cliCheck(current, TODAY, 'current'));
   });
 
   test('check gives what checkMany gives, one text at a time', () => {
     texts.forEach((text, i) => {
-      assert.deepEqual(quenlor.check(text, { today: TODAY }), expected[i], JSON.stringify(text));
+      assert.deepEqual(quenlor.toCliJson(quenlor.check(text, { today: TODAY })), expected[i],
+        JSON.stringify(text));
     });
   });
 
@@ -56,8 +60,63 @@ describe('check and checkMany', () => {
     for (let i = 0; i < 10000; i++) many.push(texts[(i * 7) % texts.length]);
     const results = quenlor.checkMany(many, { today: TODAY });
     assert.equal(results.length, many.length);
-    results.forEach((result, i) => assert.deepEqual(result, expected[((i * 7) % texts.length)]));
+    results.forEach((result, i) =>
+      assert.deepEqual(quenlor.toCliJson(result), expected[((i * 7) % texts.length)]));
   });
+
+  test('without verdicts, the same results less the sentence', () => {
+    const facts = quenlor.checkMany(texts, { today: TODAY, verdicts: false });
+    const withVerdicts = quenlor.checkMany(texts, { today: TODAY, verdicts: true });
+    facts.forEach((result, i) => {
+      const { verdict, ...rest } = withVerdicts[i];
+      assert.equal(typeof verdict, 'string');
+      assert.deepStrictEqual(result, rest, JSON.stringify(texts[i]));
+    });
+    assert.throws(() => quenlor.checkMany(texts, { verdicts: 'no' }), TypeError);
+  });
+
+  test('isValid and validMany agree with the validity of check, by both rule sets', () => {
+    const current = texts.concat(['A800000014', 'AA00000009', '0001013000008', '8001011234561',
+      '810000199001010019', 'A800000015']);
+    for (const rules of ['classic', 'current']) {
+      const options = { today: TODAY, rules };
+      const results = quenlor.checkMany(current, options);
+      const valid = quenlor.validMany(current, options);
+      assert.ok(valid instanceof Uint8Array);
+      assert.equal(valid.length, current.length);
+      current.forEach((text, i) => {
+        assert.equal(valid[i], results[i].valid ? 1 : 0, JSON.stringify(text));
+        assert.equal(quenlor.isValid(text, options), results[i].valid, JSON.stringify(text));
+      });
+      assert.ok(results.some((result) => result.valid) && results.some((result) => !result.valid));
+    }
+    // Across the chunks of a long array, by count and by size.
+    const many = [];
+    for (let i = 0; i < 9000; i++) many.push(texts[(i * 7) % texts.length]);
+    many.splice(4000, 0, 'X'.repeat(1 << 20), 'A123456789');
+    const valid = quenlor.validMany(many, { today: TODAY });
+    quenlor.checkMany(many, { today: TODAY, verdicts: false }).forEach((result, i) => {
+      assert.equal(valid[i], result.valid ? 1 : 0, String(i));
+    });
+    assert.deepEqual(quenlor.validMany([]), new Uint8Array(0));
+    assert.equal(quenlor.isValid('A123456789'), true);
+  });
+
+  test('results are plain objects with camelCase names, and toCliJson gives the command line\'s',
+    () => {
+      const result = quenlor.check('110101198002291248', { today: TODAY });
+      assert.equal(Object.getPrototypeOf(result), Object.prototype);
+      assert.deepEqual(Object.keys(result),
+        ['input', 'kind', 'valid', 'rules', 'verdict', 'gender', 'birthDate', 'birthplace']);
+      assert.deepStrictEqual({ ...result }, result);
+      assert.deepStrictEqual(JSON.parse(JSON.stringify(result)), result);
+      assert.deepEqual(Object.keys(quenlor.toCliJson(result)),
+        ['input', 'kind', 'valid', 'rules', 'verdict', 'gender', 'birth_date', 'birthplace']);
+      assert.equal(quenlor.check('A123456780').expectedCheck, '9');
+      assert.equal(quenlor.check('8001011234561', { rules: 'current' }).checkDigit, 'absent-or-wrong');
+      assert.equal(quenlor.default, quenlor);
+      assert.throws(() => quenlor.toCliJson(null), TypeError);
+    });
 
   test('results that show the fields of each kind', () => {
     const cases = [
@@ -73,7 +132,7 @@ describe('check and checkMany', () => {
         text: 'A123456780',
         result: {
           input: 'A123456780', kind: 'tw', valid: false, rules: 'classic',
-          verdict: '最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。', expected_check: '9',
+          verdict: '最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。', expectedCheck: '9',
         },
       },
       {
@@ -82,7 +141,7 @@ describe('check and checkMany', () => {
           input: '130121491001124', kind: 'cn15', valid: true, rules: 'classic',
           verdict: '「130121491001124」是一位於「西元 1949 年 10 月 1 日」出生在「河北省井陘縣」' +
             '的中國「女性」舊身分證字號，目前應升碼為「130121194910011249」。',
-          gender: 'female', birth_date: '1949-10-01', birthplace: '河北省井陘縣',
+          gender: 'female', birthDate: '1949-10-01', birthplace: '河北省井陘縣',
           upgraded: '130121194910011249',
         },
       },
@@ -172,7 +231,7 @@ describe('make and makeMany', () => {
         quenlor.makeMany(kind, 3000, { seed: 5, today: TODAY, rules: 'current', ...extra }),
         numbers, kind);
       // And the same facts for them as the command line's JSON.
-      assert.deepEqual(quenlor.checkMany(numbers, { today: TODAY, rules: 'current' }),
+      assert.deepEqual(cliJson(quenlor.checkMany(numbers, { today: TODAY, rules: 'current' })),
         cliCheck(numbers, TODAY, 'current'));
     }
   });
@@ -229,6 +288,129 @@ describe('make and makeMany', () => {
     }
     assert.deepEqual(quenlor.makeMany('tw', 0), []);
   });
+});
+
+describe('arguments are checked before any work', () => {
+  const nullPrototype = Object.create(null);
+  const calls = {
+    check: (options) => quenlor.check('A123456789', options),
+    checkMany: (options) => quenlor.checkMany(['A123456789'], options),
+    isValid: (options) => quenlor.isValid('A123456789', options),
+    validMany: (options) => quenlor.validMany(['A123456789'], options),
+    makeMany: (options) => quenlor.makeMany('tw', 2, options),
+  };
+
+  test('a today Date outside the years 1 to 9999 is a RangeError, like the string form', () => {
+    const outside = [new Date(8.64e15), new Date(-8.64e15), new Date(10000, 0, 1),
+      new Date(new Date(1, 0, 1).setFullYear(0))];
+    for (const [name, call] of Object.entries(calls)) {
+      for (const today of outside) {
+        assert.throws(() => call({ today }), { name: 'RangeError', message: /today/ }, name);
+      }
+      assert.throws(() => call({ today: '0000-12-31' }), RangeError, name);
+      assert.doesNotThrow(() => call({ today: new Date(9999, 11, 31) }), name);
+      assert.doesNotThrow(() => call({ today: '0001-01-01' }), name);
+    }
+  });
+
+  test('a Symbol or an object without a prototype is a TypeError that names the option', () => {
+    for (const value of [Symbol('day'), nullPrototype]) {
+      for (const [name, call] of Object.entries(calls)) {
+        for (const option of ['today', 'rules']) {
+          assert.throws(() => call({ [option]: value }),
+            { name: 'TypeError', message: new RegExp('quenlor: ' + option + ' must be') }, name);
+        }
+      }
+      assert.throws(() => quenlor.make(value), { name: 'TypeError', message: /kind must be/ });
+      assert.throws(() => quenlor.makeMany(value, 1), { name: 'TypeError', message: /kind/ });
+      assert.throws(() => quenlor.make('tw-resident', { rules: 'current', form: value }),
+        { name: 'TypeError', message: /form must be/ });
+      assert.throws(() => quenlor.make('tw', { seed: value }), { name: 'RangeError', message: /seed/ });
+      assert.throws(() => quenlor.check(value), TypeError);
+    }
+    // Other values of the wrong kind stay RangeErrors, as before.
+    assert.throws(() => quenlor.check('A1', { rules: 7 }), RangeError);
+    assert.throws(() => quenlor.make('xx'), RangeError);
+  });
+
+  test('a count above the limit of makeMany is a RangeError, before anything is made', () => {
+    for (const count of [1e300, 10000001, Infinity, 2 ** 53]) {
+      assert.throws(() => quenlor.makeMany('tw', count), { name: 'RangeError', message: /10000000/ });
+    }
+    assert.equal(quenlor.makeMany('tw', 3).length, 3);
+  });
+
+  test('any string is checked, however long; batches are cut by size as well as by count', () => {
+    const long = quenlor.check('A'.repeat(3e8), { today: TODAY });
+    assert.equal(long.kind, null);
+    assert.equal(long.input.length, 3e8);
+    const short = quenlor.check('AAA', { today: TODAY }).verdict;
+    assert.equal(long.verdict.length, 3e8 - 3 + short.length);
+    assert.ok(long.verdict.startsWith(short.slice(0, short.indexOf('AAA')) + 'AAAA'));
+    assert.equal(quenlor.isValid('A'.repeat(3e8)), false);
+    const megabytes = Array.from({ length: 300 }, (_, i) => String.fromCharCode(65 + (i % 26)).repeat(1 << 20));
+    megabytes.push('A123456789');
+    const results = quenlor.checkMany(megabytes, { today: TODAY });
+    assert.equal(results.length, 301);
+    assert.equal(results[299].input, megabytes[299]);
+    assert.equal(results[299].verdict.length, (1 << 20) - 3 + short.length);
+    assert.equal(results[300].valid, true);
+    assert.deepEqual([...quenlor.validMany(megabytes)].slice(-2), [0, 1]);
+  });
+
+  test('a text whose verdict cannot be a JavaScript string is a RangeError that says so', () => {
+    const tooLong = 'A'.repeat(536870880);
+    assert.throws(() => quenlor.check(tooLong), { name: 'RangeError', message: /longest string/ });
+    assert.throws(() => quenlor.checkMany(['A123456789', tooLong]), { name: 'RangeError', message: /longest string/ });
+  });
+
+  test('an array element is read exactly once, before any call into the engine', () => {
+    const reads = [];
+    const texts = ['A123456789', 'x', 'A123456780'];
+    Object.defineProperty(texts, 1, {
+      get() {
+        reads.push(quenlor.check('B123456780').verdict);  // the package, from inside a call to it
+        return reads.length === 1 ? 'A12' : 'A123456789';  // a different text every time
+      },
+    });
+    for (const [name, call] of [['checkMany', quenlor.checkMany], ['validMany', quenlor.validMany]]) {
+      reads.length = 0;
+      const results = call(texts, { today: TODAY });
+      assert.equal(reads.length, 1, name);
+      if (name === 'checkMany') {
+        assert.deepEqual(results.map((result) => result.input), ['A123456789', 'A12', 'A123456780']);
+        assert.equal(results[0].valid, true);
+        assert.equal(results[1].verdict,
+          quenlor.check('A12', { today: TODAY }).verdict);
+        assert.equal(results[2].expectedCheck, '9');
+      } else {
+        assert.deepEqual([...results], [1, 0, 0]);
+      }
+    }
+  });
+
+  test('where WebAssembly may not run, every call says that the engine could not start, and why',
+    async () => {
+      // A Content-Security-Policy without 'wasm-unsafe-eval' makes compiling throw, as here.
+      const refused = () => {
+        throw new WebAssembly.CompileError("Refused to compile or instantiate WebAssembly module because 'unsafe-eval' is not an allowed source");
+      };
+      const blocked = {
+        Module: refused, Instance: refused, instantiate: async () => refused(),
+        CompileError: WebAssembly.CompileError,
+      };
+      const context = vm.createContext({
+        TextEncoder, TextDecoder, WebAssembly: blocked, atob, crypto, Date, Promise,
+      });
+      const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
+      vm.runInContext(script, context);
+      const blockedQuenlor = context.quenlor;
+      await assert.rejects(blockedQuenlor.ready, /the engine could not start: Refused to compile/);
+      for (const call of [() => blockedQuenlor.check('A123456789'), () => blockedQuenlor.isValid('A1'),
+        () => blockedQuenlor.make('tw'), () => blockedQuenlor.codePage950Length('中')]) {
+        assert.throws(call, /quenlor: the engine could not start: Refused to compile/);
+      }
+    });
 });
 
 describe('the package', () => {

@@ -13,11 +13,14 @@ export type Rules = 'classic' | 'current';
 export type MakeKind = 'tw' | 'hk' | 'cn' | 'kr' | 'tw-resident';
 
 /**
- * What a number says of itself: the fields of `quenlor-cli check --json`, under the same names.
- * A field that the number does not carry is absent. Fields added to the command line's JSON
- * appear here as well.
+ * What a number says of itself: the fields of `quenlor-cli check --json`, in the same order, with
+ * names in camelCase (`birth_date` is `birthDate`, `expected_check` `expectedCheck`,
+ * `check_digit` `checkDigit`; one-word names are the same). A plain object: its fields are its
+ * own enumerable properties, so JSON.stringify, spreading and deep equality see them all;
+ * `toCliJson` gives the command line's names. A field that the number does not carry is absent.
+ * Fields added to the command line's JSON appear here as well.
  */
-export interface CheckResult {
+export interface CheckFacts {
   /** The text as given (characters that are not valid UTF-16 as U+FFFD). */
   input: string;
   /** The kind, chosen by the number's length; null for a length no kind has, or "". */
@@ -26,12 +29,10 @@ export interface CheckResult {
   valid: boolean;
   /** The rules the number was judged by. */
   rules: Rules;
-  /** The one Traditional Chinese sentence; "" for the empty text. */
-  verdict: string;
   /** Of a valid Taiwan, Korea or mainland number. */
   gender?: 'male' | 'female';
   /** Of a valid Korea or mainland number, as YYYY-MM-DD. */
-  birth_date?: string;
+  birthDate?: string;
   /** Of a valid Taiwan or mainland number, as the sentence words it: 台北市. */
   birthplace?: string;
   /** The 18-character number that replaces a valid old 15-digit one. */
@@ -43,9 +44,9 @@ export interface CheckResult {
   /** The holder's category on a resident certificate of the 2021 form. */
   category?: 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
   /** The right check character, when it is the number's only fault. */
-  expected_check?: string;
+  expectedCheck?: string;
   /** Korea, by today's rules: whether the last digit is the check digit. */
-  check_digit?: 'valid' | 'absent-or-wrong';
+  checkDigit?: 'valid' | 'absent-or-wrong';
   /** Present (true) for a Korean foreign resident's number. */
   foreigner?: true;
   /** Present (true) for a mainland residence permit of a Hong Kong, Macao or Taiwan resident. */
@@ -54,11 +55,25 @@ export interface CheckResult {
   [field: string]: unknown;
 }
 
+/** The facts with the verdict sentence, which comes after `rules`. */
+export interface CheckResult extends CheckFacts {
+  /** The one Traditional Chinese sentence; "" for the empty text. */
+  verdict: string;
+}
+
+/** A result under the command line's JSON names (`birth_date`, `expected_check`, ...). */
+export type CliJson = { [field: string]: unknown };
+
 export interface CheckOptions {
   /** The day birth dates are judged against: a Date (its local day) or "YYYY-MM-DD". Default: today. */
   today?: Date | string;
   /** Default: 'classic'. Today's rules also accept the forms issued since. */
   rules?: Rules;
+}
+
+export interface CheckManyOptions extends CheckOptions {
+  /** false: the results have no `verdict`, which is then neither worded nor decoded. */
+  verdicts?: boolean;
 }
 
 export interface MakeOptions {
@@ -79,21 +94,35 @@ export interface MakeOptions {
 export const version: string;
 
 /**
- * Settles when the engine can be used. In Node it has settled on loading; on a browser's main
- * thread the engine loads asynchronously, and a call before then throws.
+ * Settles when the engine can be used; it has settled on loading wherever WebAssembly compiles
+ * synchronously (Node, workers, Chromium's and Firefox's main threads). Rejects, as every call
+ * then throws, when the engine cannot start (a Content-Security-Policy without
+ * 'wasm-unsafe-eval'), saying why.
  */
 export const ready: Promise<void>;
 
 /** The verdict and facts of one number, as the user typed it. */
 export function check(text: string, options?: CheckOptions): CheckResult;
 
-/** check() for each text, in order, in one pass through the engine. */
-export function checkMany(texts: readonly string[], options?: CheckOptions): CheckResult[];
+/** check() for each text, in order, in few calls into the engine. */
+export function checkMany(texts: readonly string[], options?: CheckOptions & { verdicts?: true }): CheckResult[];
+/** The facts of each text without the verdict sentences. */
+export function checkMany(texts: readonly string[], options: CheckOptions & { verdicts: false }): CheckFacts[];
+export function checkMany(texts: readonly string[], options?: CheckManyOptions): CheckFacts[];
+
+/** Whether the text is a valid number: check(text, options).valid, without the sentence. */
+export function isValid(text: string, options?: CheckOptions): boolean;
+
+/** One byte a text, in order: 1 where isValid(text, options) is true, else 0. */
+export function validMany(texts: readonly string[], options?: CheckOptions): Uint8Array;
 
 /** A valid number of `kind`, made up at random (or from `seed`). */
 export function make(kind: MakeKind, options?: MakeOptions): string;
 
-/** `count` valid numbers of `kind`: with a seed, those of `quenlor-cli make --count`. */
+/**
+ * `count` valid numbers of `kind`: with a seed, those of `quenlor-cli make --count`. At most
+ * 10,000,000 in one call.
+ */
 export function makeMany(kind: MakeKind, count: number, options?: MakeOptions): string[];
 
 /**
@@ -101,3 +130,25 @@ export function makeMany(kind: MakeKind, count: number, options?: MakeOptions): 
  * form, two for a Chinese character, one for a character Big5 lacks.
  */
 export function codePage950Length(text: string): number;
+
+/** A result with the fields of `quenlor-cli check --json` under their own names, in order. */
+export function toCliJson(result: CheckFacts): CliJson;
+
+declare const quenlor: {
+  version: typeof version;
+  ready: typeof ready;
+  check: typeof check;
+  checkMany: typeof checkMany;
+  isValid: typeof isValid;
+  validMany: typeof validMany;
+  make: typeof make;
+  makeMany: typeof makeMany;
+  codePage950Length: typeof codePage950Length;
+  toCliJson: typeof toCliJson;
+};
+
+/** Everything above in one object. */
+export default quenlor;
+
+/** A page's classic script `quenlor.js` defines the global `quenlor`. */
+export as namespace quenlor;
