@@ -34,8 +34,12 @@ function createQuenlor(wasmBase64, version) {
     faults: 'faults',
   };
 
+  // Node's Buffer, whose ucs2Slice and latin1Slice (toString without its checks) decode the
+  // engine's texts quickest.
   const NodeBuffer =
-    typeof globalThis.Buffer === 'function' && typeof globalThis.Buffer.from === 'function'
+    typeof globalThis.Buffer === 'function' && typeof globalThis.Buffer.from === 'function' &&
+    typeof globalThis.Buffer.prototype.ucs2Slice === 'function' &&
+    typeof globalThis.Buffer.prototype.latin1Slice === 'function'
       ? globalThis.Buffer
       : null;
   const encoder = new TextEncoder();
@@ -56,6 +60,7 @@ function createQuenlor(wasmBase64, version) {
   let engineError = null;
   let memory = null;
   let bytes = null;
+  let buffer = null;  // Node's Buffer over the same memory, which decodes quickest
   let words = null;
   let signedWords = null;
   // The engine's field names (its JSON keys), the package's property names for them, and the
@@ -71,6 +76,7 @@ function createQuenlor(wasmBase64, version) {
   function views() {
     if (bytes === null) {
       bytes = new Uint8Array(memory.buffer);
+      if (NodeBuffer) buffer = NodeBuffer.from(memory.buffer);
       words = new Uint32Array(memory.buffer);
       signedWords = new Int32Array(memory.buffer);
     }
@@ -177,15 +183,14 @@ function createQuenlor(wasmBase64, version) {
 
   function decodeUtf16(pointer, units) {
     if (units === 0) return '';
-    if (NodeBuffer) {
-      return NodeBuffer.from(memory.buffer, pointer, units * 2).toString('utf16le');
-    }
-    return utf16Decoder.decode(new Uint8Array(memory.buffer, pointer, units * 2));
+    views();
+    if (NodeBuffer) return buffer.ucs2Slice(pointer, pointer + units * 2);
+    return utf16Decoder.decode(bytes.subarray(pointer, pointer + units * 2));
   }
 
   function decodeAscii(pointer, size) {
     if (size === 0) return '';
-    if (NodeBuffer) return NodeBuffer.from(memory.buffer, pointer, size).toString('latin1');
+    if (NodeBuffer) return views() && buffer.latin1Slice(pointer, pointer + size);
     let text = '';
     const view = views();
     for (let at = pointer; at < pointer + size; at += 8192) {
@@ -360,6 +365,12 @@ function createQuenlor(wasmBase64, version) {
 
   function writeTexts(list, first, count) {
     const lengths = lengthsArea(count) >>> 2;
+    if (count === 1) {
+      const size = writeText(list[first]);
+      words[lengths] = size;
+      writtenUnits = list[first].length;
+      return size;
+    }
     let units = 0;
     for (let i = first; i < first + count; i++) units += list[i].length;
     writtenUnits = units;
@@ -367,6 +378,15 @@ function createQuenlor(wasmBase64, version) {
     const room = units > CHUNK_UNITS ? utf8Size(list[first]) : 3 * units;
     const start = inputArea(room);
     const view = views();
+    if (count > 1) {
+      // All of them at once, which is quickest when all are ASCII (as numbers are): then each
+      // text's size is its length. Otherwise they are written again one by one.
+      const joined = list.slice(first, first + count).join('');
+      if (encoder.encodeInto(joined, view.subarray(start, start + room)).written === units) {
+        for (let i = 0; i < count; i++) words[lengths + i] = list[first + i].length;
+        return units;
+      }
+    }
     let at = start;
     for (let i = 0; i < count; i++) {
       const text = list[first + i];
@@ -442,30 +462,44 @@ function createQuenlor(wasmBase64, version) {
 
   // Turns the engine's tape into `count` plain objects, stored in `out` from `first` on; each
   // opens with its input, which the script has (as it was given when all of them are ASCII).
+  let tapeText = '';
+
+  // The value of the tape's field at `at`.
+  function value(tape, at) {
+    const type = tape[at + 1];
+    if (type === TYPE_KEPT) return kept[tape[at + 2]];
+    if (type === TYPE_STRING) return tapeText.slice(tape[at + 2], tape[at + 3]);
+    if (type === TYPE_KEEP) {
+      const text = tapeText.slice(tape[at + 2], tape[at + 3]);
+      kept.push(text);
+      return text;
+    }
+    return type === TYPE_TRUE ? true : type === TYPE_FALSE ? false : null;
+  }
+
   function readResults(list, first, count, out, ascii) {
     views();
     const tape = signedWords;
-    const text = decodeUtf16(words[writtenPointer + 1], words[writtenPointer + 2]);
+    tapeText = decodeUtf16(words[writtenPointer + 1], words[writtenPointer + 2]);
     let at = words[writtenPointer] >>> 2;
     for (let r = 0; r < count; r++) {
       const input = list[first + r];
       const fields = tape[at++];
       const result = { input: ascii ? input : asRead(input) };
-      for (let f = 0; f < fields; f++, at += 4) {
-        const type = tape[at + 1];
-        let value;
-        if (type === TYPE_KEPT) value = kept[tape[at + 2]];
-        else if (type === TYPE_STRING) value = text.slice(tape[at + 2], tape[at + 3]);
-        else if (type === TYPE_KEEP) {
-          value = text.slice(tape[at + 2], tape[at + 3]);
-          kept.push(value);
-        } else if (type === TYPE_TRUE) value = true;
-        else if (type === TYPE_FALSE) value = false;
-        else value = null;
-        result[names[tape[at]]] = value;
-      }
+      // The first fields one store apiece: each store then meets mostly one name (kind, valid,
+      // rules, verdict), which the engine's JavaScript compiler makes a plain store, where a
+      // single store for every field would meet them all and look each one up.
+      if (fields > 0) result[names[tape[at]]] = value(tape, at);
+      if (fields > 1) result[names[tape[at + 4]]] = value(tape, at + 4);
+      if (fields > 2) result[names[tape[at + 8]]] = value(tape, at + 8);
+      if (fields > 3) result[names[tape[at + 12]]] = value(tape, at + 12);
+      if (fields > 4) result[names[tape[at + 16]]] = value(tape, at + 16);
+      if (fields > 5) result[names[tape[at + 20]]] = value(tape, at + 20);
+      for (let f = 6; f < fields; f++) result[names[tape[at + 4 * f]]] = value(tape, at + 4 * f);
+      at += 4 * fields;
       out[first + r] = result;
     }
+    tapeText = '';
   }
 
   const single = [''];
