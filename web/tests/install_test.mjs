@@ -113,7 +113,7 @@ test('the classic script defines the global quenlor where there is no Node', asy
   assert.equal(context.quenlor.makeMany('hk', 3, { seed: 4 }).join(), cliMake('hk', 3, 4, TODAY).join());
 });
 
-test('TypeScript accepts its use from both module systems, and refuses a number for a text', () => {
+test('TypeScript accepts its use from both module systems and a page\'s script, and refuses wrong calls', () => {
   const use = `
     const result = check('A123456789', { today: new Date() });
     const kind: 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15' | null = result.kind;
@@ -156,8 +156,17 @@ test('TypeScript accepts its use from both module systems, and refuses a number 
     const { check, checkMany, make, makeMany, codePage950Length, isValid, validMany, toCliJson } =
       quenlor;
     ${use.replace(/export \{.*\};/, '')}`);
+  // A page's classic script, which uses the global that quenlor.js defines.
+  writeFileSync(join(folder, 'use-global.ts'), `
+    /// <reference types="quenlor" />
+    const pageValid: boolean = quenlor.isValid('A123456789');
+    const pageSentence: string = quenlor.check('A123456789').verdict;
+    // @ts-expect-error the global has no such function
+    quenlor.verify('A123456789');
+  `);
   const tsc = testDependencyPath(join('typescript', 'bin', 'tsc'));
   execFileSync(process.execPath, [tsc, '--noEmit', '--strict', '--module', 'nodenext',
     '--moduleResolution', 'nodenext', '--target', 'es2022',
-    'use-import.mts', 'use-require.cts'], { cwd: folder, stdio: ['ignore', 'inherit', 'inherit'] });
+    'use-import.mts', 'use-require.cts', 'use-global.ts'],
+  { cwd: folder, stdio: ['ignore', 'inherit', 'inherit'] });
 });
