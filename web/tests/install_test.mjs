@@ -167,6 +167,9 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
   const tsc = testDependencyPath(join('typescript', 'bin', 'tsc'));
   execFileSync(process.execPath, [tsc, '--noEmit', '--strict', '--module', 'nodenext',
     '--moduleResolution', 'nodenext', '--target', 'es2022',
-    'use-import.mts', 'use-require.cts', 'use-global.ts'],
+    'use-import.mts', 'use-require.cts'], { cwd: folder, stdio: ['ignore', 'inherit', 'inherit'] });
+  // A script, as a page's is compiled: no module system.
+  execFileSync(process.execPath, [tsc, '--noEmit', '--strict', '--target', 'es2022',
+    '--moduleResolution', 'node10', 'use-global.ts'],
   { cwd: folder, stdio: ['ignore', 'inherit', 'inherit'] });
 });
