@@ -64,6 +64,7 @@ BENCH_PROCESSES ?= 5
 web-bench: web
 	cmake -DSOURCE=web/bench -DDEST=$(abspath $(WEB_BUILD))/bench-deps -DNPM=npm -P web/npm_ci.cmake
 	node web/bench/bench.mjs $(WEB_BUILD)/package $(WEB_BUILD)/bench-deps $(BENCH_PROCESSES)
+	node web/bench/result_shapes.mjs
 
 # docs/web-screenshot.png, as the page test takes it.
 web-screenshot: build web
