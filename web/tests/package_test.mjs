@@ -387,6 +387,21 @@ describe('arguments are checked before any work', () => {
         assert.deepEqual([...results], [1, 0, 0]);
       }
     }
+    // An option's getter that calls the package leaves the call's own options as they were read.
+    const options = {
+      today: '2025-12-30',
+      get rules() {
+        quenlor.check('A800000014', { today: '2000-01-01', rules: 'current' });
+        return 'classic';
+      },
+      get verdicts() {
+        quenlor.validMany(['A1'], { today: '2030-01-01', rules: 'current' });
+        return true;
+      },
+    };
+    const [korea] = quenlor.checkMany(['2512311234562'], options);
+    assert.equal(korea.rules, 'classic');
+    assert.match(korea.verdict, /\(尚未出生\)/);
   });
 
   test('where WebAssembly may not run, every call says that the engine could not start, and why',

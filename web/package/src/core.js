@@ -129,7 +129,8 @@ function createQuenlor(wasmBase64, version) {
 
   function inputArea(room) {
     if (room > inputRoom) {
-      inputRoom = Math.max(room, 2 * inputRoom);
+      // Doubled while small; a long text gets just its room, 32-bit memory being finite.
+      inputRoom = Math.max(room, Math.min(2 * inputRoom, 3 * CHUNK_UNITS));
       inputPointer = engine.quenlor_input(inputRoom) >>> 0;
     }
     return inputPointer;
@@ -307,17 +308,28 @@ function createQuenlor(wasmBase64, version) {
     return options;
   }
 
-  // The day and the rules of `options`, checked: kept here rather than in an object of their
-  // own, which a call of one text would pay for.
+  // The options of the call under way, each read once and checked: kept here rather than in an
+  // object of their own, which a call of one text would pay for. Set only once all are read, so
+  // that an option's getter that calls the package cannot change them.
   let dayToday = 0;
   let dayCurrent = 0;
+  let optionVerdicts;
+  let optionForm;
+  let optionSeed;
   const noOptions = {};
 
-  function judging(options) {
+  function judging(options, more) {
     const settings = optionsOf(options);
-    dayToday = dateNumber(settings.today);
-    dayCurrent = rulesNumber(settings.rules);
-    return settings;
+    const today = dateNumber(settings.today);
+    const current = rulesNumber(settings.rules);
+    const verdicts = more === 'check' ? settings.verdicts : undefined;
+    const form = more === 'make' ? settings.form : undefined;
+    const seed = more === 'make' ? settings.seed : undefined;
+    dayToday = today;
+    dayCurrent = current;
+    optionVerdicts = verdicts;
+    optionForm = form;
+    optionSeed = seed;
   }
 
   function notText(value, index) {
@@ -523,7 +535,8 @@ function createQuenlor(wasmBase64, version) {
   function checkMany(texts, options) {
     started();
     const list = textsOf(texts, 'checkMany');
-    const verdicts = judging(options).verdicts;
+    judging(options, 'check');
+    const verdicts = optionVerdicts;
     if (verdicts !== undefined && typeof verdicts !== 'boolean') {
       throw new TypeError('quenlor: verdicts must be true or false, not ' + shown(verdicts));
     }
@@ -629,9 +642,9 @@ function createQuenlor(wasmBase64, version) {
       throw new RangeError('quenlor: count must be a whole number from 0 to ' + MAX_MAKE_COUNT +
         ', not ' + shown(count));
     }
-    const settings = judging(options);
-    const engineKind = makeKindNumber(kind, dayCurrent, settings.form);
-    const seed = settings.seed;
+    judging(options, 'make');
+    const engineKind = makeKindNumber(kind, dayCurrent, optionForm);
+    const seed = optionSeed;
     checkSeed(seed);
     seedFor(seed);
     const numbers = [];
