@@ -56,10 +56,12 @@ return ${create};
 mkdirSync(values.out, { recursive: true });
 for (const [name, text] of Object.entries(builds)) writeFileSync(join(values.out, name), text);
 
-const types = readFileSync(join(here, 'src', 'quenlor.d.ts'), 'utf8');
-for (const name of ['quenlor.d.ts', 'quenlor.d.mts']) {
-  writeFileSync(join(values.out, name), types);
-}
+// The ES module's types are those of the script it imports, named once.
+copyFileSync(join(here, 'src', 'quenlor.d.ts'), join(values.out, 'quenlor.d.ts'));
+writeFileSync(join(values.out, 'quenlor.d.mts'), `// Types of quenlor.mjs: those of quenlor.js, which it imports.
+export * from './quenlor.js';
+export { default } from './quenlor.js';
+`);
 for (const name of ['README.md', 'THIRD-PARTY.md']) copyFileSync(join(here, name), join(values.out, name));
 copyFileSync(values.license, join(values.out, 'LICENSE'));
 

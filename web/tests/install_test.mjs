@@ -149,6 +149,8 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
       toCliJson, ready } from 'quenlor';
     await ready;
     const viaDefault: boolean = quenlor.isValid('A123456789');
+    // @ts-expect-error the default export is typed: it has no such function
+    quenlor.verify('A123456789');
     export { viaDefault };
     ${use}`);
   writeFileSync(join(folder, 'use-require.cts'), `
