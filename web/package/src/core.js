@@ -118,13 +118,19 @@ function createQuenlor(wasmBase64, version) {
   let writtenPointer = 0;
 
   function attach(instance) {
-    engine = instance.exports;
-    memory = engine.memory;
-    engine._initialize();
-    learnKeys();
-    writtenPointer = engine.quenlor_written() >>> 2;
-    inputRoom = 4096;
-    inputPointer = engine.quenlor_input(inputRoom) >>> 0;
+    const exports = instance.exports;
+    memory = exports.memory;
+    exports._initialize();
+    engine = exports;
+    try {
+      learnKeys();
+      writtenPointer = engine.quenlor_written() >>> 2;
+      inputRoom = 4096;
+      inputPointer = engine.quenlor_input(inputRoom) >>> 0;
+    } catch (error) {
+      engine = null;
+      throw error;
+    }
   }
 
   function inputArea(room) {
@@ -160,8 +166,9 @@ function createQuenlor(wasmBase64, version) {
       attach(new WebAssembly.Instance(new WebAssembly.Module(wasm), imports));
       ready = Promise.resolve();
     } catch (syncError) {
-      ready = WebAssembly.instantiate(wasm, imports).then(
-        (result) => attach(result.instance), failedToStart);
+      ready = WebAssembly.instantiate(wasm, imports)
+        .then((result) => attach(result.instance))
+        .catch(failedToStart);
     }
   } catch (error) {
     ready = Promise.reject(error).catch(failedToStart);
