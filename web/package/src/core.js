@@ -483,6 +483,14 @@ function createQuenlor(wasmBase64, version) {
   // opens with its input, which the script has (as it was given when all of them are ASCII).
   let tapeText = '';
 
+  // A result: a plain object (its prototype is Object.prototype, as a literal's), made by a
+  // constructor so that the engine's JavaScript compiler gives it room for its fields in the
+  // object itself, which a literal of one field does not have.
+  function Result(input) {
+    this.input = input;
+  }
+  Result.prototype = Object.prototype;
+
   // The value of the tape's field at `at`.
   function value(tape, at) {
     const type = tape[at + 1];
@@ -504,7 +512,7 @@ function createQuenlor(wasmBase64, version) {
     for (let r = 0; r < count; r++) {
       const input = list[first + r];
       const fields = tape[at++];
-      const result = { input: ascii ? input : asRead(input) };
+      const result = new Result(ascii ? input : asRead(input));
       // The first fields one store apiece: each store then meets mostly one name (kind, valid,
       // rules, verdict), which the engine's JavaScript compiler makes a plain store, where a
       // single store for every field would meet them all and look each one up.
