@@ -60,6 +60,7 @@ class KeptTexts {
   std::int32_t Find(std::string_view text, bool& keep) {
     keep = false;
     if (text.size() > kMaxSize) return -1;
+    if (!slots_) slots_ = std::make_unique<Slot[]>(kSlots);  // on first use, not at start-up
     const auto key = reinterpret_cast<std::uintptr_t>(text.data());
     std::size_t slot = (key * 2654435761U ^ text.size()) & (kSlots - 1);
     for (std::size_t probe = 0; probe < kProbes; ++probe, slot = (slot + 1) & (kSlots - 1)) {
@@ -94,7 +95,7 @@ class KeptTexts {
     char bytes[kMaxSize];
   };
 
-  std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
+  std::unique_ptr<Slot[]> slots_;
   std::int32_t count_ = 0;
 };
 

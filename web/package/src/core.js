@@ -460,10 +460,14 @@ function createQuenlor(wasmBase64, version) {
     return text.replace(loneSurrogate, '\uFFFD');
   }
 
-  // The longest text whose verdict, which may echo it whole, is still a string.
-  let maxText = MAX_STRING;
+  // The longest text whose verdict, which may echo it whole, is still a string: the verdict of
+  // the one-character text that is no number is the unsupported-number sentence around its
+  // echo, which is as long as the text. Found when a text comes near that length.
+  let maxText = 0;
 
   function checkLength(text) {
+    if (text.length <= MAX_STRING - 256) return;
+    if (maxText === 0) maxText = MAX_STRING - (check('A').verdict.length - 1);
     if (text.length > maxText) {
       throw new RangeError('quenlor: a text of ' + text.length + ' characters is too long: its ' +
         'verdict would be longer than the longest string JavaScript can hold (' + MAX_STRING +
@@ -679,16 +683,6 @@ function createQuenlor(wasmBase64, version) {
 
   function makeMany(kind, count, options) {
     return makeNumbers(kind, count, options);
-  }
-
-  // The verdict of the one-character text that is no number is the unsupported-number sentence
-  // around its echo, which is as long as the text: the longest text follows from its length.
-  if (engine !== null) {
-    maxText = MAX_STRING - (check('A').verdict.length - 1);
-  } else {
-    ready.then(() => {
-      maxText = MAX_STRING - (check('A').verdict.length - 1);
-    }, () => {});
   }
 
   const quenlor = {
