@@ -164,6 +164,25 @@ if (childArg === '--child') {
       { maxBuffer: 1 << 24 });
     runs.push(JSON.parse(output.toString()));
   }
+  // Start-up: the time from require to a first verdict in a fresh process, beside the peers'
+  // require of the same process kind, each the median of nine processes.
+  const startTimes = {};
+  const at = (path) => JSON.stringify(path);
+  const starters = [
+    ['quenlor', `const m = require(${at(join(resolve(packageDir), 'quenlor.js'))});
+      await m.ready; m.isValid('A123456789');`],
+    ['validid', `require(${at(peer.resolve('validid'))}).validateTwid('A123456789');`],
+    ['id-validator', `const V = require(${at(peer.resolve('id-validator'))});
+      new V(require(${at(peer.resolve('id-validator/src/GB2260'))})).isValid('110101198002291248');`],
+    ['idcard', `require(${at(peer.resolve('idcard'))}).verify('110101198002291248');`],
+  ];
+  for (let run = 0; run < 9; run++) {
+    for (const [name, use] of starters) {
+      const source = `(async () => { const t = performance.now(); ${use}
+        process.stdout.write(String(performance.now() - t)); })();`;
+      (startTimes[name] ??= []).push(Number(execFileSync(process.execPath, ['-e', source]).toString()));
+    }
+  }
   const format = (ns) => (ns < 100 ? ns.toFixed(1) : ns.toFixed(0)).padStart(6) + ' ns';
   console.log(`quenlor ${quenlor.version} in Node ${process.version}; ${COUNT} numbers a kind, ` +
     `half of them spoilt; each figure the median of ${PROCESSES} processes, each of its median ` +
@@ -182,5 +201,9 @@ if (childArg === '--child') {
         `   (${runs[0][kind][i].valid} valid)`);
     });
     console.log('');
+  }
+  console.log('From require to the first answer, in a fresh Node process (median of 9):');
+  for (const [name] of starters) {
+    console.log(`  ${name.padEnd(14)} ${median(startTimes[name]).toFixed(1).padStart(6)} ms`);
   }
 }
