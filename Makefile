@@ -60,9 +60,12 @@ web-test: build web
 
 # The package's speed in Node beside other npm libraries (installed from web/bench's own
 # package-lock.json into build-web/bench-deps, never into the package); never part of pass or fail.
+# Each figure is the median of BENCH_PROCESSES separate Node processes.
+BENCH_PROCESSES ?= 5
 web-bench: web
 	cmake -DSOURCE=web/bench -DDEST=$(abspath $(WEB_BUILD))/bench-deps -DNPM=npm -P web/npm_ci.cmake
-	node web/bench/bench.mjs $(WEB_BUILD)/package $(WEB_BUILD)/bench-deps
+	node web/bench/bench.mjs $(WEB_BUILD)/package $(WEB_BUILD)/bench-deps $(BENCH_PROCESSES)
+	node web/bench/result_shapes.mjs
 
 # docs/web-screenshot.png, as the page test takes it.
 web-screenshot: build web

@@ -2,6 +2,7 @@
 // and the walk over the lines of a chunk that writes them into one buffer.
 #pragma once
 
+#include "engine/compact.h"
 #include "engine/verdict.h"
 
 #include <algorithm>
@@ -23,13 +24,6 @@ struct LineSettings {
   Judging judging;             // today's date, read once for the run
   Language language = Language::kTraditionalChinese;  // of the verdicts
 };
-
-// With compacting, a line longer than this (once trimmed) is judged as it stands. The longest
-// number as people write it, 18 full-width characters with a full-width blank between each two
-// and brackets around the last, takes 111 bytes; a line this long is no number either way, and
-// judging it uncompacted keeps a line of any length the same whether it comes in one chunk or is
-// written as it streams past.
-inline constexpr std::size_t kLongestCompacted = 256;
 
 // `line` without the ASCII spaces and TABs at its ends. A line of blanks gives the empty text at
 // its end, not a null view, which no writer needs to tell apart.

@@ -3,10 +3,18 @@
 // the checks read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace quenlor {
+
+// With compacting asked for, a text longer than this is judged as it stands. The longest number as
+// people write it, 18 full-width characters with a full-width blank between each two and brackets
+// around the last, takes 111 bytes; a text this long is no number either way, and judging it
+// uncompacted keeps a line of any length the same whether it comes in one chunk or is written as
+// it streams past.
+inline constexpr std::size_t kLongestCompacted = 256;
 
 // Writes the compact form of `utf8` at `out`, which has room for utf8.size() bytes (compacting
 // never lengthens a text), and returns its end. It removes

@@ -28,20 +28,14 @@ class CodePage950Codes {
  private:
   CodePage950Codes() {
     for (const CodePage950Row& row : CodePage950Table) {
-      for (std::size_t i = 0; i + 4 <= row.codes.size(); i += 4) {
-        codes_[row.first + i / 4] = HexValue(row.codes.substr(i, 4));
+      for (std::size_t i = 0; i + 2 <= row.codes.size(); i += 2) {
+        codes_[row.first + i / 2] =
+            static_cast<std::uint16_t>(Byte(row.codes[i]) << 8 | Byte(row.codes[i + 1]));
       }
     }
   }
 
-  static std::uint16_t HexValue(std::string_view digits) {
-    std::uint16_t value = 0;
-    for (const char digit : digits) {
-      value =
-          static_cast<std::uint16_t>(value * 16 + (digit <= '9' ? digit - '0' : digit - 'A' + 10));
-    }
-    return value;
-  }
+  static unsigned Byte(char byte) { return static_cast<unsigned char>(byte); }
 
   std::array<std::uint16_t, 0x10000> codes_{};
 };

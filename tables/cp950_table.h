@@ -8,9 +8,9 @@
 
 namespace quenlor {
 
-// Consecutive code points from `first` on: four hex digits each in `codes`. "0000" where code
-// page 950 lacks the character; a value below 0100 is one byte (U+0080 alone); any other is two
-// bytes, the lead byte first.
+// Consecutive code points from `first` on: two bytes each in `codes`, the code's high byte first.
+// Zero where code page 950 lacks the character; a code below 0x100 is one byte (U+0080 alone);
+// any other is two bytes, the lead byte first.
 struct CodePage950Row {
   char32_t first;
   std::string_view codes;

@@ -8,8 +8,10 @@ as glibc converts them. A character comes out as two bytes, as one byte (U+0080 
 byte at all (the tag characters, which glibc drops), or not at all (CP950 lacks it).
 
 The table is written as rows of up to 32 consecutive code points, each with the first code point
-and four hex digits for each code point from it: "0000" where CP950 lacks the character. A gap
-of at most two code points stays inside a row; a longer one starts a new row. The characters
+and two bytes for each code point from it, as a string of escaped bytes: the code's high byte
+first, two zero bytes where CP950 lacks the character. Binary rows take half the room of hex
+digits in the program and in the WebAssembly module. A gap of at most two code points stays
+inside a row; a longer one starts a new row. The characters
 that convert to no byte are written as ranges beside it.
 
 Run from the top of the repository:
@@ -33,7 +35,7 @@ DEFAULT_OUTPUT = Path("tables", "cp950_table.cpp")
 
 ROW_CODES = 32
 GAP_KEPT_IN_ROW = 2
-NO_CODE = "0000"
+NO_CODE = 0
 
 
 class ConversionError(Exception):
@@ -156,11 +158,14 @@ def render(codes, dropped, glibc_version):
         "namespace quenlor {",
         "namespace {",
         "",
+        "using std::string_view_literals::operator\"\"sv;",
+        "",
         "constexpr CodePage950Row kRows[] = {",
     ]
     for first, row in group_rows(codes):
-        hex_codes = "".join(NO_CODE if code is None else f"{code:04X}" for code in row)
-        lines.append(f'    {{0x{first:04X}, "{hex_codes}"}},')
+        row_bytes = "".join(f"\\x{code >> 8:02X}\\x{code & 0xFF:02X}"
+                            for code in (NO_CODE if code is None else code for code in row))
+        lines.append(f'    {{0x{first:04X}, "{row_bytes}"sv}},')
     lines += [
         "};",
         "",

@@ -111,9 +111,11 @@ TEST(CodePage950Table, RowsAscendWithinTheBasicPlane) {
     SCOPED_TRACE(static_cast<std::uint32_t>(row.first));
     EXPECT_GE(row.first, next);
     ASSERT_FALSE(row.codes.empty());
-    ASSERT_EQ(row.codes.size() % 4, 0u);
-    EXPECT_EQ(row.codes.find_first_not_of("0123456789ABCDEF"), std::string_view::npos);
-    next = row.first + static_cast<char32_t>(row.codes.size() / 4);
+    ASSERT_EQ(row.codes.size() % 2, 0u);
+    // A row's first and last code points have codes: gaps stay inside rows.
+    EXPECT_NE(row.codes.substr(0, 2), std::string_view("\0\0", 2));
+    EXPECT_NE(row.codes.substr(row.codes.size() - 2), std::string_view("\0\0", 2));
+    next = row.first + static_cast<char32_t>(row.codes.size() / 2);
     EXPECT_LE(next, 0x10000u);
   }
   for (const CodePointRange& range : CodePage950Dropped) {

@@ -3,9 +3,10 @@
 //   node web/package/build.mjs --wasm build-web/quenlor.wasm --version 3.0.0 \
 //       --license LICENSE --out build-web/package
 //
-// src/core.js is wrapped twice, each file standing alone with the engine embedded in it:
-// quenlor.mjs (import, bundlers) and quenlor.js, which require loads and which, as a classic
-// script, defines the global `quenlor` for pages.
+// src/core.js is wrapped once, with the engine embedded, into quenlor.js: require loads it and,
+// as a classic script, it defines the global `quenlor` for pages. quenlor.mjs, which import and
+// bundlers load, imports it, so that a program that both requires and imports the package loads
+// one engine.
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -34,10 +35,13 @@ const banner = `// quenlor ${values.version}: identity-card numbers checked and 
 // MIT licence; see LICENSE. Built from web/package/src/core.js; do not edit.
 `;
 
+const names = ['version', 'ready', 'check', 'checkMany', 'isValid', 'validMany', 'make', 'makeMany',
+  'codePage950Length', 'toCliJson'];
 const builds = {
-  'quenlor.mjs': `${banner}${core}
-export const { version, ready, check, checkMany, make, makeMany, codePage950Length } =
-  ${create};
+  'quenlor.mjs': `${banner}import quenlor from './quenlor.js';
+
+export const { ${names.join(', ')} } = quenlor;
+export default quenlor;
 `,
   'quenlor.js': `${banner}(function (root, factory) {
   if (typeof module === 'object' && module.exports) module.exports = factory();
@@ -52,10 +56,12 @@ return ${create};
 mkdirSync(values.out, { recursive: true });
 for (const [name, text] of Object.entries(builds)) writeFileSync(join(values.out, name), text);
 
-const types = readFileSync(join(here, 'src', 'quenlor.d.ts'), 'utf8');
-for (const name of ['quenlor.d.ts', 'quenlor.d.mts']) {
-  writeFileSync(join(values.out, name), types);
-}
+// The ES module's types are those of the script it imports, named once.
+copyFileSync(join(here, 'src', 'quenlor.d.ts'), join(values.out, 'quenlor.d.ts'));
+writeFileSync(join(values.out, 'quenlor.d.mts'), `// Types of quenlor.mjs: those of quenlor.js, which it imports.
+export * from './quenlor.js';
+export { default } from './quenlor.js';
+`);
 for (const name of ['README.md', 'THIRD-PARTY.md']) copyFileSync(join(here, name), join(values.out, name));
 copyFileSync(values.license, join(values.out, 'LICENSE'));
 

@@ -56,16 +56,16 @@ test('require and import give the sentences of quenlor-cli', () => {
   const texts = numbers();
   const expected = cliCheck(texts, TODAY);
   const fromRequire = run('use.cjs', `
-    const { checkMany, make, version } = require('quenlor');
+    const { checkMany, make, version, toCliJson } = require('quenlor');
     const texts = JSON.parse(process.argv[2]);
-    console.log(JSON.stringify({ results: checkMany(texts, { today: '${TODAY}' }),
+    console.log(JSON.stringify({ results: checkMany(texts, { today: '${TODAY}' }).map(toCliJson),
                                  made: make('cn', { seed: 9, today: '${TODAY}' }), version }));
   `, texts);
   const fromImport = run('use.mjs', `
-    import { check, make, version, ready } from 'quenlor';
+    import quenlor, { check, make, version, ready } from 'quenlor';
     await ready;
     const texts = JSON.parse(process.argv[2]);
-    console.log(JSON.stringify({ results: texts.map((t) => check(t, { today: '${TODAY}' })),
+    console.log(JSON.stringify({ results: texts.map((t) => quenlor.toCliJson(check(t, { today: '${TODAY}' }))),
                                  made: make('cn', { seed: 9, today: '${TODAY}' }), version }));
   `, texts);
   const made = cliMake('cn', 1, 9, TODAY)[0];
@@ -74,6 +74,26 @@ test('require and import give the sentences of quenlor-cli', () => {
     assert.equal(loaded.made, made);
     assert.equal(loaded.version, programVersion());
   }
+});
+
+test('require and import in one program load one engine', () => {
+  const installed = join(folder, 'node_modules', 'quenlor');
+  const loaded = run('both.mjs', `
+    import { createRequire } from 'node:module';
+    import quenlor, * as named from 'quenlor';
+    const required = createRequire(import.meta.url)('quenlor');
+    // One random source: a seed given through one is seen through the other.
+    required.make('tw', { seed: 3 });
+    console.log(JSON.stringify({
+      same: required.check === named.check && required === quenlor && named.default === quenlor &&
+        required.isValid === named.isValid && required.validMany === named.validMany,
+      numbers: [named.makeMany('tw', 2, { seed: 3 }), required.makeMany('tw', 2, { seed: 3 })],
+    }));
+  `, []);
+  assert.equal(loaded.same, true);
+  assert.deepEqual(loaded.numbers[0], loaded.numbers[1]);
+  // The engine is in the package once: quenlor.mjs holds no copy of it.
+  assert.ok(readFileSync(join(installed, 'quenlor.mjs'), 'utf8').length < 2000);
 });
 
 test('the classic script defines the global quenlor where there is no Node', async () => {
@@ -87,12 +107,13 @@ test('the classic script defines the global quenlor where there is no Node', asy
   await context.quenlor.ready;
   const texts = numbers();
   const results = context.quenlor.checkMany(texts, { today: TODAY });
-  assert.deepEqual(JSON.parse(JSON.stringify(results)), cliCheck(texts, TODAY));
+  assert.deepEqual(JSON.parse(JSON.stringify(results.map(context.quenlor.toCliJson))),
+    cliCheck(texts, TODAY));
   assert.equal(context.quenlor.make('kr', { seed: 4 }), cliMake('kr', 1, 4, TODAY)[0]);
   assert.equal(context.quenlor.makeMany('hk', 3, { seed: 4 }).join(), cliMake('hk', 3, 4, TODAY).join());
 });
 
-test('TypeScript accepts its use from both module systems, and refuses a number for a text', () => {
+test('TypeScript accepts its use from both module systems and a page\'s script, and refuses wrong calls', () => {
   const use = `
     const result = check('A123456789', { today: new Date() });
     const kind: 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15' | null = result.kind;
@@ -100,7 +121,17 @@ test('TypeScript accepts its use from both module systems, and refuses a number 
     const permit: true | undefined = result.permit;
     const later: unknown = result.some_later_field;
     const sentences: string[] = checkMany(['A123456789']).map((r) => r.verdict);
-    const birth: string | undefined = result.birth_date;
+    const birth: string | undefined = result.birthDate;
+    const valid: boolean = isValid('A123456789', { today: '2025-06-15', rules: 'current' });
+    const bytes: Uint8Array = validMany(['A123456789']);
+    const facts = checkMany(['A123456789'], { verdicts: false })[0];
+    // @ts-expect-error without verdicts a result has no verdict to be a string
+    const noVerdict: string = facts.verdict;
+    const json: { [field: string]: unknown } = toCliJson(result);
+    // @ts-expect-error the command line's names are not the results' names
+    const snake: string = result.birth_date;
+    // @ts-expect-error isValid answers a boolean
+    const notNumber: number = isValid('A1');
     const number: string = make('tw', { seed: 1 });
     const numbers: string[] = makeMany('hk', 2);
     const length: number = codePage950Length('中');
@@ -110,18 +141,52 @@ test('TypeScript accepts its use from both module systems, and refuses a number 
     make('cn15');
     // @ts-expect-error rules are classic or current
     check('A1', { rules: 'today' });
-    export { kind, rules, permit, later, sentences, birth, number, numbers, length };
+    const english: string = check('A123456789', { lang: 'en', compact: true }).verdict;
+    const compacted: string | undefined = check('A123456(3)', { compact: true }).number;
+    const maybeValid: boolean | null = result.valid;
+    const fault = result.faults[0];
+    const code: 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | undefined =
+      fault?.code;
+    const expected: string | undefined = fault?.code === 'check' ? fault.expected : undefined;
+    const ordered: string = make('cn', { gender: 'female', born: '1990..1999', place: '11' });
+    // @ts-expect-error the languages are zh-Hant, zh-Hans and en
+    check('A1', { lang: 'fr' });
+    // @ts-expect-error a gender is male or female
+    make('cn', { gender: 'man' });
+    // @ts-expect-error a length fault has no positions
+    const from: number = ({ code: 'length' } as const satisfies typeof fault).from;
+    export { kind, rules, permit, later, sentences, birth, number, numbers, length, valid, bytes,
+      noVerdict, json, snake, notNumber, english, compacted, maybeValid, code, expected, ordered,
+      from };
   `;
   writeFileSync(join(folder, 'use-import.mts'), `
-    import { check, checkMany, make, makeMany, codePage950Length, ready } from 'quenlor';
+    import quenlor, { check, checkMany, make, makeMany, codePage950Length, isValid, validMany,
+      toCliJson, ready } from 'quenlor';
     await ready;
+    const viaDefault: boolean = quenlor.isValid('A123456789');
+    // @ts-expect-error the default export is typed: it has no such function
+    quenlor.verify('A123456789');
+    export { viaDefault };
     ${use}`);
   writeFileSync(join(folder, 'use-require.cts'), `
     import quenlor = require('quenlor');
-    const { check, checkMany, make, makeMany, codePage950Length } = quenlor;
+    const { check, checkMany, make, makeMany, codePage950Length, isValid, validMany, toCliJson } =
+      quenlor;
     ${use.replace(/export \{.*\};/, '')}`);
+  // A page's classic script, which uses the global that quenlor.js defines.
+  writeFileSync(join(folder, 'use-global.ts'), `
+    /// <reference types="quenlor" />
+    const pageValid: boolean = quenlor.isValid('A123456789');
+    const pageSentence: string = quenlor.check('A123456789').verdict;
+    // @ts-expect-error the global has no such function
+    quenlor.verify('A123456789');
+  `);
   const tsc = testDependencyPath(join('typescript', 'bin', 'tsc'));
   execFileSync(process.execPath, [tsc, '--noEmit', '--strict', '--module', 'nodenext',
     '--moduleResolution', 'nodenext', '--target', 'es2022',
     'use-import.mts', 'use-require.cts'], { cwd: folder, stdio: ['ignore', 'inherit', 'inherit'] });
+  // A script, as a page's is compiled: no module system.
+  execFileSync(process.execPath, [tsc, '--noEmit', '--strict', '--target', 'es2022',
+    '--moduleResolution', 'node10', 'use-global.ts'],
+  { cwd: folder, stdio: ['ignore', 'inherit', 'inherit'] });
 });

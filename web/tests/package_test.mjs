@@ -1,14 +1,19 @@
 // The npm package as built, against the command line: the same sentences and fields for the same
-// numbers, the same numbers for the same seed.
+// numbers (compared under the command line's names through toCliJson), the same numbers for the
+// same seed, and every argument refused before any work.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
+import vm from 'node:vm';
 
-import { builtPackage, cliCheck, cliMake, programVersion, setting, spoilt } from './support.mjs';
+import {
+  builtPackage, cliCheck, cliMake, cliRefusal, programVersion, setting, spoilt,
+} from './support.mjs';
 
 const quenlor = builtPackage();
 const TODAY = '2025-06-15';
+const cliJson = (results) => results.map(quenlor.toCliJson);
 const KINDS = ['tw', 'hk', 'cn', 'kr'];
 
 // Valid numbers of every kind made by the command line, each with its spoilt copies, old
@@ -35,20 +40,47 @@ describe('check and checkMany', () => {
 
   test('give the command line JSON fields and sentences for every text', () => {
     assert.equal(expected.length, texts.length);
-    assert.deepEqual(quenlor.checkMany(texts, { today: TODAY }), expected);
+    assert.deepEqual(cliJson(quenlor.checkMany(texts, { today: TODAY })), expected);
   });
 
   test("give the command line's fields by today's rules too", () => {
     const current = texts.concat(['A800000014', 'AA00000009', '0001013000008', '8001011234561',
       '810000199001010019']);
-    assert.deepEqual(quenlor.checkMany(current, { today: TODAY, rules: 'current' }),
+    assert.deepEqual(cliJson(quenlor.checkMany(current, { today: TODAY, rules: 'current' })),
       cliCheck(current, TODAY, 'current'));
   });
 
   test('check gives what checkMany gives, one text at a time', () => {
     texts.forEach((text, i) => {
-      assert.deepEqual(quenlor.check(text, { today: TODAY }), expected[i], JSON.stringify(text));
+      assert.deepEqual(quenlor.toCliJson(quenlor.check(text, { today: TODAY })), expected[i],
+        JSON.stringify(text));
     });
+  });
+
+  test('give the command line\'s lines in every language and with compacting', () => {
+    const written = ['A123456(3)', 'a123 456 789', '110101-19900307-7777', '781030-5668081',
+      'Ａ１２３４５６７８９', 'A１２３４５６（３）', '(A)123456(3)', 'A12345(6)(3)', '１２－３４'];
+    const all = texts.concat(written);
+    for (const rules of ['classic', 'current']) {
+      for (const lang of ['zh-Hant', 'zh-Hans', 'en']) {
+        assert.deepEqual(cliJson(quenlor.checkMany(all, { today: TODAY, rules, lang })),
+          cliCheck(all, TODAY, rules, ['--lang', lang]), lang);
+      }
+      const compacted = cliCheck(all, TODAY, rules, ['--compact', '--lang', 'en']);
+      assert.deepEqual(
+        cliJson(quenlor.checkMany(all, { today: TODAY, rules, compact: true, lang: 'en' })),
+        compacted);
+      assert.deepEqual([...quenlor.validMany(all, { today: TODAY, rules, compact: true })],
+        compacted.map((line) => (line.valid ? 1 : 0)));
+      all.forEach((text, i) => {
+        assert.equal(quenlor.isValid(text, { today: TODAY, rules, compact: true }),
+          compacted[i].valid === true, JSON.stringify(text));
+      });
+    }
+    assert.equal(quenlor.check('A123456(3)', { compact: true }).number, 'A1234563');
+    assert.equal(quenlor.check('A123456(3)').number, undefined);
+    assert.throws(() => quenlor.check('A1', { lang: 'fr' }), { name: 'RangeError', message: /lang/ });
+    assert.throws(() => quenlor.check('A1', { compact: 'yes' }), { name: 'TypeError', message: /compact/ });
   });
 
   test('checkMany keeps order across its chunks', () => {
@@ -56,47 +88,122 @@ describe('check and checkMany', () => {
     for (let i = 0; i < 10000; i++) many.push(texts[(i * 7) % texts.length]);
     const results = quenlor.checkMany(many, { today: TODAY });
     assert.equal(results.length, many.length);
-    results.forEach((result, i) => assert.deepEqual(result, expected[((i * 7) % texts.length)]));
+    results.forEach((result, i) =>
+      assert.deepEqual(quenlor.toCliJson(result), expected[((i * 7) % texts.length)]));
   });
+
+  test('without verdicts, the same results less the sentence', () => {
+    const facts = quenlor.checkMany(texts, { today: TODAY, verdicts: false });
+    const withVerdicts = quenlor.checkMany(texts, { today: TODAY, verdicts: true });
+    facts.forEach((result, i) => {
+      const { verdict, ...rest } = withVerdicts[i];
+      assert.equal(typeof verdict, 'string');
+      assert.deepStrictEqual(result, rest, JSON.stringify(texts[i]));
+    });
+    assert.throws(() => quenlor.checkMany(texts, { verdicts: 'no' }), TypeError);
+  });
+
+  test('isValid and validMany agree with the validity of check, by both rule sets', () => {
+    const current = texts.concat(['A800000014', 'AA00000009', '0001013000008', '8001011234561',
+      '810000199001010019', 'A800000015']);
+    for (const rules of ['classic', 'current']) {
+      const options = { today: TODAY, rules };
+      const results = quenlor.checkMany(current, options);
+      const valid = quenlor.validMany(current, options);
+      assert.ok(valid instanceof Uint8Array);
+      assert.equal(valid.length, current.length);
+      current.forEach((text, i) => {
+        assert.equal(valid[i], results[i].valid ? 1 : 0, JSON.stringify(text));
+        assert.equal(quenlor.isValid(text, options), results[i].valid === true, JSON.stringify(text));
+      });
+      assert.ok(results.some((result) => result.valid) && results.some((result) => !result.valid));
+    }
+    // Across the chunks of a long array, by count and by size.
+    const many = [];
+    for (let i = 0; i < 9000; i++) many.push(texts[(i * 7) % texts.length]);
+    many.splice(4000, 0, 'X'.repeat(1 << 20), 'A123456789');
+    const valid = quenlor.validMany(many, { today: TODAY });
+    quenlor.checkMany(many, { today: TODAY, verdicts: false }).forEach((result, i) => {
+      assert.equal(valid[i], result.valid ? 1 : 0, String(i));
+    });
+    assert.deepEqual(quenlor.validMany([]), new Uint8Array(0));
+    assert.equal(quenlor.isValid('A123456789'), true);
+  });
+
+  test('results are plain objects with camelCase names, and toCliJson gives the command line\'s',
+    () => {
+      const result = quenlor.check('110101198002291248', { today: TODAY });
+      assert.equal(Object.getPrototypeOf(result), Object.prototype);
+      assert.deepEqual(Object.keys(result),
+        ['input', 'kind', 'valid', 'rules', 'lang', 'verdict', 'gender', 'birthDate', 'birthplace',
+          'faults']);
+      assert.deepStrictEqual({ ...result }, result);
+      assert.deepStrictEqual(JSON.parse(JSON.stringify(result)), result);
+      assert.deepEqual(Object.keys(quenlor.toCliJson(result)),
+        ['input', 'kind', 'valid', 'rules', 'lang', 'verdict', 'gender', 'birth_date', 'birthplace',
+          'faults']);
+      assert.equal(quenlor.check('A123456780').expectedCheck, '9');
+      assert.equal(quenlor.check('8001011234561', { rules: 'current' }).checkDigit, 'absent-or-wrong');
+      assert.equal(quenlor.default, quenlor);
+      assert.throws(() => quenlor.toCliJson(null), TypeError);
+    });
 
   test('results that show the fields of each kind', () => {
     const cases = [
       {
         text: 'A123456789',
         result: {
-          input: 'A123456789', kind: 'tw', valid: true, rules: 'classic',
+          input: 'A123456789', kind: 'tw', valid: true, rules: 'classic', lang: 'zh-Hant',
           verdict: '「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。',
-          gender: 'male', birthplace: '台北市',
+          gender: 'male', birthplace: '台北市', faults: [],
         },
       },
       {
         text: 'A123456780',
         result: {
-          input: 'A123456780', kind: 'tw', valid: false, rules: 'classic',
-          verdict: '最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。', expected_check: '9',
+          input: 'A123456780', kind: 'tw', valid: false, rules: 'classic', lang: 'zh-Hant',
+          verdict: '最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。', expectedCheck: '9',
+          faults: [{ code: 'check', from: 10, to: 10, expected: '9' }],
         },
       },
       {
         text: '130121491001124',
         result: {
-          input: '130121491001124', kind: 'cn15', valid: true, rules: 'classic',
+          input: '130121491001124', kind: 'cn15', valid: true, rules: 'classic', lang: 'zh-Hant',
           verdict: '「130121491001124」是一位於「西元 1949 年 10 月 1 日」出生在「河北省井陘縣」' +
             '的中國「女性」舊身分證字號，目前應升碼為「130121194910011249」。',
-          gender: 'female', birth_date: '1949-10-01', birthplace: '河北省井陘縣',
-          upgraded: '130121194910011249',
+          gender: 'female', birthDate: '1949-10-01', birthplace: '河北省井陘縣',
+          upgraded: '130121194910011249', faults: [],
         },
       },
       {
         text: 'ABC',
         result: {
-          input: 'ABC', kind: null, valid: false, rules: 'classic',
+          input: 'ABC', kind: null, valid: false, rules: 'classic', lang: 'zh-Hant',
           verdict: '您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入....',
+          faults: [{ code: 'length' }],
         },
       },
-      { text: '', result: { input: '', kind: null, valid: null, rules: 'classic', verdict: '' } },
+      {
+        text: '',
+        result: {
+          input: '', kind: null, valid: null, rules: 'classic', lang: 'zh-Hant', verdict: '',
+          faults: [],
+        },
+      },
+      {
+        text: 'B1234567890',
+        result: {
+          input: 'B1234567890', kind: null, valid: false, rules: 'classic', lang: 'en',
+          verdict: '"B1234567890" is not an identity card number of a supported kind (Taiwan 10 ' +
+            'characters, Hong Kong 8 or 9, Korea 13, mainland China 15 or 18).',
+          faults: [{ code: 'length' }],
+        },
+        options: { lang: 'en' },
+      },
     ];
-    for (const { text, result } of cases) {
-      assert.deepEqual(quenlor.check(text, { today: TODAY }), result, text);
+    for (const { text, result, options } of cases) {
+      assert.deepEqual(quenlor.check(text, { today: TODAY, ...options }), result, text);
     }
   });
 
@@ -106,6 +213,7 @@ describe('check and checkMany', () => {
       input: 'A800000014', kind: 'tw-resident', valid: true, rules: 'current',
       verdict: '「A800000014」是居留地在「台北市」的「男性」「外國人或無國籍人士」台灣外來人口統一證號。',
       gender: 'male', area: '台北市', form: '2021', category: 'foreign-or-stateless',
+      lang: 'zh-Hant', faults: [],
     });
     const [classic, current] = [undefined, 'current'].map(
       (rules) => quenlor.checkMany(['810000199001010019'], { today: TODAY, rules })[0]);
@@ -172,9 +280,64 @@ describe('make and makeMany', () => {
         quenlor.makeMany(kind, 3000, { seed: 5, today: TODAY, rules: 'current', ...extra }),
         numbers, kind);
       // And the same facts for them as the command line's JSON.
-      assert.deepEqual(quenlor.checkMany(numbers, { today: TODAY, rules: 'current' }),
+      assert.deepEqual(cliJson(quenlor.checkMany(numbers, { today: TODAY, rules: 'current' })),
         cliCheck(numbers, TODAY, 'current'));
     }
+  });
+
+  test('made to order, the numbers of quenlor-cli make with the same options and seed', () => {
+    const orders = [
+      ['tw', { gender: 'female', place: 'Z' }],
+      ['cn', { gender: 'male', born: '1990-03-07', place: '110101' }],
+      ['cn', { born: '1950..1960', place: '44' }],
+      ['cn', { born: 1975, place: '3101' }],
+      ['kr', { gender: 'female', born: '1960' }],
+      ['kr', { rules: 'current', gender: 'female', born: '1890-01-01..1899-12-31' }],
+      ['tw-resident', { rules: 'current', category: 'mainland', gender: 'male' }],
+      ['tw-resident', { rules: 'current', form: 'legacy', place: 'K' }],
+      ['kr', { rules: 'current', born: '2000-02-29' }],
+    ];
+    for (const [kind, options] of orders) {
+      const args = [];
+      for (const [name, value] of Object.entries(options)) args.push('--' + name, String(value));
+      const numbers = cliMake(kind, 2000, 17, TODAY, args);
+      assert.deepEqual(quenlor.makeMany(kind, 2000, { seed: 17, today: TODAY, ...options }), numbers,
+        JSON.stringify(options));
+    }
+  });
+
+  test('refuse an impossible order with a RangeError that says what the option allows, as the ' +
+    'command line does', () => {
+    const refused = [
+      ['hk', { gender: 'male' }],
+      ['cn', { gender: 'man' }],
+      ['cn', { born: '1990-13' }],
+      ['cn', { born: '2030' }],
+      ['cn', { born: '1990..1980' }],
+      ['cn', { place: '99' }],
+      ['cn', { place: 'A' }],
+      ['tw', { place: '1' }],
+      ['tw', { born: '1990' }],
+      ['tw', { category: 'mainland' }],
+      ['tw-resident', { rules: 'current', form: 'legacy', category: 'mainland' }],
+      ['tw-resident', { form: 'old' }],
+      ['kr', { born: '1700' }],
+      ['kr', { today: '2020-01-01', born: '2021' }],
+    ];
+    for (const [kind, options] of refused) {
+      const args = ['make', '--type', kind, '--today', options.today ?? TODAY];
+      for (const [name, value] of Object.entries(options)) {
+        if (name !== 'today') args.push('--' + name, String(value));
+      }
+      const message = cliRefusal(args);
+      assert.throws(() => quenlor.make(kind, { today: TODAY, ...options }),
+        (error) => error instanceof RangeError && error.message.endsWith(': ' + message),
+        JSON.stringify(options));
+    }
+    for (const value of [Symbol('x'), {}, 19900307]) {
+      assert.throws(() => quenlor.make('cn', { gender: value }), { name: 'TypeError', message: /gender/ });
+    }
+    assert.throws(() => quenlor.make('cn', { place: '11\n' }), { name: 'RangeError', message: /place/ });
   });
 
   test('without a seed, numbers that pass their own verdicts and differ from call to call', () => {
@@ -229,6 +392,144 @@ describe('make and makeMany', () => {
     }
     assert.deepEqual(quenlor.makeMany('tw', 0), []);
   });
+});
+
+describe('arguments are checked before any work', () => {
+  const nullPrototype = Object.create(null);
+  const calls = {
+    check: (options) => quenlor.check('A123456789', options),
+    checkMany: (options) => quenlor.checkMany(['A123456789'], options),
+    isValid: (options) => quenlor.isValid('A123456789', options),
+    validMany: (options) => quenlor.validMany(['A123456789'], options),
+    makeMany: (options) => quenlor.makeMany('tw', 2, options),
+  };
+
+  test('a today Date outside the years 1 to 9999 is a RangeError, like the string form', () => {
+    const outside = [new Date(8.64e15), new Date(-8.64e15), new Date(10000, 0, 1),
+      new Date(new Date(1, 0, 1).setFullYear(0))];
+    for (const [name, call] of Object.entries(calls)) {
+      for (const today of outside) {
+        assert.throws(() => call({ today }), { name: 'RangeError', message: /today/ }, name);
+      }
+      assert.throws(() => call({ today: '0000-12-31' }), RangeError, name);
+      assert.doesNotThrow(() => call({ today: new Date(9999, 11, 31) }), name);
+      assert.doesNotThrow(() => call({ today: '0001-01-01' }), name);
+    }
+  });
+
+  test('a Symbol or an object without a prototype is a TypeError that names the option', () => {
+    for (const value of [Symbol('day'), nullPrototype]) {
+      for (const [name, call] of Object.entries(calls)) {
+        for (const option of ['today', 'rules']) {
+          assert.throws(() => call({ [option]: value }),
+            { name: 'TypeError', message: new RegExp('quenlor: ' + option + ' must be') }, name);
+        }
+      }
+      assert.throws(() => quenlor.make(value), { name: 'TypeError', message: /kind must be/ });
+      assert.throws(() => quenlor.makeMany(value, 1), { name: 'TypeError', message: /kind/ });
+      assert.throws(() => quenlor.make('tw-resident', { rules: 'current', form: value }),
+        { name: 'TypeError', message: /form must be/ });
+      assert.throws(() => quenlor.make('tw', { seed: value }), { name: 'RangeError', message: /seed/ });
+      assert.throws(() => quenlor.check(value), TypeError);
+    }
+    // Other values of the wrong kind stay RangeErrors, as before.
+    assert.throws(() => quenlor.check('A1', { rules: 7 }), RangeError);
+    assert.throws(() => quenlor.make('xx'), RangeError);
+  });
+
+  test('a count above the limit of makeMany is a RangeError, before anything is made', () => {
+    for (const count of [1e300, 10000001, Infinity, 2 ** 53]) {
+      assert.throws(() => quenlor.makeMany('tw', count), { name: 'RangeError', message: /10000000/ });
+    }
+    assert.equal(quenlor.makeMany('tw', 3).length, 3);
+  });
+
+  test('any string is checked, however long; batches are cut by size as well as by count', () => {
+    const long = quenlor.check('A'.repeat(3e8), { today: TODAY });
+    assert.equal(long.kind, null);
+    assert.equal(long.input.length, 3e8);
+    const short = quenlor.check('AAA', { today: TODAY }).verdict;
+    assert.equal(long.verdict.length, 3e8 - 3 + short.length);
+    assert.ok(long.verdict.startsWith(short.slice(0, short.indexOf('AAA')) + 'AAAA'));
+    assert.equal(quenlor.isValid('A'.repeat(3e8)), false);
+    const megabytes = Array.from({ length: 300 }, (_, i) => String.fromCharCode(65 + (i % 26)).repeat(1 << 20));
+    megabytes.push('A123456789');
+    const results = quenlor.checkMany(megabytes, { today: TODAY });
+    assert.equal(results.length, 301);
+    assert.equal(results[299].input, megabytes[299]);
+    assert.equal(results[299].verdict.length, (1 << 20) - 3 + short.length);
+    assert.equal(results[300].valid, true);
+    assert.deepEqual([...quenlor.validMany(megabytes)].slice(-2), [0, 1]);
+  });
+
+  test('a text whose verdict cannot be a JavaScript string is a RangeError that says so', () => {
+    const tooLong = 'A'.repeat(536870880);
+    assert.throws(() => quenlor.check(tooLong), { name: 'RangeError', message: /longest string/ });
+    assert.throws(() => quenlor.checkMany(['A123456789', tooLong]), { name: 'RangeError', message: /longest string/ });
+  });
+
+  test('an array element is read exactly once, before any call into the engine', () => {
+    const reads = [];
+    const texts = ['A123456789', 'x', 'A123456780'];
+    Object.defineProperty(texts, 1, {
+      get() {
+        reads.push(quenlor.check('B123456780').verdict);  // the package, from inside a call to it
+        return reads.length === 1 ? 'A12' : 'A123456789';  // a different text every time
+      },
+    });
+    for (const [name, call] of [['checkMany', quenlor.checkMany], ['validMany', quenlor.validMany]]) {
+      reads.length = 0;
+      const results = call(texts, { today: TODAY });
+      assert.equal(reads.length, 1, name);
+      if (name === 'checkMany') {
+        assert.deepEqual(results.map((result) => result.input), ['A123456789', 'A12', 'A123456780']);
+        assert.equal(results[0].valid, true);
+        assert.equal(results[1].verdict,
+          quenlor.check('A12', { today: TODAY }).verdict);
+        assert.equal(results[2].expectedCheck, '9');
+      } else {
+        assert.deepEqual([...results], [1, 0, 0]);
+      }
+    }
+    // An option's getter that calls the package leaves the call's own options as they were read.
+    const options = {
+      today: '2025-12-30',
+      get rules() {
+        quenlor.check('A800000014', { today: '2000-01-01', rules: 'current' });
+        return 'classic';
+      },
+      get verdicts() {
+        quenlor.validMany(['A1'], { today: '2030-01-01', rules: 'current' });
+        return true;
+      },
+    };
+    const [korea] = quenlor.checkMany(['2512311234562'], options);
+    assert.equal(korea.rules, 'classic');
+    assert.match(korea.verdict, /\(尚未出生\)/);
+  });
+
+  test('where WebAssembly may not run, every call says that the engine could not start, and why',
+    async () => {
+      // A Content-Security-Policy without 'wasm-unsafe-eval' makes compiling throw, as here.
+      const refused = () => {
+        throw new WebAssembly.CompileError("Refused to compile or instantiate WebAssembly module because 'unsafe-eval' is not an allowed source");
+      };
+      const blocked = {
+        Module: refused, Instance: refused, instantiate: async () => refused(),
+        CompileError: WebAssembly.CompileError,
+      };
+      const context = vm.createContext({
+        TextEncoder, TextDecoder, WebAssembly: blocked, atob, crypto, Date, Promise,
+      });
+      const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
+      vm.runInContext(script, context);
+      const blockedQuenlor = context.quenlor;
+      await assert.rejects(blockedQuenlor.ready, /the engine could not start: Refused to compile/);
+      for (const call of [() => blockedQuenlor.check('A123456789'), () => blockedQuenlor.isValid('A1'),
+        () => blockedQuenlor.make('tw'), () => blockedQuenlor.codePage950Length('中')]) {
+        assert.throws(call, /quenlor: the engine could not start: Refused to compile/);
+      }
+    });
 });
 
 describe('the package', () => {

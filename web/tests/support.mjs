@@ -46,13 +46,27 @@ export function cli(args, input = '') {
   }
 }
 
-// The JSON objects of `quenlor-cli check --json --today today` for each text, in order.
-export function cliCheck(texts, today, rules = 'classic') {
+// The JSON objects of `quenlor-cli check --json --today today` for each text, in order, with
+// `extra` arguments (--lang, --compact) after the others.
+export function cliCheck(texts, today, rules = 'classic', extra = []) {
   const input = texts.map((text) => text + '\n').join('');
-  const lines = cli(['check', '--json', '--jobs', '1', '--today', today, '--rules', rules], input)
-    .split('\n');
+  const lines = cli(['check', '--json', '--jobs', '1', '--today', today, '--rules', rules, ...extra],
+    input).split('\n');
   lines.pop();
   return lines.map((line) => JSON.parse(line));
+}
+
+// The message of a quenlor-cli run that must end with status 2, after the option it names
+// ("--born 1990-13: " or "--gender: "): what the option allows.
+export function cliRefusal(args) {
+  try {
+    execFileSync(setting('QUENLOR_CLI'), args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    if (error.status !== 2) throw error;
+    const message = error.stderr.toString().trim();
+    return message.slice(message.indexOf(': ', message.indexOf('--')) + 2);
+  }
+  throw new Error('quenlor-cli ' + args.join(' ') + ' did not refuse');
 }
 
 export function cliMake(kind, count, seed, today, extra = []) {

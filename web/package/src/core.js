@@ -1,20 +1,44 @@
-// The package's one implementation, shared by its CommonJS, ES module and classic-script builds
-// (build.mjs wraps it in each). It instantiates the engine's WebAssembly module, embedded as
-// base64 so that no file has to be fetched, and turns the engine's results into plain objects.
+// The package's one implementation, wrapped by build.mjs into quenlor.js, which require loads,
+// which import loads through quenlor.mjs, and which a page loads as a classic script. It
+// instantiates the engine's WebAssembly module, embedded as base64 so that no file has to be
+// fetched, checks every argument before any work, and turns the engine's results into plain
+// objects.
 
 function createQuenlor(wasmBase64, version) {
   'use strict';
 
-  // Texts checked in one call into the engine; a longer array is checked a chunk at a time so
-  // that memory stays bounded.
+  // Texts checked in one call into the engine: at most CHUNK of them and, once past the first,
+  // CHUNK_UNITS UTF-16 code units in all, so that memory stays bounded; a longer text is checked
+  // alone.
   const CHUNK = 4096;
-  const KINDS = { tw: 0, hk: 1, cn: 2, kr: 3, 'tw-resident': 4 };
+  const CHUNK_UNITS = 1 << 20;
+  // The most numbers makeMany makes in one call: its array of strings takes about 50 bytes a
+  // number.
+  const MAX_MAKE_COUNT = 10000000;
+  // The longest string V8 (Node, Chromium) can hold, in UTF-16 code units.
+  const MAX_STRING = 536870888;
+  // The types of the tape's values; 0 is null.
   const TYPE_FALSE = 1;
   const TYPE_TRUE = 2;
   const TYPE_STRING = 3;
+  const TYPE_KEEP = 4;
+  const TYPE_KEPT = 5;
+  const TYPE_FAULTS = 6;
+  // The engine's field names that are not one word, as JavaScript properties; any other name
+  // with an underscore is turned into camelCase the same way.
+  const PROPERTY_NAMES = {
+    birth_date: 'birthDate',
+    expected_check: 'expectedCheck',
+    check_digit: 'checkDigit',
+    faults: 'faults',
+  };
 
+  // Node's Buffer, whose ucs2Slice and latin1Slice (toString without its checks) decode the
+  // engine's texts quickest.
   const NodeBuffer =
-    typeof globalThis.Buffer === 'function' && typeof globalThis.Buffer.from === 'function'
+    typeof globalThis.Buffer === 'function' && typeof globalThis.Buffer.from === 'function' &&
+    typeof globalThis.Buffer.prototype.ucs2Slice === 'function' &&
+    typeof globalThis.Buffer.prototype.latin1Slice === 'function'
       ? globalThis.Buffer
       : null;
   const encoder = new TextEncoder();
@@ -32,16 +56,31 @@ function createQuenlor(wasmBase64, version) {
   }
 
   let engine = null;
+  let engineError = null;
   let memory = null;
   let bytes = null;
+  let buffer = null;  // Node's Buffer over the same memory, which decodes quickest
   let words = null;
   let signedWords = null;
+  // The engine's field names (its JSON keys), the package's property names for them, and the
+  // tape's bits that leave out the input (the script has it) and, on request, the verdict.
   const keys = [];
+  const names = [];
+  // The engine's words that it sends once, by their numbers.
+  const kept = [];
+  let leaveOutInput = 0;
+  let leaveOutVerdict = 0;
+  // The engine's lists: its fault codes, the kinds it makes (in the order quenlor_make numbers
+  // them) and its language tags (in the order quenlor_check numbers them).
+  let faultCodes = [];
+  let makeKinds = [];
+  let languages = [];
 
-  // Views of the engine's memory, made again after it grew.
+  // Views of the engine's memory, made again after it grew (the engine says when).
   function views() {
-    if (bytes === null || bytes.buffer !== memory.buffer) {
+    if (bytes === null) {
       bytes = new Uint8Array(memory.buffer);
+      if (NodeBuffer) buffer = NodeBuffer.from(memory.buffer);
       words = new Uint32Array(memory.buffer);
       signedWords = new Int32Array(memory.buffer);
     }
@@ -75,47 +114,156 @@ function createQuenlor(wasmBase64, version) {
     },
   };
 
+  // The engine's input and lengths areas, which only grow, and where it tells what it wrote.
+  let inputPointer = 0;
+  let inputRoom = 0;
+  let lengthsPointer = 0;
+  let lengthsRoom = 0;
+  let writtenPointer = 0;
+
   function attach(instance) {
-    engine = instance.exports;
-    memory = engine.memory;
-    engine._initialize();
+    const exports = instance.exports;
+    memory = exports.memory;
+    exports._initialize();
+    engine = exports;
+    try {
+      learnKeys();
+      faultCodes = engineList(0);
+      makeKinds = engineList(1);
+      languages = engineList(2);
+      writtenPointer = engine.quenlor_written() >>> 2;
+      inputRoom = 4096;
+      inputPointer = engine.quenlor_input(inputRoom) >>> 0;
+    } catch (error) {
+      engine = null;
+      throw error;
+    }
   }
 
-  // Synchronous where the platform allows it (Node, workers, most browsers for a module of this
-  // size off the main thread); otherwise, as on Chromium's main thread, asynchronous: `ready`
-  // settles when the engine can be used.
-  const wasm = decodeBase64(wasmBase64);
+  function inputArea(room) {
+    if (room > inputRoom) {
+      // Doubled while small; a long text gets just its room, 32-bit memory being finite.
+      inputRoom = Math.max(room, Math.min(2 * inputRoom, 3 * CHUNK_UNITS));
+      inputPointer = engine.quenlor_input(inputRoom) >>> 0;
+    }
+    return inputPointer;
+  }
+
+  function lengthsArea(count) {
+    if (count > lengthsRoom) {
+      lengthsRoom = Math.max(count, 64);
+      lengthsPointer = engine.quenlor_lengths(lengthsRoom) >>> 0;
+    }
+    return lengthsPointer;
+  }
+
+  function failedToStart(error) {
+    engineError = error;
+    throw new Error('quenlor: the engine could not start: ' + describeError(error), { cause: error });
+  }
+
+  // Synchronous where the platform allows it: Node, workers, and the main thread of Chromium
+  // and Firefox for a module of this size. Where only asynchronous compiling is allowed, `ready`
+  // settles when the engine can be used. Where WebAssembly may not run at all (a
+  // Content-Security-Policy without 'wasm-unsafe-eval'), `ready` rejects and every call says why.
   let ready;
   try {
-    attach(new WebAssembly.Instance(new WebAssembly.Module(wasm), imports));
-    ready = Promise.resolve();
-  } catch (syncError) {
-    ready = WebAssembly.instantiate(wasm, imports).then((result) => attach(result.instance));
+    const wasm = decodeBase64(wasmBase64);
+    try {
+      attach(new WebAssembly.Instance(new WebAssembly.Module(wasm), imports));
+      ready = Promise.resolve();
+    } catch (syncError) {
+      ready = WebAssembly.instantiate(wasm, imports)
+        .then((result) => attach(result.instance))
+        .catch(failedToStart);
+    }
+  } catch (error) {
+    ready = Promise.reject(error).catch(failedToStart);
+  }
+  // A rejection nobody awaits is reported by each call instead.
+  ready.catch(() => {});
+
+  function describeError(error) {
+    return error && error.message ? error.message : String(error);
   }
 
   function started() {
-    if (engine === null) {
-      throw new Error('quenlor: the engine is still loading; wait for `ready` first');
+    if (engine !== null) return;
+    if (engineError !== null) {
+      throw new Error('quenlor: the engine could not start: ' + describeError(engineError),
+        { cause: engineError });
     }
+    throw new Error('quenlor: the engine is still loading; wait for `ready` first');
   }
 
   function decodeUtf16(pointer, units) {
     if (units === 0) return '';
-    if (NodeBuffer) {
-      return NodeBuffer.from(memory.buffer, pointer, units * 2).toString('utf16le');
-    }
-    return utf16Decoder.decode(new Uint8Array(memory.buffer, pointer, units * 2));
+    views();
+    if (NodeBuffer) return buffer.ucs2Slice(pointer, pointer + units * 2);
+    return utf16Decoder.decode(bytes.subarray(pointer, pointer + units * 2));
+  }
+
+  const utf8Decoder = new TextDecoder();
+
+  function decodeUtf8(pointer, size) {
+    return utf8Decoder.decode(views().subarray(pointer, pointer + size));
   }
 
   function decodeAscii(pointer, size) {
     if (size === 0) return '';
-    if (NodeBuffer) return NodeBuffer.from(memory.buffer, pointer, size).toString('latin1');
+    if (NodeBuffer) return views() && buffer.latin1Slice(pointer, pointer + size);
     let text = '';
     const view = views();
     for (let at = pointer; at < pointer + size; at += 8192) {
       text += String.fromCharCode.apply(null, view.subarray(at, Math.min(at + 8192, pointer + size)));
     }
     return text;
+  }
+
+  function propertyName(key) {
+    if (Object.prototype.hasOwnProperty.call(PROPERTY_NAMES, key)) return PROPERTY_NAMES[key];
+    return key.replace(/_([a-z0-9])/g, (_, letter) => letter.toUpperCase());
+  }
+
+  function engineList(list) {
+    const size = engine.quenlor_list(list);
+    return decodeAscii(engine.quenlor_numbers() >>> 0, size).split(' ');
+  }
+
+  function learnKeys() {
+    const count = engine.quenlor_key_count();
+    while (keys.length < count) {
+      const number = keys.length;
+      const key = decodeUtf16(engine.quenlor_key(number) >>> 0, engine.quenlor_key_size(number));
+      keys.push(key);
+      names.push(propertyName(key));
+      if (key === 'input') leaveOutInput = 1 << number;
+      if (key === 'verdict') leaveOutVerdict = 1 << number;
+    }
+  }
+
+  // What a value is, for an error message: never throws, whatever the value (a Symbol, an object
+  // without a prototype).
+  function shown(value) {
+    if (typeof value === 'string') return JSON.stringify(value);
+    if (typeof value === 'symbol') return value.toString();
+    if (typeof value === 'bigint') return value + 'n';
+    if (value === null || typeof value !== 'object' && typeof value !== 'function') {
+      return String(value);
+    }
+    return Object.prototype.toString.call(value);
+  }
+
+  // An option that must be one of `allowed` (strings). A Symbol or an object is the wrong type;
+  // any other value is out of range.
+  function choice(name, value, allowed) {
+    if (allowed.includes(value)) return value;
+    const message = 'quenlor: ' + name + ' must be ' +
+      allowed.map((word) => "'" + word + "'").join(' or ') + ', not ' + shown(value);
+    if (typeof value === 'symbol' || typeof value === 'object' || typeof value === 'function') {
+      throw new TypeError(message);
+    }
+    throw new RangeError(message);
   }
 
   // Today's local date as yyyymmdd, kept until the next local midnight: reading the clock costs
@@ -136,13 +284,24 @@ function createQuenlor(wasmBase64, version) {
   let lastDay = null;
   let lastDayNumber = 0;
 
-  // yyyymmdd of the day verdicts are judged against: the given one or today's local date.
+  // yyyymmdd of the day verdicts are judged against: the given one or today's local date. Years
+  // 1 to 9999, as the engine counts them.
   function dateNumber(today) {
     if (today === undefined || today === null) return localToday();
     if (today === lastDay) return lastDayNumber;
     if (today instanceof Date) {
-      if (Number.isNaN(today.getTime())) throw new RangeError('quenlor: today is an invalid Date');
-      return today.getFullYear() * 10000 + (today.getMonth() + 1) * 100 + today.getDate();
+      const time = today.getTime();
+      if (Number.isNaN(time)) throw new RangeError('quenlor: today is an invalid Date');
+      const year = today.getFullYear();
+      if (year < 1 || year > 9999) {
+        throw new RangeError('quenlor: today must be a day of the years 1 to 9999, not the year ' +
+          year);
+      }
+      return year * 10000 + (today.getMonth() + 1) * 100 + today.getDate();
+    }
+    if (typeof today === 'symbol' || typeof today === 'object' || typeof today === 'function') {
+      throw new TypeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD, not ' +
+        shown(today));
     }
     const match = typeof today === 'string' ? /^(\d{4})-(\d{2})-(\d{2})$/.exec(today) : null;
     if (match) {
@@ -157,128 +316,404 @@ function createQuenlor(wasmBase64, version) {
         return lastDayNumber;
       }
     }
-    throw new RangeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD: ' + today);
-  }
-
-  function learnKeys() {
-    const count = engine.quenlor_key_count();
-    while (keys.length < count) {
-      const number = keys.length;
-      keys.push(decodeUtf16(engine.quenlor_key(number), engine.quenlor_key_size(number)));
-    }
-  }
-
-  // Checks texts[first] to texts[first + count - 1] and stores their results in `out`.
-  function checkChunk(texts, first, count, today, current, out) {
-    const lengthsPointer = engine.quenlor_lengths(count);
-    // Lengths first: every element must be a text before any is written.
-    let units = count - 1;
-    for (let i = 0; i < count; i++) {
-      const text = texts[first + i];
-      if (typeof text !== 'string') {
-        throw new TypeError('quenlor: not a string at index ' + (first + i) + ': ' + typeof text);
-      }
-      units += text.length;
-    }
-    const joined = count === 1 ? texts[first] : texts.slice(first, first + count).join('\n');
-    // TextEncoder writes at most three bytes for each UTF-16 code unit.
-    const room = 3 * units;
-    const inputPointer = engine.quenlor_input(room);
-    const view = views();
-    const lengths = lengthsPointer >>> 2;
-    for (let i = 0; i < count; i++) words[lengths + i] = texts[first + i].length;
-    const written = encoder.encodeInto(joined, view.subarray(inputPointer, inputPointer + room))
-      .written;
-    engine.quenlor_check(count, written, today, written === units ? 1 : 0, current);
-    readResults(count, out, first);
-  }
-
-  // Turns the engine's tape into `count` plain objects, stored in `out` from `first` on.
-  function readResults(count, out, first) {
-    learnKeys();
-    views();
-    const tape = signedWords;
-    const text = decodeUtf16(engine.quenlor_text(), engine.quenlor_text_size());
-    let at = engine.quenlor_tape() >>> 2;
-    for (let r = 0; r < count; r++) {
-      const fields = tape[at++];
-      const result = {};
-      for (let f = 0; f < fields; f++, at += 4) {
-        const key = tape[at];
-        const type = tape[at + 1];
-        let value;
-        if (type === TYPE_STRING) value = text.slice(tape[at + 2], tape[at + 3]);
-        else if (type === TYPE_TRUE) value = true;
-        else if (type === TYPE_FALSE) value = false;
-        else value = null; // type 0
-        result[keys[key]] = value;
-      }
-      out[first + r] = result;
-    }
+    throw new RangeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD: ' +
+      shown(today));
   }
 
   function rulesNumber(rules) {
-    if (rules === undefined || rules === null || rules === 'classic') return 0;
-    if (rules === 'current') return 1;
-    throw new RangeError("quenlor: rules must be 'classic' or 'current': " + rules);
+    if (rules === undefined || rules === null) return 0;
+    return choice('rules', rules, ['classic', 'current']) === 'current' ? 1 : 0;
   }
 
   function optionsOf(options) {
-    if (options === undefined || options === null) return {};
-    if (typeof options !== 'object') throw new TypeError('quenlor: options must be an object');
+    if (options === undefined || options === null) return noOptions;
+    if (typeof options !== 'object') {
+      throw new TypeError('quenlor: options must be an object, not ' + shown(options));
+    }
     return options;
   }
 
-  const single = [undefined];
+  // The options of the call under way, each read once and checked: kept here rather than in an
+  // object of their own, which a call of one text would pay for. Set only once all are read, so
+  // that an option's getter that calls the package cannot change them.
+  let dayToday = 0;
+  let dayCurrent = 0;
+  let optionLanguage = 0;
+  let optionCompact = 0;
+  let optionVerdicts;
+  let optionSeed;
+  let optionRequest = '';
+  const noOptions = {};
+  // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
+  const MAKE_OPTIONS = ['form', 'gender', 'born', 'place', 'category'];
+
+  function languageNumber(lang) {
+    if (lang === undefined || lang === null) return 0;
+    return languages.indexOf(choice('lang', lang, languages));
+  }
+
+  function flag(name, value) {
+    if (value === undefined || value === null) return 0;
+    if (typeof value !== 'boolean') {
+      throw new TypeError('quenlor: ' + name + ' must be true or false, not ' + shown(value));
+    }
+    return value ? 1 : 0;
+  }
+
+  // One of make's options as the engine reads it: a string, or for born a year as a number too;
+  // the engine says what values it allows. A text that holds a line break is refused here, as
+  // the request is written a line a value.
+  function makeValue(name, value) {
+    if (value === undefined || value === null) return '';
+    if (name === 'born' && Number.isInteger(value)) value = String(value);
+    if (typeof value !== 'string') {
+      throw new TypeError('quenlor: ' + name + ' must be a string, not ' + shown(value));
+    }
+    if (value === '' || /[\n\r]/.test(value)) {
+      throw new RangeError('quenlor: ' + name + ' ' + shown(value) + ' is no value it takes');
+    }
+    return value;
+  }
+
+  function judging(options, more) {
+    const settings = optionsOf(options);
+    const today = dateNumber(settings.today);
+    const current = rulesNumber(settings.rules);
+    let language = 0;
+    let compact = 0;
+    let verdicts;
+    let seed;
+    let request = '';
+    if (more === 'make') {
+      seed = settings.seed;
+      for (const name of MAKE_OPTIONS) request += makeValue(name, settings[name]) + '\n';
+    } else {
+      language = languageNumber(settings.lang);
+      compact = flag('compact', settings.compact);
+      if (more === 'check') verdicts = settings.verdicts;
+    }
+    dayToday = today;
+    dayCurrent = current;
+    optionLanguage = language;
+    optionCompact = compact;
+    optionVerdicts = verdicts;
+    optionSeed = seed;
+    optionRequest = request;
+  }
+
+  function notText(value, index) {
+    return new TypeError('quenlor: not a string' +
+      (index === undefined ? '' : ' at index ' + index) + ': ' + typeof value);
+  }
+
+  // The texts of an array, each element read exactly once and all before any call into the
+  // engine, so that a getter sees the engine idle and cannot change a text once it was read.
+  function textsOf(texts, name) {
+    if (!Array.isArray(texts)) throw new TypeError('quenlor: ' + name + ' takes an array of strings');
+    const count = texts.length;
+    const list = new Array(count);
+    for (let i = 0; i < count; i++) {
+      const text = texts[i];
+      if (typeof text !== 'string') throw notText(text, i);
+      list[i] = text;
+    }
+    return list;
+  }
+
+  // The number of list[first...] that the next call into the engine takes.
+  function chunkCount(list, first) {
+    const end = Math.min(list.length, first + CHUNK);
+    let units = list[first].length;
+    let i = first + 1;
+    while (i < end && units + list[i].length <= CHUNK_UNITS) units += list[i++].length;
+    return i - first;
+  }
+
+  function utf8Size(text) {
+    if (NodeBuffer) return NodeBuffer.byteLength(text, 'utf8');
+    let size = text.length;
+    for (let i = 0; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      if (c >= 0x800) size += c >= 0xd800 && c < 0xdc00 ? 0 : 2;
+      else if (c >= 0x80) size += 1;
+    }
+    return size;
+  }
+
+  // Writes list[first] to list[first + count - 1] into the engine's input area as UTF-8, ASCII
+  // straight into its memory, and their sizes into its lengths area. Returns the bytes written.
+  let writtenUnits = 0;
+
+  function writeTexts(list, first, count) {
+    const lengths = lengthsArea(count) >>> 2;
+    if (count === 1) {
+      const size = writeText(list[first]);
+      words[lengths] = size;
+      writtenUnits = list[first].length;
+      return size;
+    }
+    let units = 0;
+    for (let i = first; i < first + count; i++) units += list[i].length;
+    writtenUnits = units;
+    // A long text is measured; otherwise UTF-8 takes at most three bytes a UTF-16 unit.
+    const room = units > CHUNK_UNITS ? utf8Size(list[first]) : 3 * units;
+    const start = inputArea(room);
+    const view = views();
+    if (count > 1) {
+      // All of them at once, which is quickest when all are ASCII (as numbers are): then each
+      // text's size is its length. Otherwise they are written again one by one.
+      const joined = list.slice(first, first + count).join('');
+      if (encoder.encodeInto(joined, view.subarray(start, start + room)).written === units) {
+        for (let i = 0; i < count; i++) words[lengths + i] = list[first + i].length;
+        return units;
+      }
+    }
+    let at = start;
+    for (let i = 0; i < count; i++) {
+      const text = list[first + i];
+      const size = text.length;
+      let j = 0;
+      if (size <= 64) {
+        while (j < size) {
+          const c = text.charCodeAt(j);
+          if (c >= 0x80) break;
+          view[at + j] = c;
+          j++;
+        }
+      }
+      if (j === size) {
+        words[lengths + i] = size;
+        at += size;
+      } else {
+        const written = encoder.encodeInto(text, view.subarray(at, start + room)).written;
+        words[lengths + i] = written;
+        at += written;
+      }
+    }
+    return at - start;
+  }
+
+  // One text into the input area; its size in bytes.
+  function writeText(text) {
+    const size = text.length;
+    if (size <= 64) {
+      const start = inputArea(3 * size);
+      const view = views();
+      let j = 0;
+      while (j < size) {
+        const c = text.charCodeAt(j);
+        if (c >= 0x80) break;
+        view[start + j] = c;
+        j++;
+      }
+      if (j === size) return size;
+    }
+    const room = size > CHUNK_UNITS ? utf8Size(text) : 3 * size;
+    const start = inputArea(room);
+    return encoder.encodeInto(text, views().subarray(start, start + room)).written;
+  }
+
+  // The input as the engine read it: a lone surrogate, which UTF-8 cannot carry, as U+FFFD.
+  const hasToWellFormed = typeof String.prototype.toWellFormed === 'function';
+  const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
+  function asRead(text) {
+    if (hasToWellFormed) return text.toWellFormed();
+    return text.replace(loneSurrogate, '\uFFFD');
+  }
+
+  // The longest text whose verdict, which may echo it whole, is still a string: the verdict of
+  // the one-character text that is no number is the unsupported-number sentence around its
+  // echo, which is as long as the text. Found when a text comes near that length.
+  let maxText = 0;
+
+  function checkLength(text) {
+    if (text.length <= MAX_STRING - 256) return;
+    if (maxText === 0) maxText = MAX_STRING - (check('A').verdict.length - 1);
+    if (text.length > maxText) {
+      throw new RangeError('quenlor: a text of ' + text.length + ' characters is too long: its ' +
+        'verdict would be longer than the longest string JavaScript can hold (' + MAX_STRING +
+        ' characters); the longest text is ' + maxText + ' characters');
+    }
+  }
+
+  // Checks list[first] to list[first + count - 1] and stores their results in `out`.
+  function checkChunk(list, first, count, out, leftOut) {
+    const size = writeTexts(list, first, count);
+    engine.quenlor_check(count, size, dayToday, dayCurrent, leftOut | leaveOutInput,
+      optionLanguage, optionCompact);
+    // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
+    readResults(list, first, count, out, size === writtenUnits);
+  }
+
+  // Turns the engine's tape into `count` plain objects, stored in `out` from `first` on; each
+  // opens with its input, which the script has (as it was given when all of them are ASCII).
+  let tapeText = '';
+
+  // A result: a plain object (its prototype is Object.prototype, as a literal's), made by a
+  // constructor so that the engine's JavaScript compiler gives it room for its fields in the
+  // object itself, which a literal of one field does not have.
+  function Result(input) {
+    this.input = input;
+  }
+  Result.prototype = Object.prototype;
+
+  // The value of the tape's field at `at`.
+  function value(tape, at) {
+    const type = tape[at + 1];
+    if (type === TYPE_KEPT) return kept[tape[at + 2]];
+    if (type === TYPE_STRING) return tapeText.slice(tape[at + 2], tape[at + 3]);
+    if (type === TYPE_KEEP) {
+      const text = tapeText.slice(tape[at + 2], tape[at + 3]);
+      kept.push(text);
+      return text;
+    }
+    if (type === TYPE_FAULTS) return faultsOf(tape[at + 2], tape[at + 3]);
+    return type === TYPE_TRUE ? true : type === TYPE_FALSE ? false : null;
+  }
+
+  // The faults the text area holds from `start` to `end`, four code units each: a fresh array of
+  // fresh objects, so that a caller may change one result's faults without touching another's.
+  // A length fault has no positions; only a check fault has the expected character.
+  function faultsOf(start, end) {
+    const faults = [];
+    for (let at = start; at < end; at += 4) {
+      const code = faultCodes[tapeText.charCodeAt(at)];
+      if (code === 'length') {
+        faults.push({ code });
+      } else if (code === 'check') {
+        faults.push({
+          code, from: tapeText.charCodeAt(at + 1), to: tapeText.charCodeAt(at + 2),
+          expected: tapeText[at + 3],
+        });
+      } else {
+        faults.push({ code, from: tapeText.charCodeAt(at + 1), to: tapeText.charCodeAt(at + 2) });
+      }
+    }
+    return faults;
+  }
+
+  function readResults(list, first, count, out, ascii) {
+    views();
+    const tape = signedWords;
+    tapeText = decodeUtf16(words[writtenPointer + 1], words[writtenPointer + 2]);
+    let at = words[writtenPointer] >>> 2;
+    for (let r = 0; r < count; r++) {
+      const input = list[first + r];
+      const fields = tape[at++];
+      const result = new Result(ascii ? input : asRead(input));
+      // The first fields one store apiece: each store then meets mostly one name (kind, valid,
+      // rules, verdict), which the engine's JavaScript compiler makes a plain store, where a
+      // single store for every field would meet them all and look each one up.
+      if (fields > 0) result[names[tape[at]]] = value(tape, at);
+      if (fields > 1) result[names[tape[at + 4]]] = value(tape, at + 4);
+      if (fields > 2) result[names[tape[at + 8]]] = value(tape, at + 8);
+      if (fields > 3) result[names[tape[at + 12]]] = value(tape, at + 12);
+      if (fields > 4) result[names[tape[at + 16]]] = value(tape, at + 16);
+      if (fields > 5) result[names[tape[at + 20]]] = value(tape, at + 20);
+      for (let f = 6; f < fields; f++) result[names[tape[at + 4 * f]]] = value(tape, at + 4 * f);
+      at += 4 * fields;
+      out[first + r] = result;
+    }
+    tapeText = '';
+  }
+
+  const single = [''];
   const singleOut = [undefined];
 
   function check(text, options) {
     started();
-    const settings = options === undefined ? undefined : optionsOf(options);
-    const today = dateNumber(settings && settings.today);
-    const current = settings ? rulesNumber(settings.rules) : 0;
+    if (typeof text !== 'string') throw notText(text);
+    judging(options);
+    checkLength(text);
     single[0] = text;
     try {
-      checkChunk(single, 0, 1, today, current, singleOut);
+      checkChunk(single, 0, 1, singleOut, 0);
       return singleOut[0];
     } finally {
-      single[0] = undefined;
+      single[0] = '';
       singleOut[0] = undefined;
     }
   }
 
   function checkMany(texts, options) {
     started();
-    if (!Array.isArray(texts)) throw new TypeError('quenlor: checkMany takes an array of strings');
-    const settings = optionsOf(options);
-    const today = dateNumber(settings.today);
-    const current = rulesNumber(settings.rules);
-    const out = new Array(texts.length);
-    for (let first = 0; first < texts.length; first += CHUNK) {
-      checkChunk(texts, first, Math.min(CHUNK, texts.length - first), today, current, out);
+    const list = textsOf(texts, 'checkMany');
+    judging(options, 'check');
+    const verdicts = optionVerdicts;
+    if (verdicts !== undefined && typeof verdicts !== 'boolean') {
+      throw new TypeError('quenlor: verdicts must be true or false, not ' + shown(verdicts));
+    }
+    for (let i = 0; i < list.length; i++) checkLength(list[i]);
+    const leftOut = verdicts === false ? leaveOutVerdict : 0;
+    const out = new Array(list.length);
+    for (let first = 0; first < list.length;) {
+      const count = chunkCount(list, first);
+      checkChunk(list, first, count, out, leftOut);
+      first += count;
     }
     return out;
   }
 
+  // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
+  function validChunk(list, first, count) {
+    const size = writeTexts(list, first, count);
+    return engine.quenlor_valid(count, size, dayToday, dayCurrent, optionCompact) >>> 0;
+  }
+
+  function isValid(text, options) {
+    started();
+    if (typeof text !== 'string') throw notText(text);
+    judging(options);
+    return engine.quenlor_valid_one(writeText(text), dayToday, dayCurrent, optionCompact) === 1;
+  }
+
+  function validMany(texts, options) {
+    started();
+    const list = textsOf(texts, 'validMany');
+    judging(options);
+    const out = new Uint8Array(list.length);
+    for (let first = 0; first < list.length;) {
+      const count = chunkCount(list, first);
+      const pointer = validChunk(list, first, count);
+      out.set(views().subarray(pointer, pointer + count), first);
+      first += count;
+    }
+    return out;
+  }
+
+  // A result with the command line's JSON keys, in the same order.
+  function toCliJson(result) {
+    if (result === null || typeof result !== 'object') {
+      throw new TypeError('quenlor: toCliJson takes a result of check, not ' + shown(result));
+    }
+    const json = {};
+    for (const name of Object.keys(result)) {
+      const index = names.indexOf(name);
+      json[index < 0 ? name : keys[index]] = result[name];
+    }
+    return json;
+  }
+
   function codePage950Length(text) {
     started();
-    if (typeof text !== 'string') throw new TypeError('quenlor: not a string: ' + typeof text);
-    const room = 3 * text.length;
-    const pointer = engine.quenlor_input(room);
-    const written = encoder.encodeInto(text, views().subarray(pointer, pointer + room)).written;
-    return engine.quenlor_length(written);
+    if (typeof text !== 'string') throw notText(text);
+    return engine.quenlor_length(writeText(text));
   }
 
   // Unseeded numbers come from a source seeded from the platform's random numbers, seeded again
   // after any call that gave its own seed, so that a seed never makes later numbers predictable.
   let ownSeedNeeded = true;
 
-  function seedFor(options) {
-    if (options.seed !== undefined) {
-      const seed = options.seed;
-      if (!Number.isInteger(seed) || seed < 0 || seed > 0xffffffff) {
-        throw new RangeError('quenlor: seed must be a whole number from 0 to 4294967295');
-      }
+  function checkSeed(seed) {
+    if (seed !== undefined && (!Number.isInteger(seed) || seed < 0 || seed > 0xffffffff)) {
+      throw new RangeError('quenlor: seed must be a whole number from 0 to 4294967295, not ' +
+        shown(seed));
+    }
+  }
+
+  function seedFor(seed) {
+    if (seed !== undefined) {
       engine.quenlor_seed(seed);
       ownSeedNeeded = true;
     } else if (ownSeedNeeded) {
@@ -287,40 +722,35 @@ function createQuenlor(wasmBase64, version) {
     }
   }
 
-  // The engine's number for what to make: the kinds of the classic rules as they are, Korea by
-  // today's rules, and resident certificates, which only today's rules know, of either form.
-  function makeKindNumber(kind, current, form) {
-    if (kind === 'tw-resident') {
-      if (!current) {
-        throw new RangeError("quenlor: 'tw-resident' numbers are made by today's rules: " +
-          "give rules: 'current'");
-      }
-      if (form === undefined || form === null || form === '2021') return 4;
-      if (form === 'legacy') return 5;
-      throw new RangeError("quenlor: form must be '2021' or 'legacy': " + form);
-    }
-    if (form !== undefined && form !== null) {
-      throw new RangeError("quenlor: form is for 'tw-resident' numbers only");
-    }
-    return kind === 'kr' && current ? 6 : KINDS[kind];
-  }
-
   function makeNumbers(kind, count, options) {
     started();
-    if (!Object.prototype.hasOwnProperty.call(KINDS, kind)) {
-      throw new RangeError("quenlor: kind must be 'tw', 'hk', 'cn', 'kr' or 'tw-resident': " + kind);
+    choice('kind', kind, makeKinds);
+    if (!Number.isInteger(count) || count < 0 || count > MAX_MAKE_COUNT) {
+      throw new RangeError('quenlor: count must be a whole number from 0 to ' + MAX_MAKE_COUNT +
+        ', not ' + shown(count));
     }
-    if (!Number.isInteger(count) || count < 0) {
-      throw new RangeError('quenlor: count must be a whole number, 0 or more');
-    }
-    const settings = optionsOf(options);
-    const today = dateNumber(settings.today);
-    const engineKind = makeKindNumber(kind, rulesNumber(settings.rules), settings.form);
-    seedFor(settings);
+    judging(options, 'make');
+    const seed = optionSeed;
+    checkSeed(seed);
+    const request = optionRequest;
+    const engineKind = makeKinds.indexOf(kind);
     const numbers = [];
-    for (let done = 0; done < count; done += CHUNK) {
-      const size = engine.quenlor_make(engineKind, Math.min(CHUNK, count - done), today);
-      const text = decodeAscii(engine.quenlor_numbers(), size);
+    // The request is asked once before any number is drawn, so that a refusal leaves the random
+    // source as it was.
+    for (let done = 0; done === 0 || done < count; done += CHUNK) {
+      const requestSize = writeText(request);
+      const chunk = Math.min(CHUNK, count - done);
+      if (done === 0) {
+        const asked = engine.quenlor_make(engineKind, 0, dayToday, dayCurrent, requestSize);
+        if (asked < 0) {
+          throw new RangeError('quenlor: ' +
+            decodeUtf8(engine.quenlor_numbers() >>> 0, -asked));
+        }
+        seedFor(seed);
+        if (chunk === 0) break;
+      }
+      const size = engine.quenlor_make(engineKind, chunk, dayToday, dayCurrent, requestSize);
+      const text = decodeAscii(engine.quenlor_numbers() >>> 0, size);
       const lines = text.split('\n');
       lines.pop();
       for (const line of lines) numbers.push(line);
@@ -336,6 +766,10 @@ function createQuenlor(wasmBase64, version) {
     return makeNumbers(kind, count, options);
   }
 
-  const quenlor = { version, ready, check, checkMany, make, makeMany, codePage950Length };
+  const quenlor = {
+    version, ready, check, checkMany, isValid, validMany, make, makeMany, codePage950Length,
+    toCliJson,
+  };
+  quenlor.default = quenlor;
   return quenlor;
 }

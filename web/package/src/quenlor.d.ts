@@ -9,29 +9,60 @@ export type NumberKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15';
 /** The classic rules (the window's and the command line's default) or today's. */
 export type Rules = 'classic' | 'current';
 
-/** The kinds that make() makes up: Taiwan, Hong Kong, mainland China (18) and Korea. */
+/**
+ * The kinds that make() makes up: Taiwan, Hong Kong, mainland China (18), Korea and (by today's
+ * rules) Taiwan resident certificates.
+ */
 export type MakeKind = 'tw' | 'hk' | 'cn' | 'kr' | 'tw-resident';
 
 /**
- * What a number says of itself: the fields of `quenlor-cli check --json`, under the same names.
- * A field that the number does not carry is absent. Fields added to the command line's JSON
- * appear here as well.
+ * The languages of the verdict: Traditional Chinese (the default, the window's sentences),
+ * Simplified Chinese and English.
  */
-export interface CheckResult {
+export type Language = 'zh-Hant' | 'zh-Hans' | 'en';
+
+/**
+ * What is wrong with a number: its length (no kind has it), a position that must be a letter,
+ * positions that must be digits, the gender digit, a birth date that does not exist, or the
+ * check character. The same in every language.
+ */
+export type FaultCode = 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check';
+
+/**
+ * One fault: its code and the positions it covers, counted from 1 in bytes of the number's Big5
+ * form as the sentence counts them (none for a length fault), and for the check character the
+ * one the number should have.
+ */
+export type Fault =
+  | { code: 'length' }
+  | { code: 'letter' | 'digits' | 'gender' | 'birth-date'; from: number; to: number }
+  | { code: 'check'; from: number; to: number; expected: string };
+
+/**
+ * What a number says of itself: the fields of `quenlor-cli check --json`, in the same order, with
+ * names in camelCase (`birth_date` is `birthDate`, `expected_check` `expectedCheck`,
+ * `check_digit` `checkDigit`; one-word names are the same). A plain object: its fields are its
+ * own enumerable properties, so JSON.stringify, spreading and deep equality see them all;
+ * `toCliJson` gives the command line's names. A field that the number does not carry is absent.
+ * Fields added to the command line's JSON appear here as well.
+ */
+export interface CheckFacts {
   /** The text as given (characters that are not valid UTF-16 as U+FFFD). */
   input: string;
+  /** With `compact: true`: the number judged, as compacting left the text. */
+  number?: string;
   /** The kind, chosen by the number's length; null for a length no kind has, or "". */
   kind: NumberKind | null;
   /** The verdict is a success sentence; null for "", which is no number. */
   valid: boolean | null;
   /** The rules the number was judged by. */
   rules: Rules;
-  /** The one Traditional Chinese sentence; "" for the empty text. */
-  verdict: string;
+  /** The language of the verdict (given or not). */
+  lang: Language;
   /** Of a valid Taiwan, Korea or mainland number. */
   gender?: 'male' | 'female';
   /** Of a valid Korea or mainland number, as YYYY-MM-DD. */
-  birth_date?: string;
+  birthDate?: string;
   /** Of a valid Taiwan or mainland number, as the sentence words it: 台北市. */
   birthplace?: string;
   /** The 18-character number that replaces a valid old 15-digit one. */
@@ -44,24 +75,48 @@ export interface CheckResult {
   category?: 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
   /**
    * The right check character: when it is the number's only fault, and by today's rules also on
-   * a valid Korean number whose last digit is not its check digit (check_digit 'absent-or-wrong').
+   * a valid Korean number whose last digit is not its check digit (checkDigit 'absent-or-wrong').
    */
-  expected_check?: string;
+  expectedCheck?: string;
   /** Korea, by today's rules: whether the last digit is the check digit. */
-  check_digit?: 'valid' | 'absent-or-wrong';
+  checkDigit?: 'valid' | 'absent-or-wrong';
   /** Present (true) for a Korean foreign resident's number. */
   foreigner?: true;
   /** Present (true) for a mainland residence permit of a Hong Kong, Macao or Taiwan resident. */
   permit?: true;
+  /** Everything wrong with the number, in the order the sentence names it; empty when valid. */
+  faults: Fault[];
   /** Fields that later versions of the command line's JSON add. */
   [field: string]: unknown;
 }
+
+/** The facts with the verdict sentence, which comes after `rules`. */
+export interface CheckResult extends CheckFacts {
+  /** The one sentence, in `lang` (Traditional Chinese by default); "" for the empty text. */
+  verdict: string;
+}
+
+/** A result under the command line's JSON names (`birth_date`, `expected_check`, ...). */
+export type CliJson = { [field: string]: unknown };
 
 export interface CheckOptions {
   /** The day birth dates are judged against: a Date (its local day) or "YYYY-MM-DD". Default: today. */
   today?: Date | string;
   /** Default: 'classic'. Today's rules also accept the forms issued since. */
   rules?: Rules;
+  /** The language of the verdicts. Default: 'zh-Hant'. */
+  lang?: Language;
+  /**
+   * true: each text is judged as people write numbers, compacted first: blanks, hyphens and
+   * dashes, '/' and brackets around the last character removed, full-width letters and digits
+   * made ASCII, letters upper case. The result's `number` is what was judged. Default: false.
+   */
+  compact?: boolean;
+}
+
+export interface CheckManyOptions extends CheckOptions {
+  /** false: the results have no `verdict`, which is then neither worded nor decoded. */
+  verdicts?: boolean;
 }
 
 export interface MakeOptions {
@@ -76,27 +131,59 @@ export interface MakeOptions {
   rules?: Rules;
   /** For 'tw-resident': the form of 2021 (the default) or the older one. */
   form?: '2021' | 'legacy';
+  /** The holder's gender: 'tw', 'tw-resident', 'cn' and 'kr'. */
+  gender?: 'male' | 'female';
+  /**
+   * The birth date, for 'cn' and 'kr': a day "1990-03-07", a year "1990" (or 1990), or a range
+   * "FROM..TO" of days or years, inside what the kind can hold by the rules up to `today`.
+   */
+  born?: string | number;
+  /**
+   * For 'cn' a county's six-digit code, or a province's two digits or a prefecture's four for a
+   * random county under it; for 'tw' and 'tw-resident' an area letter.
+   */
+  place?: string;
+  /** For 'tw-resident' of the 2021 form: the holder's category. */
+  category?: 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
 }
 
 /** The package's version, which is the program's. */
 export const version: string;
 
 /**
- * Settles when the engine can be used. In Node it has settled on loading; on a browser's main
- * thread the engine loads asynchronously, and a call before then throws.
+ * Settles when the engine can be used; it has settled on loading wherever WebAssembly compiles
+ * synchronously (Node, workers, Chromium's and Firefox's main threads). Rejects, as every call
+ * then throws, when the engine cannot start (a Content-Security-Policy without
+ * 'wasm-unsafe-eval'), saying why.
  */
 export const ready: Promise<void>;
 
 /** The verdict and facts of one number, as the user typed it. */
 export function check(text: string, options?: CheckOptions): CheckResult;
 
-/** check() for each text, in order, in one pass through the engine. */
-export function checkMany(texts: readonly string[], options?: CheckOptions): CheckResult[];
+/** check() for each text, in order, in few calls into the engine. */
+export function checkMany(texts: readonly string[], options?: CheckOptions & { verdicts?: true }): CheckResult[];
+/** The facts of each text without the verdict sentences. */
+export function checkMany(texts: readonly string[], options: CheckOptions & { verdicts: false }): CheckFacts[];
+export function checkMany(texts: readonly string[], options?: CheckManyOptions): CheckFacts[];
 
-/** A valid number of `kind`, made up at random (or from `seed`). */
+/** Whether the text is a valid number: check(text, options).valid, without the sentence. */
+export function isValid(text: string, options?: CheckOptions): boolean;
+
+/** One byte a text, in order: 1 where isValid(text, options) is true, else 0. */
+export function validMany(texts: readonly string[], options?: CheckOptions): Uint8Array;
+
+/**
+ * A valid number of `kind`, made up at random (or from `seed`) as the options ask. An order no
+ * number can meet (a gender for 'hk', a place the table lacks, a birth date after `today`) is a
+ * RangeError naming the option and what it allows; a value of the wrong type a TypeError.
+ */
 export function make(kind: MakeKind, options?: MakeOptions): string;
 
-/** `count` valid numbers of `kind`: with a seed, those of `quenlor-cli make --count`. */
+/**
+ * `count` valid numbers of `kind`: with a seed, those of `quenlor-cli make --count`. At most
+ * 10,000,000 in one call.
+ */
 export function makeMany(kind: MakeKind, count: number, options?: MakeOptions): string[];
 
 /**
@@ -104,3 +191,25 @@ export function makeMany(kind: MakeKind, count: number, options?: MakeOptions): 
  * form, two for a Chinese character, one for a character Big5 lacks.
  */
 export function codePage950Length(text: string): number;
+
+/** A result with the fields of `quenlor-cli check --json` under their own names, in order. */
+export function toCliJson(result: CheckFacts): CliJson;
+
+declare const quenlor: {
+  version: typeof version;
+  ready: typeof ready;
+  check: typeof check;
+  checkMany: typeof checkMany;
+  isValid: typeof isValid;
+  validMany: typeof validMany;
+  make: typeof make;
+  makeMany: typeof makeMany;
+  codePage950Length: typeof codePage950Length;
+  toCliJson: typeof toCliJson;
+};
+
+/** Everything above in one object. */
+export default quenlor;
+
+/** A page's classic script `quenlor.js` defines the global `quenlor`. */
+export as namespace quenlor;
