@@ -1,6 +1,7 @@
 #include "window/id_field.h"
 
 #include "engine/encoding.h"
+#include "engine/kinds.h"
 #include "window/front_end_texts.h"
 
 #include <QKeyEvent>
@@ -10,6 +11,10 @@
 
 namespace quenlor::window {
 namespace {
+
+// The field holds the longest number of any kind, and no more: the shared texts' limit (which the
+// page reads too) is the engine's.
+static_assert(texts::kMaxIdBytes == kLongestNumber);
 
 // The single-byte code of a control key of the shared key filter: Backspace, or Ctrl with a
 // letter.

@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import vm from 'node:vm';
 
 import {
-  builtPackage, cliCheck, cliMake, cliRefusal, programVersion, setting, spoilt,
+  builtPackage, cliCheck, cliMake, cliMakeOrRefusal, cliRefusal, programVersion, setting, spoilt,
 } from './support.mjs';
 
 const quenlor = builtPackage();
@@ -338,6 +338,45 @@ describe('make and makeMany', () => {
       assert.throws(() => quenlor.make('cn', { gender: value }), { name: 'TypeError', message: /gender/ });
     }
     assert.throws(() => quenlor.make('cn', { place: '11\n' }), { name: 'RangeError', message: /place/ });
+  });
+
+  test('on every day, either the refusal of the command line or its numbers, which pass their ' +
+    'own check', () => {
+    const kinds = [['tw', {}], ['hk', {}], ['cn', {}], ['kr', {}], ['tw-resident', {}],
+      ['tw-resident', { form: 'legacy' }]];
+    const edges = ['0001-01-01', '0105-12-31', '0106-01-01', '0184-12-31', '1805-12-31',
+      '1806-01-01', '2000-02-29', '2021-01-01', '2021-01-02', '2031-12-31', '2032-01-01',
+      '2184-12-31', '2185-01-01', '9999-12-31'];
+    for (const rules of ['classic', 'current']) {
+      for (const [kind, extra] of kinds) {
+        for (const today of edges) {
+          const args = ['--type', kind, '--rules', rules, '--today', today, '--seed', '3',
+            '--count', '50', ...Object.entries(extra).flatMap(([k, v]) => ['--' + k, v])];
+          const expected = cliMakeOrRefusal(args);
+          const options = { today, rules, seed: 3, ...extra };
+          const where = `${kind} ${JSON.stringify(extra)} ${rules} ${today}`;
+          if (expected === null) {
+            assert.throws(() => quenlor.makeMany(kind, 50, options), RangeError, where);
+          } else {
+            assert.deepEqual(quenlor.makeMany(kind, 50, options), expected, where);
+          }
+        }
+        // Days across the calendar, in the package alone.
+        for (let year = 1; year <= 9999; year += 13) {
+          const today = `${String(year).padStart(4, '0')}-${String(1 + (year % 12)).padStart(2, '0')}-28`;
+          let numbers;
+          try {
+            numbers = quenlor.makeMany(kind, 5, { today, rules, ...extra });
+          } catch (error) {
+            assert.ok(error instanceof RangeError, `${kind} ${rules} ${today}: ${error}`);
+            continue;
+          }
+          for (const valid of quenlor.validMany(numbers, { today, rules })) {
+            assert.equal(valid, 1, `${kind} ${JSON.stringify(extra)} ${rules} ${today}: ${numbers}`);
+          }
+        }
+      }
+    }
   });
 
   test('without a seed, numbers that pass their own verdicts and differ from call to call', () => {

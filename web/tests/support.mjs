@@ -69,6 +69,19 @@ export function cliRefusal(args) {
   throw new Error('quenlor-cli ' + args.join(' ') + ' did not refuse');
 }
 
+// quenlor-cli make with `args`: its numbers, or null when it refused (status 2).
+export function cliMakeOrRefusal(args) {
+  try {
+    const lines = execFileSync(setting('QUENLOR_CLI'), ['make', ...args],
+      { stdio: ['ignore', 'pipe', 'pipe'] }).toString().split('\n');
+    lines.pop();
+    return lines;
+  } catch (error) {
+    if (error.status === 2) return null;
+    throw error;
+  }
+}
+
 export function cliMake(kind, count, seed, today, extra = []) {
   const args = ['make', '--type', kind, '--count', String(count), '--seed', String(seed), ...extra];
   const lines = cli([...args, '--today', today]).split('\n');
