@@ -1,5 +1,7 @@
 #include "cli/quote.h"
 
+#include "engine/utf8.h"
+
 #include <cstdint>
 
 namespace quenlor::cli {
@@ -8,31 +10,9 @@ namespace {
 // The length of the well-formed UTF-8 sequence at `text[at]` and its code point; 0 when the
 // bytes there are not one (a stray or truncated byte, an overlong form, a surrogate).
 std::size_t SequenceAt(std::string_view text, std::size_t at, char32_t& code_point) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t lowest = 0;
-  if (lead < 0x80) {
-    code_point = lead;
-    return 1;
-  }
-  if ((lead >> 5) == 0x6) {
-    length = 2, value = lead & 0x1Fu, lowest = 0x80;
-  } else if ((lead >> 4) == 0xE) {
-    length = 3, value = lead & 0x0Fu, lowest = 0x800;
-  } else if ((lead >> 3) == 0x1E) {
-    length = 4, value = lead & 0x07u, lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[at + i]);
-    if ((byte >> 6) != 0x2) return 0;
-    value = (value << 6) | (byte & 0x3Fu);
-  }
-  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  code_point = value;
+  const std::string_view rest = text.substr(at);
+  const std::size_t length = Utf8SequenceLength(rest);
+  if (length != 0) code_point = Utf8CodePoint(rest, length);
   return length;
 }
 

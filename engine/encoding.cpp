@@ -48,14 +48,6 @@ bool DroppedInCodePage950(char32_t code_point) {
                      });
 }
 
-// The code point of the well-formed UTF-8 sequence of `length` bytes at the start of `text`.
-char32_t DecodeUtf8(std::string_view text, std::size_t length) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  char32_t code_point = byte(0) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) code_point = code_point << 6 | (byte(i) & 0x3F);
-  return code_point;
-}
-
 // The code-page-950 form of one character or stray byte: `size` bytes (0, 1 or 2) of `bytes`, the
 // lead byte in the high half.
 struct CodePage950Form {
@@ -79,7 +71,7 @@ void ForEachCodePage950Form(std::string_view utf8, Visit visit) {
       ++i;
       continue;
     }
-    const char32_t code_point = DecodeUtf8(rest, length);
+    const char32_t code_point = Utf8CodePoint(rest, length);
     i += length;
     if (code_point <= 0xFFFF) {
       const std::uint16_t code = codes[code_point];

@@ -55,6 +55,16 @@ constexpr std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+// The code point of the well-formed sequence of `length` bytes (as Utf8SequenceLength gave it) at
+// the start of `text`.
+constexpr char32_t Utf8CodePoint(std::string_view text, std::size_t length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (length == 1) return byte(0);
+  char32_t code_point = byte(0) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) code_point = code_point << 6 | (byte(i) & 0x3F);
+  return code_point;
+}
+
 // True when `text` is the start of a well-formed sequence that more bytes would complete: a lead
 // byte and the continuation bytes that can follow it, fewer than it needs.
 constexpr bool IsUtf8SequenceStart(std::string_view text) {

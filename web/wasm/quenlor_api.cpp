@@ -243,18 +243,12 @@ class TapeWriter {
         ++p;
         continue;
       }
-      const auto byte = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(p[i]) & 0x3F);
-      };
-      if (length == 3) {
-        *text_++ = static_cast<char16_t>((lead & 0x0F) << 12 | byte(1) << 6 | byte(2));
-      } else if (length == 2) {
-        *text_++ = static_cast<char16_t>((lead & 0x1F) << 6 | byte(1));
+      const char32_t code_point = quenlor::Utf8CodePoint({p, length}, length);
+      if (code_point < 0x10000) {
+        *text_++ = static_cast<char16_t>(code_point);
       } else {
         // Beyond the Basic Multilingual Plane: a surrogate pair.
-        const char32_t code_point =
-            ((lead & 0x07) << 18 | byte(1) << 12 | byte(2) << 6 | byte(3)) - 0x10000;
-        *text_++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+        *text_++ = static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10));
         *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
       }
       p += length;
@@ -554,6 +548,15 @@ std::uint32_t quenlor_length(std::uint32_t size) {
   const std::vector<char>& input = areas().input;
   return static_cast<std::uint32_t>(quenlor::CodePage950Length(
       std::string_view(input.data(), std::min<std::size_t>(size, input.size()))));
+}
+
+// The date number (yyyymmdd) of the ISO 8601 day in the input area's first `size` bytes, as the
+// command line reads --today; 0 when it is not a day of the years 1 to 9999.
+std::int32_t quenlor_day(std::uint32_t size) {
+  const std::vector<char>& input = areas().input;
+  return quenlor::ParseIsoDate(
+             std::string_view(input.data(), std::min<std::size_t>(size, input.size())))
+      .value_or(0);
 }
 
 void quenlor_seed(std::uint32_t seed) {

@@ -303,18 +303,13 @@ function createQuenlor(wasmBase64, version) {
       throw new TypeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD, not ' +
         shown(today));
     }
-    const match = typeof today === 'string' ? /^(\d{4})-(\d{2})-(\d{2})$/.exec(today) : null;
-    if (match) {
-      const year = Number(match[1]);
-      const month = Number(match[2]);
-      const day = Number(match[3]);
-      const leap = (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
-      const lengths = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
-      if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= lengths[month - 1]) {
-        lastDay = today;
-        lastDayNumber = year * 10000 + month * 100 + day;
-        return lastDayNumber;
-      }
+    // The engine reads the day as the command line reads --today.
+    const day = typeof today === 'string' && today.length === 10
+      ? engine.quenlor_day(writeText(today)) : 0;
+    if (day > 0) {
+      lastDay = today;
+      lastDayNumber = day;
+      return day;
     }
     throw new RangeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD: ' +
       shown(today));
