@@ -333,16 +333,6 @@ std::string MakeChina() {
   return MakeChinaOn(Judging{TodayDate()}, {});
 }
 
-std::string MakeTaiwanResident(ResidentForm form) {
-  MakeRequest request;
-  request.form = form;
-  return MakeTaiwanResidentOn(request);
-}
-
-std::string MakeKoreaByCurrentRules() {
-  return MakeKoreaByCurrentRulesOn(Judging{TodayDate(), Rules::kCurrent}, {});
-}
-
 std::string MakeKorea() {
   return MakeKoreaOn(Judging{TodayDate()}, {});
 }

@@ -27,15 +27,6 @@ std::string MakeChina();
 // A random Korea number (13 digits), by the classic rules.
 std::string MakeKorea();
 
-// A random Taiwan resident certificate number of the 2021 form (8 or 9 as its second character)
-// or of the older form (A to D), which today's rules accept.
-std::string MakeTaiwanResident(ResidentForm form);
-
-// A random Korea number by today's rules: born kMakeYoungest to kMakeOldest years before today's
-// year, a citizen's or a foreign resident's, its seventh digit giving the century, with a check
-// digit.
-std::string MakeKoreaByCurrentRules();
-
 // Days as date numbers (yyyymmdd), both ends included.
 struct DayRange {
   int first;

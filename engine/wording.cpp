@@ -603,10 +603,6 @@ std::optional<Language> LanguageOfTag(std::string_view tag) {
   return std::nullopt;
 }
 
-std::string_view LanguageTagList() {
-  return "zh-Hant, zh-Hans or en";
-}
-
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language,
                    char* out) {
   const Wording& wording = WordingOf(language);

@@ -26,9 +26,6 @@ std::string_view LanguageTag(Language language);
 // The language of a tag as LanguageTag writes it, or nullopt.
 std::optional<Language> LanguageOfTag(std::string_view tag);
 
-// "zh-Hant, zh-Hans or en", for messages that list the tags.
-std::string_view LanguageTagList();
-
 // The room the verdict of any number of a supported length needs in every language; the writers
 // may write up to 64 bytes past a verdict's end, within this room.
 inline constexpr std::size_t kMaxNumberVerdictSize = 1024;

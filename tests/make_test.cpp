@@ -23,6 +23,8 @@
 namespace quenlor {
 namespace {
 
+using testing::MakeKoreaByCurrentRules;
+using testing::MakeTaiwanResident;
 using testing::ScopedToday;
 using testing::ScriptedDraws;
 

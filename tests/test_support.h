@@ -3,6 +3,7 @@
 
 #include "engine/birth_date.h"
 #include "engine/kinds.h"
+#include "engine/make.h"
 #include "engine/verdict.h"
 
 #include <optional>
@@ -23,6 +24,21 @@ class ScopedToday {
 // Today as the judges take it, for the day `date_number` (yyyymmdd).
 inline Today DayOf(int date_number) {
   return TodayOf(date_number);
+}
+
+// A random Taiwan resident certificate number of the 2021 form (8 or 9 as its second character)
+// or of the older form (A to D), made as Make makes it by today's rules against TodayDate().
+inline std::string MakeTaiwanResident(ResidentForm form) {
+  MakeRequest request;
+  request.form = form;
+  return MakeNumber(NumberKind::kTaiwanResident, Judging{TodayDate(), Rules::kCurrent}, request);
+}
+
+// A random Korea number by today's rules against TodayDate(): born kMakeYoungest to kMakeOldest
+// years before today's year, a citizen's or a foreign resident's, its seventh digit giving the
+// century, with a check digit.
+inline std::string MakeKoreaByCurrentRules() {
+  return MakeNumber(NumberKind::kKorea, Judging{TodayDate(), Rules::kCurrent}, {});
 }
 
 // True for a success sentence, false for a fault verdict or the unsupported-number sentence: every
