@@ -246,6 +246,12 @@ int Run(int argc, char** argv) {
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
   make->add_flag("--json", make_json, "Write each number as a JSON object, as check --json does");
+  std::string make_lang = "zh-Hant";
+  make->add_option("--lang", make_lang,
+                   "With --json, the language of the verdicts: zh-Hant (the default), zh-Hans or en")
+      ->type_name("TAG")
+      ->check(CLI::IsMember(LanguageTags()))
+      ->capture_default_str();
 
   // Said before parsing, which would only report that a command is missing.
   if (argc < 2) {
@@ -311,6 +317,7 @@ int Run(int argc, char** argv) {
   make_options.count = NumberValue(count);
   make_options.seed = seed.empty() ? FreshSeed() : static_cast<std::uint32_t>(NumberValue(seed));
   make_options.format = make_json ? Format::kJson : Format::kTab;
+  make_options.language = *LanguageOfTag(make_lang);
   return RunMake(make_options);
 }
 

@@ -21,6 +21,7 @@ int RunMake(const MakeOptions& options) {
   SeedRandom(options.seed);
   LineSettings settings;
   settings.format = options.format;
+  settings.language = options.language;
   settings.judging = Judging{TodayDate(), options.rules};
   constexpr std::size_t kLongest = kLongestNumber;
   const std::size_t line_room = MaxLineSize(kLongest, settings);

@@ -15,6 +15,7 @@ struct MakeOptions {
   std::uint64_t count = 1;
   std::uint32_t seed = 0;        // of the random source: the same seed, the same numbers
   Format format = Format::kTab;  // kTab writes the bare numbers
+  Language language = Language::kTraditionalChinese;  // of the verdicts of kJson
 };
 
 // Writes `count` new numbers to standard output and returns the exit status, 0. The request must

@@ -1032,10 +1032,22 @@ class Languages(TempFiles):
                     self.assertTrue(out.endswith(b" 15 or 18).\n"))
 
     def test_a_wrong_tag_names_the_tags(self):
-        status, out, err = run("check", "--lang", "fr", stdin=b"A123456789\n")
-        self.assertEqual((status, out), (2, b""))
-        self.assertIn("zh-Hant", err.decode())
-        self.assertEqual(len(err.decode().splitlines()), 1)
+        for command in ("check", "make"):
+            with self.subTest(command=command):
+                status, out, err = run(command, "--lang", "fr", stdin=b"A123456789\n")
+                self.assertEqual((status, out), (2, b""))
+                self.assertIn("zh-Hant", err.decode())
+                self.assertEqual(len(err.decode().splitlines()), 1)
+
+    def test_make_words_its_json_verdicts_as_check_does(self):
+        for lang in ("zh-Hans", "en"):
+            with self.subTest(lang=lang):
+                args = ("--type", "cn", "--seed", "4", "--count", "50", "--today", "2025-06-15")
+                _, numbers, _ = run("make", *args)
+                _, made, _ = run("make", *args, "--json", "--lang", lang)
+                _, checked, _ = run("check", "--json", "--lang", lang, "--today", "2025-06-15",
+                                    stdin=numbers)
+                self.assertEqual(made, checked)
 
 
 class Usage(unittest.TestCase):
