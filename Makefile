@@ -4,6 +4,7 @@
 #   make lint   clang-tidy on every C++ folder, ESLint on the JavaScript, clang-format's check
 #   make package  build the Debian package, build/quenlor_<version>_<arch>.deb
 #   make web    the engine in WebAssembly, the npm package and the page, in build-web/
+#   make differential  quenlor-cli check beside an older revision's on a million generated lines
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -27,7 +28,7 @@ WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 
 .PHONY: all setup setup-web configure build test run package format clean
-.PHONY: sanitize fuzz fuzz-long lint tidy eslint format-check bench
+.PHONY: sanitize fuzz fuzz-long lint tidy eslint format-check bench differential
 .PHONY: web web-test web-bench web-screenshot
 
 all: build
@@ -130,6 +131,14 @@ format-check:
 
 bench: build
 	$(BUILD)/bench/engine_bench
+
+# quenlor-cli check of this tree beside that of an older revision, built from git archive in a
+# temporary folder, on generated lines under several days, both rule sets, TAB and JSON; any
+# difference but the deliberate ones that tools/differential.py lists fails. Never part of
+# make test. DIFFERENTIAL_ARGS passes options, e.g. "--lines 5000000 --seed 7".
+DIFFERENTIAL_ARGS ?=
+differential: build
+	BUILD_JOBS=$(JOBS) tools/differential.sh --new $(BUILD)/cli/quenlor-cli $(DIFFERENTIAL_ARGS)
 
 run: build
 	$(BUILD)/window/quenlor
