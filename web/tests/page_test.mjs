@@ -811,6 +811,31 @@ describe('without JavaScript', () => {
   }
 });
 
+describe('an engine that cannot start', () => {
+  test('says why above the controls, in the page\'s language', async () => {
+    if (page) await page.close();
+    page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      delete globalThis.WebAssembly;
+    });
+    await page.setViewport(TEXTS.window_size);
+    await page.goto(pageUrl + '#lang=en');
+    await page.waitForSelector('#notice:not([hidden])');
+    const notice = () => page.evaluate(() => {
+      const place = document.getElementById('notice').getBoundingClientRect();
+      return [document.getElementById('notice').textContent,
+        place.height > 0 && place.bottom <= document.getElementById('gbxId').getBoundingClientRect().top];
+    });
+    const [english, first] = await notice();
+    const [opening, closing] = LANGUAGES.en.engine_failed.split('{reason}');
+    assert.ok(english.startsWith(opening) && english.endsWith(closing) && /WebAssembly/.test(english), english);
+    assert.equal(first, true);
+    const reason = english.slice(opening.length, english.length - closing.length);
+    await chooseLanguage('zh-Hans');
+    assert.deepEqual(await notice(), [LANGUAGES['zh-Hans'].engine_failed.replace('{reason}', () => reason), true]);
+  });
+});
+
 describe('layouts', () => {
   const sizes = [
     ['phone', { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
