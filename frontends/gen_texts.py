@@ -86,7 +86,8 @@ def check_languages(texts):
     registry = [kind["kind"] for kind in texts["kinds"]]
     for tag, words in languages.items():
         where = f"languages.{tag}: "
-        missing = [key for key in PAGE_KEYS if not isinstance(words.get(key), str) or not words[key]]
+        missing = [key for key in PAGE_KEYS
+                   if not isinstance(words.get(key), str) or not words[key]]
         if missing:
             raise TextsError(f"{where}lacks {', '.join(missing)}")
         if "{reason}" not in words["engine_failed"]:
