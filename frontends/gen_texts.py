@@ -9,7 +9,10 @@ once, and the builds run this script to write them where each front end reads th
     --html TEMPLATE OUTPUT   the page's HTML, its {{...}} places filled in
 
 --version gives the program's version, which "{version}" in the title stands for; "{title}" in
-the start text stands for the title. Only the standard library is used.
+the start text stands for the title. The texts at the top are the window's, in the language that
+"language" names; "languages" holds, for each language the page speaks, what the page shows of
+its own (the switch, messages) and, for every language but the window's, the page's captions,
+names, buttons, kind labels, Cut message and start text in it. Only the standard library is used.
 """
 
 import argparse
@@ -25,6 +28,13 @@ CAPTIONS = ("gbxId", "gbxIdCounted", "gbxMake", "gbxShow", "lblType")
 NAMES = ("edtId", "lblType", "cbxType")
 CONTROL_KEYS = re.compile(r"^(Backspace|Ctrl\+[A-Z])$")
 COLOUR_ROLES = ("background", "text")
+# What the page shows of its own in every language: the switch's short label, the language's
+# name, the tag of <html lang>, the switch's accessible name, the notice without JavaScript,
+# the notices of an engine that cannot start ({reason}) and of a clipboard that cannot be opened.
+PAGE_KEYS = ("switch", "name", "html_lang", "language_caption", "noscript", "engine_failed",
+             "clipboard_failed")
+# What each language but the window's gives in place of the texts at the top.
+WORDING_KEYS = ("captions", "names", "buttons", "kinds", "cut_message", "start_text")
 
 
 class TextsError(Exception):
@@ -32,24 +42,77 @@ class TextsError(Exception):
 
 
 def load(path, version):
-    """The texts of `path` with "{version}" and "{title}" filled in, after checking their shape."""
+    """The texts of `path` with "{version}" and "{title}" filled in, after checking their shape;
+    the entry of the window's language in "languages" completed with the texts at the top (its
+    kinds as a map from registry name to label), so that every language has all its texts."""
     texts = json.loads(Path(path).read_text(encoding="utf-8"))
+    check(texts)
     texts["title"] = texts["title"].replace("{version}", version)
     texts["start_text"] = [line.replace("{title}", texts["title"]) for line in texts["start_text"]]
-    check(texts)
+    for tag, words in texts["languages"].items():
+        if tag == texts["language"]:
+            words.update({key: texts[key] for key in WORDING_KEYS if key != "kinds"})
+            words["kinds"] = {kind["kind"]: kind["label"] for kind in texts["kinds"]}
+        else:
+            words["start_text"] = [line.replace("{title}", texts["title"])
+                                   for line in words["start_text"]]
     return texts
 
 
-def check(texts):
+def check_wording(words, where):
+    """The captions, names, buttons, Cut message and start text of one language."""
     for group, keys in (("captions", CAPTIONS), ("names", NAMES), ("buttons", BUTTONS)):
-        missing = [key for key in keys if key not in texts[group]]
+        missing = [key for key in keys if key not in words[group]]
         if missing:
-            raise TextsError(f"{group} lacks {', '.join(missing)}")
-    for name, button in texts["buttons"].items():
+            raise TextsError(f"{where}{group} lacks {', '.join(missing)}")
+    for name, button in words["buttons"].items():
         if not re.fullmatch(r"[A-Z]", button["key"]):
-            raise TextsError(f"the access key of {name} is not one letter A to Z")
+            raise TextsError(f"{where}the access key of {name} is not one letter A to Z")
+    keys = [button["key"] for button in words["buttons"].values()]
+    if len(set(keys)) != len(keys):
+        raise TextsError(f"{where}two buttons have one access key")
+    if "{length}" not in words["captions"]["gbxIdCounted"]:
+        raise TextsError(f"{where}the counted caption has no {{length}}")
+    if "{number}" not in words["cut_message"]:
+        raise TextsError(f"{where}the Cut message has no {{number}}")
+    if not any("\t" in line for line in words["start_text"]):
+        raise TextsError(f"{where}the start text has no line with a tab")
+
+
+def check_languages(texts):
+    languages = texts["languages"]
+    if texts["language"] not in languages:
+        raise TextsError(f"the window's language {texts['language']} is not among the languages")
+    registry = [kind["kind"] for kind in texts["kinds"]]
+    for tag, words in languages.items():
+        where = f"languages.{tag}: "
+        missing = [key for key in PAGE_KEYS
+                   if not isinstance(words.get(key), str) or not words[key]]
+        if missing:
+            raise TextsError(f"{where}lacks {', '.join(missing)}")
+        if "{reason}" not in words["engine_failed"]:
+            raise TextsError(f"{where}the engine's notice has no {{reason}}")
+        own = [key for key in WORDING_KEYS if key in words]
+        if tag == texts["language"]:
+            # The window's language has its texts at the top, once.
+            if own:
+                raise TextsError(f"{where}gives {', '.join(own)}, which the texts at the top give")
+            continue
+        if len(own) != len(WORDING_KEYS):
+            raise TextsError(f"{where}lacks {', '.join(k for k in WORDING_KEYS if k not in own)}")
+        check_wording(words, where)
+        if list(words["kinds"]) != registry or not all(words["kinds"].values()):
+            raise TextsError(f"{where}the kinds are not labels of {', '.join(registry)} in order")
+
+
+def check(texts):
+    check_wording(texts, "")
+    check_languages(texts)
     if not isinstance(texts["max_id_bytes"], int) or texts["max_id_bytes"] <= 0:
         raise TextsError("max_id_bytes is not a positive whole number")
+    longest = texts["longest_pasted_bytes"]
+    if not isinstance(longest, int) or longest < texts["max_id_bytes"]:
+        raise TextsError("longest_pasted_bytes is not a whole number of at least max_id_bytes")
     characters = texts["key_filter"]["characters"]
     if not all(" " < c < "\x7f" for c in characters):
         raise TextsError("the key filter's characters are not all printable ASCII")
@@ -59,12 +122,6 @@ def check(texts):
     for kind in texts["kinds"]:
         if not re.fullmatch(r"[a-z]+", kind["kind"]) or not kind["label"]:
             raise TextsError(f"a kind is not a registry name with a label: {kind!r}")
-    if "{length}" not in texts["captions"]["gbxIdCounted"]:
-        raise TextsError("the counted caption has no {length}")
-    if "{number}" not in texts["cut_message"]:
-        raise TextsError("the Cut message has no {number}")
-    if not any("\t" in line for line in texts["start_text"]):
-        raise TextsError("the start text has no line with a tab")
     size = texts["window_size"]
     if not all(isinstance(size[side], int) and size[side] > 0 for side in ("width", "height")):
         raise TextsError("the window's size is not two positive whole numbers")
@@ -182,8 +239,26 @@ def render_js(texts):
 
 
 def button_html(button):
-    """A button's caption with its access key underlined, as the window shows it."""
-    return f"{escape(button['caption'])}(<u>{button['key']}</u>)"
+    """A button's caption with its access key underlined: the key's first letter in the caption,
+    as "<u>C</u>heck", or after it in brackets where the caption has none, as the window shows
+    "檢查(<u>C</u>)". The page underlines its captions the same way when its language changes."""
+    caption, key = button["caption"], button["key"]
+    found = re.search(key, caption, re.IGNORECASE | re.ASCII)
+    if not found:
+        return f"{escape(caption)}(<u>{key}</u>)"
+    at = found.start()
+    return f"{escape(caption[:at])}<u>{escape(caption[at])}</u>{escape(caption[at + 1:])}"
+
+
+def language_links(texts):
+    """The links of the language switch, each named in its own language, the page's first."""
+    links = []
+    for tag, words in texts["languages"].items():
+        current = ' aria-current="true"' if tag == texts["language"] else ""
+        links.append(f'<a href="#lang={escape(tag)}" lang="{escape(tag)}" hreflang="{escape(tag)}" '
+                     f'aria-label="{escape(words["name"])}" title="{escape(words["name"])}"'
+                     f'{current}>{escape(words["switch"])}</a>')
+    return "\n    ".join(links)
 
 
 def html_places(texts):
@@ -191,7 +266,10 @@ def html_places(texts):
               "start_text": escape("\n".join(texts["start_text"]), quote=False),
               "start_text.rows": str(len(texts["start_text"])),
               "kind_options": "\n".join(f"        <option>{escape(kind['label'])}</option>"
-                                        for kind in texts["kinds"]).lstrip()}
+                                        for kind in texts["kinds"]).lstrip(),
+              "language_links": language_links(texts)}
+    for key in PAGE_KEYS:
+        places[key] = escape(texts["languages"][texts["language"]][key])
     for key in CAPTIONS:
         places[f"captions.{key}"] = escape(texts["captions"][key])
     for key in NAMES:

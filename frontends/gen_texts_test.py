@@ -17,6 +17,16 @@ class LoadTest(unittest.TestCase):
         self.assertEqual(texts["title"], "Quenlor v9.1")
         self.assertIn("Quenlor v9.1", texts["start_text"])
         self.assertFalse(any("{" in line for line in texts["start_text"]))
+        for tag, words in texts["languages"].items():
+            with self.subTest(tag):
+                self.assertIn("Quenlor v9.1", words["start_text"])
+
+    def test_the_window_language_is_completed_with_the_texts_at_the_top(self):
+        texts = gen_texts.load(TEXTS, "3.0")
+        words = texts["languages"][texts["language"]]
+        for key in ("captions", "names", "buttons", "cut_message", "start_text"):
+            self.assertEqual(words[key], texts[key])
+        self.assertEqual(words["kinds"], {kind["kind"]: kind["label"] for kind in texts["kinds"]})
 
     def test_faults_of_shape_are_refused(self):
         good = json.loads(TEXTS.read_text(encoding="utf-8"))
@@ -30,6 +40,24 @@ class LoadTest(unittest.TestCase):
             ("a colour beyond 255", lambda t: t["colours"]["gbxId"].update(text=[256, 0, 0])),
             ("a colour of no role", lambda t: t["colours"]["gbxId"].update(border=[0, 0, 0])),
             ("a window without a height", lambda t: t["window_size"].update(height=None)),
+            ("a paste bound below the limit", lambda t: t.update(longest_pasted_bytes=17)),
+            ("an unknown window language", lambda t: t.update(language="fr")),
+            ("the window's language with captions of its own",
+             lambda t: t["languages"]["zh-Hant"].update(captions=t["captions"])),
+            ("a language without its Cut message",
+             lambda t: t["languages"]["en"].pop("cut_message")),
+            ("a language without its switch label", lambda t: t["languages"]["en"].pop("switch")),
+            ("a language's caption missing",
+             lambda t: t["languages"]["zh-Hans"]["captions"].pop("gbxMake")),
+            ("two buttons on one key",
+             lambda t: t["languages"]["en"]["buttons"]["btnCut"].update(key="C")),
+            ("kinds out of the registry's order",
+             lambda t: t["languages"]["en"].update(kinds={"hk": "Hong Kong", "tw": "Taiwan",
+                                                          "cn": "Mainland China", "kr": "Korea"})),
+            ("an engine notice without its reason",
+             lambda t: t["languages"]["en"].update(engine_failed="The engine failed.")),
+            ("a start text without tabs",
+             lambda t: t["languages"]["en"].update(start_text=["Quenlor"])),
         ]
         for name, spoil in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:
@@ -60,6 +88,26 @@ class RenderTest(unittest.TestCase):
         html = gen_texts.render_html(
             "<title>{{title}}</title><button>{{buttons.btnMake}}</button>{{start_text.rows}}", texts)
         self.assertEqual(html, "<title>A &amp; &lt;B&gt;</title><button>產生(<u>M</u>)</button>22")
+
+    def test_a_caption_underlines_its_access_key_or_brackets_it(self):
+        cases = [
+            ({"caption": "Check", "key": "C"}, "<u>C</u>heck"),
+            ({"caption": "Cut", "key": "T"}, "Cu<u>t</u>"),
+            ({"caption": "檢查", "key": "C"}, "檢查(<u>C</u>)"),
+            ({"caption": "A&B", "key": "X"}, "A&amp;B(<u>X</u>)"),
+        ]
+        for button, html in cases:
+            with self.subTest(button["caption"]):
+                self.assertEqual(gen_texts.button_html(button), html)
+
+    def test_the_switch_links_each_language_by_its_address(self):
+        html = gen_texts.render_html("{{language_links}}", self.texts)
+        self.assertEqual(html.count("<a "), len(self.texts["languages"]))
+        self.assertIn('<a href="#lang=en" lang="en" hreflang="en" aria-label="English" '
+                      'title="English">EN</a>', html)
+        self.assertEqual(html.count('aria-current="true"'), 1)
+        self.assertIn('lang="zh-Hant" hreflang="zh-Hant" aria-label="繁體中文" title="繁體中文" '
+                      'aria-current="true">繁</a>', html)
 
     def test_an_unknown_place_in_the_page_is_refused(self):
         with self.assertRaises(gen_texts.TextsError):

@@ -7,7 +7,7 @@ import { delimiter, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, beforeEach, describe, test } from 'node:test';
 
-import { cliCheck, frontEndTexts, setting, testDependency } from './support.mjs';
+import { builtPackage, cliCheck, frontEndTexts, setting, testDependency } from './support.mjs';
 
 const puppeteer = testDependency('puppeteer-core');
 
@@ -18,6 +18,10 @@ const GROUPS = [TEXTS.captions.gbxId, TEXTS.captions.gbxMake, TEXTS.captions.gbx
 const BUTTONS = ['btnCheck', 'btnCut', 'btnClean', 'btnMake'];
 const cutMessage = (number) => TEXTS.cut_message.replace('{number}', () => number);
 const TAIWAN_VERDICT = '「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。';
+// The languages the page speaks, the window's first, each with every text the page shows in it.
+const LANGUAGES = TEXTS.languages;
+const TAGS = Object.keys(LANGUAGES);
+const OWN = LANGUAGES[TEXTS.language];
 const PAGE_FILES = ['index.html', 'page.css', 'colours.css', 'page.js', 'quenlor.js', 'quenlor.svg', 'texts.js'];
 
 // The browser: QUENLOR_CHROMIUM, or chromium found on PATH.
@@ -59,7 +63,7 @@ after(async () => {
 
 // A fresh page for each test, as the window's tests make a fresh window, with the clipboard
 // holding "keep".
-async function openPage(viewport = { width: 800, height: 900 }) {
+async function openPage(viewport = { width: 800, height: 900 }, hash = '') {
   if (page) await page.close();
   page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
@@ -85,7 +89,7 @@ async function openPage(viewport = { width: 800, height: 900 }) {
     permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
   });
   await page.setViewport(viewport);
-  await page.goto(pageUrl);
+  await page.goto(pageUrl + hash);
   await page.waitForSelector('html[data-ready]', { timeout: 10000 });
   await setClipboard('keep');
   return page;
@@ -112,8 +116,8 @@ function state() {
   });
 }
 
-const caption = (length) =>
-  (length === 0 ? TEXTS.captions.gbxId : TEXTS.captions.gbxIdCounted.replace('{length}', () => String(length)));
+const caption = (length, captions = TEXTS.captions) =>
+  (length === 0 ? captions.gbxId : captions.gbxIdCounted.replace('{length}', () => String(length)));
 
 async function withModifier(modifier, key) {
   await page.keyboard.down(modifier);
@@ -149,6 +153,12 @@ function setField(text, caret) {
     field.setSelectionRange(c, c);
     field.dispatchEvent(new InputEvent('input', { inputType: 'insertText' }));
   }, text, caret);
+}
+
+// Follows the switch's link to the language of `tag`.
+async function chooseLanguage(tag) {
+  await page.click(`#language a[lang="${tag}"]`);
+  await page.waitForFunction((lang) => document.documentElement.lang === lang, {}, LANGUAGES[tag].html_lang);
 }
 
 async function chooseType(index) {
@@ -219,29 +229,32 @@ describe('the page', () => {
     });
   });
 
-  test('lines up the bracketed lengths of the initial text and wraps none of its lines', async () => {
-    const places = await page.evaluate(() => {
-      // The text's lines laid out in a copy with the result area's font and tab width.
-      const area = document.getElementById('meoShow');
-      const style = getComputedStyle(area);
-      const copy = document.createElement('div');
-      copy.style.cssText = `position:absolute;white-space:pre;font:${style.font};tab-size:${style.tabSize}`;
-      document.body.append(copy);
-      const brackets = [];
-      let widest = 0;
-      for (const line of area.value.split('\n')) {
-        const [name, rest] = line.split('【');
-        copy.textContent = name;
-        if (rest !== undefined) brackets.push(copy.getBoundingClientRect().width);
-        copy.textContent = line;
-        widest = Math.max(widest, copy.getBoundingClientRect().width);
-      }
-      return { brackets, widest, room: area.clientWidth - parseFloat(style.paddingLeft) * 2 };
+  for (const tag of TAGS) {
+    test(`lines up the lengths of the initial text and wraps none of its lines (${tag})`, async () => {
+      await chooseLanguage(tag);
+      const places = await page.evaluate(() => {
+        // The text's lines laid out in a copy with the result area's font and tab width.
+        const area = document.getElementById('meoShow');
+        const style = getComputedStyle(area);
+        const copy = document.createElement('div');
+        copy.style.cssText = `position:absolute;white-space:pre;font:${style.font};tab-size:${style.tabSize}`;
+        document.body.append(copy);
+        const lengths = [];
+        let widest = 0;
+        for (const line of area.value.split('\n')) {
+          // Where the length after the kind's name and its tabs begins.
+          copy.textContent = line.slice(0, line.lastIndexOf('\t') + 1);
+          if (line.includes('\t')) lengths.push(copy.getBoundingClientRect().width);
+          copy.textContent = line;
+          widest = Math.max(widest, copy.getBoundingClientRect().width);
+        }
+        return { lengths, widest, room: area.clientWidth - parseFloat(style.paddingLeft) * 2 };
+      });
+      assert.equal(places.lengths.length, 5);
+      for (const x of places.lengths) assert.equal(x, places.lengths[0]);
+      assert.ok(places.widest <= places.room, `${places.widest} > ${places.room}`);
     });
-    assert.equal(places.brackets.length, 5);
-    for (const x of places.brackets) assert.equal(x, places.brackets[0]);
-    assert.ok(places.widest <= places.room, `${places.widest} > ${places.room}`);
-  });
+  }
 
   test('names every control for screen readers, in tab order', async () => {
     const tree = await page.accessibility.snapshot({ interestingOnly: true });
@@ -307,7 +320,7 @@ describe('the page', () => {
     ['small letter upper-cased', () => page.keyboard.press('b'), 'A1B', 3],
     ['full stop', () => page.keyboard.press('.'), 'A1.', 3],
     ['backspace', () => page.keyboard.press('Backspace'), 'A', 1],
-    ['ctrl+v pastes unfiltered', () => withModifier('Control', 'KeyV'), 'A1B-2', 5],
+    ['ctrl+v pastes, compacted', () => withModifier('Control', 'KeyV'), 'A1B2', 4],
     // Turned away
     ['blank', () => page.keyboard.press('Space'), 'A1', 2],
     ['minus', () => page.keyboard.press('-'), 'A1', 2],
@@ -371,7 +384,8 @@ describe('the page', () => {
     ['paste cut at the limit', 'A1234567890123456', 17, 'paste', 'xyz', 'A1234567890123456X'],
     ['paste into the middle cut at the limit', 'A1234567890123456', 1, 'paste', 'xyz', 'AX1234567890123456'],
     ['Chinese character counts two', 'A12345678901234', 15, 'paste', '中文', 'A12345678901234中'],
-    ['paste upper-cased, not filtered', '', 0, 'paste', 'a-b c', 'A-B C'],
+    ['paste compacted, not filtered', '', 0, 'paste', 'a-b c.中', 'ABC.中'],
+    ['paste compacted before it is cut', 'A12345678901234', 15, 'paste', '5 6 7 8', 'A12345678901234567'],
   ];
   for (const [name, start, caret, how, input, expected] of limitRows) {
     test(`length limit: ${name}`, async () => {
@@ -447,7 +461,7 @@ describe('the page', () => {
     });
     await page.click('#btnCut');
     await page.waitForSelector('#dlgError[open]');
-    assert.equal(await page.$eval('#dlgErrorText', (e) => e.textContent), 'Cannot open clipboard');
+    assert.equal(await page.$eval('#dlgErrorText', (e) => e.textContent), OWN.clipboard_failed);
     assert.equal(await page.$eval('#dlgErrorTitle', (e) => e.textContent), TEXTS.title);
     const after = await state();
     assert.deepEqual([after.field, after.caption, after.shown], ['A1', caption(2), INITIAL_TEXT]);
@@ -554,6 +568,274 @@ describe('the page', () => {
   });
 });
 
+// The page's day, as the command line takes it.
+function today() {
+  const now = new Date();
+  return [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+    .map((n, i) => String(n).padStart(i === 0 ? 4 : 2, '0')).join('-');
+}
+
+// The caption a button shows: its access key's letter underlined in it, or after it in brackets.
+const buttonText = ({ caption, key }) => (new RegExp(key, 'i').test(caption) ? caption : `${caption}(${key})`);
+
+// Every text the page shows, as the window's tests read a window's.
+function shownTexts() {
+  return page.evaluate(() => {
+    const text = (selector) => document.querySelector(selector).textContent;
+    const attribute = (selector, name) => document.querySelector(selector).getAttribute(name);
+    const buttons = ['btnCheck', 'btnCut', 'btnClean', 'btnMake'];
+    return {
+      lang: document.documentElement.lang,
+      groups: [text('#gbxIdCaption'), text('#gbxMake legend'), text('#gbxShow legend')],
+      buttons: buttons.map((id) => [text('#' + id), text(`#${id} u`), attribute('#' + id, 'aria-keyshortcuts'),
+        attribute('#' + id, 'aria-label')]),
+      label: text('#lblType'),
+      items: Array.from(document.getElementById('cbxType').options, (option) => option.text),
+      names: [attribute('#gbxId', 'aria-label'), attribute('#edtId', 'aria-label'), attribute('#cbxType', 'aria-label'),
+        attribute('#meoShow', 'aria-label'), attribute('#language', 'aria-label')],
+      current: Array.from(document.querySelectorAll('#language [aria-current]'), (link) => link.lang),
+      shown: document.getElementById('meoShow').value,
+    };
+  });
+}
+
+// What shownTexts() gives in the language of `tag`, its start text shown.
+function textsIn(tag) {
+  const words = LANGUAGES[tag];
+  const { captions, names } = words;
+  return {
+    lang: words.html_lang,
+    groups: [captions.gbxId, captions.gbxMake, captions.gbxShow],
+    buttons: BUTTONS.map((id) => {
+      const button = words.buttons[id];
+      const underlined = buttonText(button) === button.caption
+        ? button.caption[button.caption.search(new RegExp(button.key, 'i'))] : button.key;
+      return [buttonText(button), underlined, `Alt+${button.key}`, button.caption];
+    }),
+    label: captions.lblType,
+    items: TEXTS.kinds.map(({ kind }) => words.kinds[kind]),
+    names: [captions.gbxId, names.edtId, names.cbxType, captions.gbxShow, words.language_caption],
+    current: [tag],
+    shown: words.start_text.join('\n'),
+  };
+}
+
+describe('languages', () => {
+  let quenlor;
+  before(async () => {
+    quenlor = builtPackage();
+    await quenlor.ready;
+  });
+
+  test('the window\'s texts are the page\'s own in its language', async () => {
+    await openPage();
+    assert.deepEqual(await shownTexts(), textsIn(TEXTS.language));
+    assert.equal((await state()).shown, INITIAL_TEXT);
+  });
+
+  for (const tag of TAGS) {
+    test(`the switch shows every text in ${tag}, verdicts and the Cut message included`, async () => {
+      await openPage();
+      // Through each other language and back, so that nothing of another one stays.
+      for (const other of TAGS.filter((t) => t !== tag)) await chooseLanguage(other);
+      await chooseLanguage(tag);
+      const words = LANGUAGES[tag];
+      assert.deepEqual(await shownTexts(), textsIn(tag));
+      await page.focus('#edtId');
+      for (const number of ['a123456789', 'a123456780', 'abc']) {
+        await page.keyboard.type(number);
+        await page.keyboard.press('Enter');
+        const after = await state();
+        assert.equal(after.shown, quenlor.check(number.toUpperCase(), { lang: tag }).verdict);
+        assert.equal(after.caption, caption(number.length, words.captions));
+        assert.equal(await page.$eval('#announce', (e) => e.textContent), after.shown);
+      }
+      // Cut by the language's own access key.
+      await accessKey(words.buttons.btnCut.key.toLowerCase());
+      await page.waitForFunction(() => document.getElementById('edtId').value === '');
+      assert.equal(await clipboard(), 'ABC');
+      assert.equal((await state()).shown, words.cut_message.replace('{number}', () => 'ABC'));
+    });
+  }
+
+  test('words again what the result area shows when the language changes', async () => {
+    await openPage();
+    await page.keyboard.type('a123456789');
+    await page.keyboard.press('Enter');
+    // The field changes, the verdict stays that of the number checked.
+    await page.keyboard.type('b');
+    const rows = [
+      ['en', () => quenlor.check('A123456789', { lang: 'en' }).verdict],
+      ['zh-Hans', () => quenlor.check('A123456789', { lang: 'zh-Hans' }).verdict],
+      ['zh-Hant', () => TAIWAN_VERDICT],
+    ];
+    for (const [tag, verdict] of rows) {
+      await chooseLanguage(tag);
+      assert.equal((await state()).shown, verdict(), tag);
+      assert.equal((await state()).caption, caption(1, LANGUAGES[tag].captions), tag);
+    }
+    await page.click('#btnCut');
+    await page.waitForFunction(() => document.getElementById('edtId').value === '');
+    await chooseLanguage('en');
+    assert.equal((await state()).shown, LANGUAGES.en.cut_message.replace('{number}', 'B'));
+    await page.click('#btnClean');
+    await chooseLanguage('zh-Hans');
+    assert.equal((await state()).shown, '');
+  });
+
+  // The address at opening and the language the page then shows.
+  const addressRows = [
+    ['#lang=en', 'en'],
+    ['#lang=zh-Hans', 'zh-Hans'],
+    ['#lang=EN', 'en'],
+    ['#lang=zh-hant', 'zh-Hant'],
+    ['#lang=fr', TEXTS.language],
+    ['#en', TEXTS.language],
+  ];
+  for (const [hash, tag] of addressRows) {
+    test(`opens in ${tag} from ${hash}`, async () => {
+      await openPage(undefined, hash);
+      assert.deepEqual(await shownTexts(), textsIn(tag));
+      assert.equal((await state()).focus, 'edtId');
+    });
+  }
+
+  test('follows a changed address, and stores no choice', async () => {
+    await openPage(undefined, '#lang=en');
+    await page.evaluate(() => {
+      window.location.hash = 'lang=zh-Hans';
+    });
+    await page.waitForFunction((lang) => document.documentElement.lang === lang, {}, LANGUAGES['zh-Hans'].html_lang);
+    assert.deepEqual(await shownTexts(), textsIn('zh-Hans'));
+    await page.goBack();
+    await page.waitForFunction((lang) => document.documentElement.lang === lang, {}, LANGUAGES.en.html_lang);
+    await chooseLanguage('zh-Hans');
+    const stored = await page.evaluate(async () => ({
+      local: localStorage.length,
+      session: sessionStorage.length,
+      cookie: document.cookie,
+      databases: (await indexedDB.databases()).length,
+    }));
+    assert.deepEqual(stored, { local: 0, session: 0, cookie: '', databases: 0 });
+    // Opened again without a language in its address, the page speaks the window's.
+    await page.goto(pageUrl);
+    await page.waitForSelector('html[data-ready]');
+    assert.deepEqual(await shownTexts(), textsIn(TEXTS.language));
+  });
+});
+
+describe('pastes', () => {
+  beforeEach(() => openPage());
+
+  // Numbers as people write them, pasted into the empty field: what comes in, which is what the
+  // command line judges with --compact, and its verdict.
+  const pasteRows = [
+    ['A123456(3)', 'A1234563'],
+    ['Ａ１２３４５６７８９', 'A123456789'],
+    ['110101-19900307-7774', '110101199003077774'],
+    ['a123 456 789', 'A123456789'],
+    ['930524-2768338', '9305242768338'],
+    ['A123456789\n', 'A123456789'],
+    ['A1(2)(3)', 'A1(2)(3)'],
+    ['１２３４５６７８９０１２３４５６７８９０', '123456789012345678'],
+  ];
+  for (const [pasted, number] of pasteRows) {
+    test(`pasted ${JSON.stringify(pasted)} comes in as ${number}`, async () => {
+      await setClipboard(pasted);
+      await withModifier('Control', 'KeyV');
+      await page.keyboard.press('Enter');
+      const after = await state();
+      assert.equal(after.field, number);
+      assert.equal(after.caption, caption(number.length));
+      // What the command line judges, cut to the field's limit (all of it is ASCII).
+      const [judged] = cliCheck([pasted.trim()], today(), 'classic', ['--compact']);
+      assert.equal(judged.number.slice(0, TEXTS.max_id_bytes), number);
+      assert.equal(after.shown, cliCheck([number], today())[0].verdict);
+    });
+  }
+
+  test('a paste of 10 MB comes in cut to the field, and the page goes on', async () => {
+    await page.evaluate(() => navigator.clipboard.writeText('a-1 '.repeat(10 * 2 ** 18)));
+    await withModifier('Control', 'KeyV');
+    assert.deepEqual([(await state()).field, (await state()).caption], ['A1'.repeat(9), caption(18)]);
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('b');
+    assert.equal((await state()).field, 'A1'.repeat(8) + 'AB');
+  });
+
+  test('reads as much of a paste as the engine compacts', async () => {
+    // The engine compacts a text of the page's bound, and judges a longer one as it stands.
+    const quenlor = builtPackage();
+    await quenlor.ready;
+    const bound = TEXTS.longest_pasted_bytes;
+    assert.equal(quenlor.check(' '.repeat(bound - 1) + 'a', { compact: true }).number, 'A');
+    assert.equal(quenlor.check(' '.repeat(bound) + 'a', { compact: true }).number.length, bound + 1);
+    // Beyond the bound nothing is read: blanks up to it leave nothing to paste.
+    await setClipboard(' '.repeat(bound) + 'A123456789');
+    await withModifier('Control', 'KeyV');
+    assert.equal((await state()).field, '');
+    // The bound is of UTF-8 bytes: a full-width blank takes three.
+    const blanks = Math.floor((bound - 1) / 3);
+    await setClipboard('　'.repeat(blanks) + 'A123456789');
+    await withModifier('Control', 'KeyV');
+    assert.equal((await state()).field, 'A123456789'.slice(0, bound - 3 * blanks));
+  });
+});
+
+describe('without JavaScript', () => {
+  const sizes = [
+    ['phone', { width: 360, height: 740, isMobile: true, hasTouch: true }],
+    ['the window\'s size', TEXTS.window_size],
+  ];
+  for (const [name, viewport] of sizes) {
+    test(`shows its notice first at ${name}, and no control looks usable`, async () => {
+      if (page) await page.close();
+      page = await browser.newPage();
+      await page.setJavaScriptEnabled(false);
+      await page.setViewport(viewport);
+      await page.goto(pageUrl);
+      const shown = await page.evaluate(() => {
+        const notice = document.querySelector('noscript p.notice');
+        const place = notice.getBoundingClientRect();
+        return {
+          notice: notice.textContent,
+          visible: place.height > 0 && place.top >= 0 && place.bottom <= window.innerHeight,
+          first: place.bottom <= document.getElementById('gbxId').getBoundingClientRect().top,
+          disabled: ['edtId', 'btnCheck', 'btnCut', 'btnClean', 'cbxType', 'btnMake']
+            .filter((id) => !document.getElementById(id).disabled),
+          switchShown: document.getElementById('language').getClientRects().length > 0,
+        };
+      });
+      assert.deepEqual(shown, { notice: OWN.noscript, visible: true, first: true, disabled: [], switchShown: false });
+    });
+  }
+});
+
+describe('an engine that cannot start', () => {
+  test('says why above the controls, in the page\'s language', async () => {
+    if (page) await page.close();
+    page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      delete globalThis.WebAssembly;
+    });
+    await page.setViewport(TEXTS.window_size);
+    await page.goto(pageUrl + '#lang=en');
+    await page.waitForSelector('#notice:not([hidden])');
+    const notice = () => page.evaluate(() => {
+      const place = document.getElementById('notice').getBoundingClientRect();
+      return [document.getElementById('notice').textContent,
+        place.height > 0 && place.bottom <= document.getElementById('gbxId').getBoundingClientRect().top];
+    });
+    const [english, first] = await notice();
+    const [opening, closing] = LANGUAGES.en.engine_failed.split('{reason}');
+    assert.ok(english.startsWith(opening) && english.endsWith(closing) && /WebAssembly/.test(english), english);
+    assert.equal(first, true);
+    const reason = english.slice(opening.length, english.length - closing.length);
+    await chooseLanguage('zh-Hans');
+    assert.deepEqual(await notice(), [LANGUAGES['zh-Hans'].engine_failed.replace('{reason}', () => reason), true]);
+  });
+});
+
 describe('layouts', () => {
   const sizes = [
     ['phone', { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
@@ -613,34 +895,45 @@ describe('layouts', () => {
       const typeRoom = cbxType.clientWidth - parseFloat(box.paddingLeft) - parseFloat(box.paddingRight);
 
       const outside = [];
-      for (const id of ['gbxId', 'edtId', 'btnCheck', 'btnCut', 'btnClean', 'gbxMake', 'lblType', 'cbxType', 'btnMake', 'gbxShow', 'meoShow']) {
+      for (const id of ['gbxId', 'edtId', 'btnCheck', 'btnCut', 'btnClean', 'gbxMake', 'lblType', 'cbxType', 'btnMake', 'gbxShow', 'meoShow', 'language']) {
         const place = document.getElementById(id).getBoundingClientRect();
-        if (place.left < 0 || place.right > window.innerWidth) outside.push(`${id} ${place.left}..${place.right}`);
+        if (place.left < 0 || place.right > window.innerWidth || place.top < 0) outside.push(`${id} ${place.left}..${place.right}`);
       }
+      // The language switch covers neither the title's text nor the first group's caption.
+      const switchBox = document.getElementById('language').getBoundingClientRect();
+      const covered = ['title', 'gbxIdCaption'].filter((id) => {
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById(id));
+        const box = range.getBoundingClientRect();
+        return box.width > 1 && box.right > switchBox.left && box.left < switchBox.right &&
+          box.bottom > switchBox.top && box.top < switchBox.bottom;
+      });
       const root = document.documentElement;
-      return { wrapped, widest, typeRoom, outside, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
+      return { wrapped, widest, typeRoom, outside, covered, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
         width: window.innerWidth, height: window.innerHeight, resultHeight: meoShow.clientHeight };
     });
   }
 
-  test('at the window\'s size shows the start text and the type box whole, without scrolling', async () => {
-    await openPage(TEXTS.window_size);
-    const shown = await shownWhole();
-    assert.deepEqual(shown.wrapped, []);
-    assert.ok(shown.widest <= shown.typeRoom, `${shown.widest} > ${shown.typeRoom}`);
-    assert.deepEqual(shown.outside, []);
-    assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
-    assert.ok(shown.scrollHeight <= shown.height, `${shown.scrollHeight} > ${shown.height}`);
-    assert.ok(shown.resultHeight >= 150, `the result area is ${shown.resultHeight} pixels high`);
-  });
+  for (const tag of TAGS) {
+    test(`at the window's size shows the start text and the type box whole, without scrolling (${tag})`, async () => {
+      await openPage(TEXTS.window_size, '#lang=' + tag);
+      const shown = await shownWhole();
+      assert.deepEqual(shown.wrapped, []);
+      assert.ok(shown.widest <= shown.typeRoom, `${shown.widest} > ${shown.typeRoom}`);
+      assert.deepEqual([shown.outside, shown.covered], [[], []]);
+      assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
+      assert.ok(shown.scrollHeight <= shown.height, `${shown.scrollHeight} > ${shown.height}`);
+      assert.ok(shown.resultHeight >= 150, `the result area is ${shown.resultHeight} pixels high`);
+    });
 
-  test('at 240 pixels wide lets nothing overflow', async () => {
-    await openPage({ width: 240, height: 640, isMobile: true, hasTouch: true });
-    const shown = await shownWhole();
-    assert.deepEqual(shown.outside, []);
-    assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
-    assert.deepEqual(shown.wrapped, []);
-  });
+    test(`at 240 pixels wide lets nothing overflow (${tag})`, async () => {
+      await openPage({ width: 240, height: 640, isMobile: true, hasTouch: true }, '#lang=' + tag);
+      const shown = await shownWhole();
+      assert.deepEqual([shown.outside, shown.covered], [[], []]);
+      assert.ok(shown.scrollWidth <= shown.width, `${shown.scrollWidth} > ${shown.width}`);
+      assert.deepEqual(shown.wrapped, []);
+    });
+  }
 
   test('the screenshot of the README, after checking A123456789', async () => {
     await openPage({ width: 560, height: 760 });

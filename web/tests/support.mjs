@@ -95,11 +95,23 @@ export function programVersion() {
 }
 
 // The texts and settings that the page shares with the window, from their one file, with the
-// program's version and the title filled in.
+// program's version and the title filled in. Under `languages` each language has all the texts
+// the page shows in it: the window's language takes those at the top, its kinds as a map from
+// registry name to label as the other languages give them.
 export function frontEndTexts() {
   const texts = JSON.parse(readFileSync(join(here, '..', '..', 'frontends', 'texts.json'), 'utf8'));
   texts.title = texts.title.replace('{version}', () => environment('QUENLOR_VERSION'));
-  texts.start_text = texts.start_text.map((line) => line.replace('{title}', () => texts.title));
+  const filled = (lines) => lines.map((line) => line.replace('{title}', () => texts.title));
+  texts.start_text = filled(texts.start_text);
+  for (const [tag, words] of Object.entries(texts.languages)) {
+    if (tag === texts.language) {
+      const { captions, names, buttons, cut_message, start_text } = texts;
+      const kinds = Object.fromEntries(texts.kinds.map(({ kind, label }) => [kind, label]));
+      Object.assign(words, { captions, names, buttons, kinds, cut_message, start_text });
+    } else {
+      words.start_text = filled(words.start_text);
+    }
+  }
   return texts;
 }
 
