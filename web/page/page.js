@@ -245,13 +245,17 @@
   // letters and digits made ASCII, letters upper case), so that a pasted "A123456(3)" comes in
   // as "A1234563". Only the start of a paste that the engine would compact is read, and only
   // what the field has room for comes in: pasting megabytes costs what pasting a number does.
-  // Line breaks go, as the browser drops them from a paste into a one-line field.
+  // Line breaks go, as the browser drops them from a paste into a one-line field. A paste that
+  // becomes the whole field (into the empty field, or over all of it) is checked at once, as
+  // pressing Check would but with the caret left after it, so that a pasted number shows with its
+  // verdict; a piece pasted into a number being typed waits for Check.
   function edtIdPaste(event) {
     if (!event.clipboardData) return;
     event.preventDefault();
     const pasted = leadingUtf8(event.clipboardData.getData('text/plain'), LONGEST_PASTED).replace(/[\r\n]/g, '');
     const start = edtId.selectionStart;
     const end = edtId.selectionEnd;
+    const whole = start === 0 && end === edtId.value.length;
     let number;
     if (engineReady) {
       const compacted = quenlor.check(pasted, { compact: true }).number;
@@ -263,6 +267,7 @@
       number = pasted.slice(0, MAX_ID_LENGTH);
     }
     typeIntoField(number);
+    if (engineReady && whole && edtId.value !== '') showResult('verdict', edtId.value);
   }
 
   function edtIdCompositionEnd(event) {

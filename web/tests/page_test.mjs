@@ -728,7 +728,7 @@ describe('pastes', () => {
   beforeEach(() => openPage());
 
   // Numbers as people write them, pasted into the empty field: what comes in, which is what the
-  // command line judges with --compact, and its verdict.
+  // command line judges with --compact, and its verdict, shown at once.
   const pasteRows = [
     ['A123456(3)', 'A1234563'],
     ['Ａ１２３４５６７８９', 'A123456789'],
@@ -743,7 +743,6 @@ describe('pastes', () => {
     test(`pasted ${JSON.stringify(pasted)} comes in as ${number}`, async () => {
       await setClipboard(pasted);
       await withModifier('Control', 'KeyV');
-      await page.keyboard.press('Enter');
       const after = await state();
       assert.equal(after.field, number);
       assert.equal(after.caption, caption(number.length));
