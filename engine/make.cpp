@@ -442,7 +442,7 @@ std::optional<MakeRefusal> CheckMake(NumberKind kind, const Judging& judging,
                     "a day up to 2031-12-31, the last on which the legacy form is valid");
     }
     if (form == ResidentForm::kLegacy && request.category) {
-      return Refuse(MakeOption::kCategory, "for the 2021 form only (--form 2021)");
+      return Refuse(MakeOption::kCategory, "for the 2021 form only, the default form");
     }
   }
   if (request.place) {

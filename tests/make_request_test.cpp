@@ -183,7 +183,7 @@ TEST(Make, ImpossibleOrdersAreRefusedWithTheirReason) {
        Rules::kCurrent,
        20251222,
        {{kForm, "legacy"}, {kCategory, "mainland"}},
-       "category: for the 2021 form only (--form 2021)"},
+       "category: for the 2021 form only, the default form"},
       {"tw", Rules::kClassic, 20251222, {{kForm, "2021"}}, "form: for kind tw-resident only"},
       {"cn",
        Rules::kClassic,
