@@ -365,6 +365,15 @@ std::optional<MakeRefusal> SetMakeOption(MakeRequest& request, MakeOption option
       const std::optional<int> first = BornEnd(from, false);
       const std::optional<int> last = BornEnd(to, true);
       if (!first || !last) {
+        // A day written as a day but not on the calendar (1990-02-30) is named as such.
+        for (const std::string_view end : {from, to}) {
+          const bool day_shaped = end.size() == 10 && end[4] == '-' && end[7] == '-' &&
+                                  AllDigits(end.substr(0, 4)) && AllDigits(end.substr(5, 2)) &&
+                                  AllDigits(end.substr(8, 2));
+          if (day_shaped && !ParseIsoDate(end)) {
+            return Refuse(option, "a day of the calendar, which " + std::string(end) + " is not");
+          }
+        }
         return Refuse(option, "a day YYYY-MM-DD or a year YYYY, or a range FROM..TO of them");
       }
       if (*first > *last) return Refuse(option, "a range whose first day is not after its last");

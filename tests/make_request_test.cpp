@@ -248,6 +248,12 @@ TEST(Make, ValuesOfOptionsThatMeanNothing) {
     EXPECT_EQ(refusal->option, option);
     EXPECT_FALSE(refusal->message.empty());
   }
+  // A day written as a day but not on the calendar is named, at either end of a range.
+  MakeRequest request;
+  EXPECT_EQ(SetMakeOption(request, kBorn, "1990..2001-02-29")->message,
+            "a day of the calendar, which 2001-02-29 is not");
+  EXPECT_EQ(SetMakeOption(request, kBorn, "1990-13")->message,
+            "a day YYYY-MM-DD or a year YYYY, or a range FROM..TO of them");
 }
 
 // Every kind and form, by both rules, on days from 0001-01-01 to 9999-12-31: Make refuses or makes
