@@ -10,9 +10,9 @@ namespace quenlor::cli {
 
 struct CheckOptions {
   Format format = Format::kTab;
-  bool trim = false;               // remove ASCII spaces and TABs around each line first
-  bool compact = false;            // judge each line compacted (CompactNumber), after trimming
-  Rules rules = Rules::kClassic;   // the rules numbers are judged by
+  bool trim = false;              // remove ASCII spaces and TABs around each line first
+  bool compact = false;           // judge each line compacted (CompactNumber), after trimming
+  Rules rules = Rules::kClassic;  // the rules numbers are judged by
   Language language = Language::kTraditionalChinese;  // of the verdicts
   unsigned jobs = 1;               // threads that check; 1 checks on the calling thread
   std::vector<std::string> files;  // read in turn; none, or "-", is standard input

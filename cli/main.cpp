@@ -247,8 +247,9 @@ int Run(int argc, char** argv) {
       ->check(kIsoDate);
   make->add_flag("--json", make_json, "Write each number as a JSON object, as check --json does");
   std::string make_lang = "zh-Hant";
-  make->add_option("--lang", make_lang,
-                   "With --json, the language of the verdicts: zh-Hant (the default), zh-Hans or en")
+  make->add_option(
+          "--lang", make_lang,
+          "With --json, the language of the verdicts: zh-Hant (the default), zh-Hans or en")
       ->type_name("TAG")
       ->check(CLI::IsMember(LanguageTags()))
       ->capture_default_str();

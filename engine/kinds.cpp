@@ -107,9 +107,9 @@ bool JudgeByLength(std::string_view number, const Judging& judging, Judgement& j
     if constexpr (TakesLength(kind, Length)) {
       if (judged || (kind.claims != nullptr) != claiming) return;
       if (kind.current_rules_only && judging.rules != Rules::kCurrent) return;
-      if constexpr (kind.claims != nullptr) {
-        if (!kind.claims(number, judging)) return;
-      }
+      // A plain test, which the optimiser folds: a sanitizer build cannot compare a function's
+      // address with null while compiling.
+      if (kind.claims != nullptr && !kind.claims(number, judging)) return;
       kind.judge(number, judging, judgement);
       judged = true;
     }
