@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -25,6 +26,44 @@ struct ChinaCounty {
   std::string_view simplified;
 };
 
+// A character that the Simplified names write otherwise than the Traditional ones.
+struct ChinaSimplifiedChar {
+  char32_t traditional;
+  char32_t simplified;
+};
+
+// The county table as it is stored, without pointers, so that it takes few bytes in the
+// WebAssembly module: the six-digit code of each row in ascending order, no code twice; the
+// Traditional name of each row, in the same order, each followed by a zero byte; and the
+// characters, in ascending order of Traditional code point, that a row's Simplified name
+// replaces in its Traditional one, character for character (any other character is the same in
+// both). Generated from public GB/T 2260 data by tables/gen_china_counties.py.
+struct ChinaCountyData {
+  std::span<const std::int32_t> codes;
+  std::string_view names;
+  std::span<const ChinaSimplifiedChar> simplified_chars;
+};
+
+extern const ChinaCountyData ChinaCountyPacked;
+
+// The rows of the county table, unpacked from ChinaCountyPacked into one array the first time
+// any is asked for; the array lives as long as the program. A contiguous range of ChinaCounty,
+// so that a std::span can view it or part of it.
+class ChinaCountyRows {
+ public:
+  const ChinaCounty* begin() const { return Rows().data(); }
+  const ChinaCounty* end() const { return Rows().data() + Rows().size(); }
+  const ChinaCounty* data() const { return Rows().data(); }
+  std::size_t size() const { return Rows().size(); }
+  bool empty() const { return Rows().empty(); }
+  const ChinaCounty& operator[](std::size_t i) const { return Rows()[i]; }
+  const ChinaCounty& front() const { return Rows().front(); }
+  const ChinaCounty& back() const { return Rows().back(); }
+
+ private:
+  static std::span<const ChinaCounty> Rows();
+};
+
 // The 31 province-level divisions in ascending order of code. Taiwan (71), Hong Kong (81) and
 // Macao (82) have codes in GB/T 2260 but no rows here.
 inline constexpr std::array<ChinaProvince, 31> ChinaProvinceTable{{
@@ -39,7 +78,6 @@ inline constexpr std::array<ChinaProvince, 31> ChinaProvinceTable{{
 }};
 
 // Every prefecture- and county-level division, sorted by six-digit code with no code twice.
-// Generated from public GB/T 2260 data by tables/gen_china_counties.py.
-extern const std::span<const ChinaCounty> ChinaCountyTable;
+inline constexpr ChinaCountyRows ChinaCountyTable{};
 
 }  // namespace quenlor

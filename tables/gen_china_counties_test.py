@@ -118,9 +118,40 @@ class ComposeBothTest(unittest.TestCase):
 
 
 class RenderTest(unittest.TestCase):
-    def test_one_row_a_line_with_both_names(self):
-        text = gen.render([("110101", "東城區", "东城区")], "mca-199912.tsv", "0" * 64)
-        self.assertIn('    {11, 101, "東城區", "东城区"},  // 110101\n', text)
+    def test_codes_names_and_replaced_characters(self):
+        rows = [("110100", "(市轄區)", "(市辖区)"), ("110101", "東城區", "东城区"),
+                ("659001", "石河子市", "石河子市")]
+        text = gen.render(rows, "mca-199912.tsv", "0" * 64)
+        self.assertIn("constexpr std::int32_t kCodes[] = {\n    110100, 110101, 659001,\n};\n",
+                      text)
+        # One Traditional name a line, each ended by a zero byte, the last line ending the text.
+        self.assertIn('constexpr char kNames[] =\n'
+                      '    "(市轄區)\\0"  // 110100\n'
+                      '    "東城區\\0"  // 110101\n'
+                      '    "石河子市\\0";  // 659001\n', text)
+        self.assertIn("constexpr ChinaSimplifiedChar kSimplifiedChars[] = {\n"
+                      "    {0x5340, 0x533A},  // 區 区\n"
+                      "    {0x6771, 0x4E1C},  // 東 东\n"
+                      "    {0x8F44, 0x8F96},  // 轄 辖\n"
+                      "};\n", text)
+
+
+class SimplifiedCharsTest(unittest.TestCase):
+    def test_lists_each_replaced_character_once_in_code_point_order(self):
+        rows = [("110100", "(市轄區)", "(市辖区)"), ("110101", "東城區", "东城区"),
+                ("130102", "石家莊市長安區", "石家庄市长安区")]
+        self.assertEqual(gen.simplified_chars(rows),
+                         [("區", "区"), ("東", "东"), ("莊", "庄"), ("轄", "辖"), ("長", "长")])
+
+    def test_refuses_names_that_no_character_list_gives(self):
+        for rows in [
+            # One Traditional character written two ways.
+            [("430304", "湘潭市嶽塘區", "湘潭市岳塘区"), ("430305", "嶽麓區", "嶽麓区")],
+            # Names of different lengths.
+            [("110101", "東城區", "东城")],
+        ]:
+            with self.subTest(rows=rows), self.assertRaises(gen.InputError):
+                gen.simplified_chars(rows)
 
 
 class FixesTest(unittest.TestCase):

@@ -43,6 +43,20 @@ TEST(ChinaProvinceTable, AscendingAndWithinSeventeenBytes) {
   }
 }
 
+// The stored form that the rows are unpacked from: a name for each code, and the replaced
+// characters in the ascending order that the unpacking searches.
+TEST(ChinaCountyPacked, OneNameForEachCodeAndCharactersInOrder) {
+  const ChinaCountyData& data = ChinaCountyPacked;
+  ASSERT_FALSE(data.names.empty());
+  EXPECT_EQ(data.names.back(), '\0');
+  EXPECT_EQ(static_cast<std::size_t>(std::count(data.names.begin(), data.names.end(), '\0')),
+            data.codes.size());
+  EXPECT_EQ(ChinaCountyTable.size(), data.codes.size());
+  for (std::size_t i = 1; i < data.simplified_chars.size(); ++i) {
+    EXPECT_LT(data.simplified_chars[i - 1].traditional, data.simplified_chars[i].traditional);
+  }
+}
+
 TEST(ChinaCountyTable, SortedUniqueAndUnderKnownProvinces) {
   ASSERT_FALSE(ChinaCountyTable.empty());
   for (std::size_t i = 0; i < ChinaCountyTable.size(); ++i) {

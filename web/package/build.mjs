@@ -1,12 +1,18 @@
 // Lays out the npm package `quenlor` in a folder, ready for `npm pack`:
 //
-//   node web/package/build.mjs --wasm build-web/quenlor.wasm --version 3.0.0 \
-//       --license LICENSE --out build-web/package
+//   node web/package/build.mjs --wasm build-web/quenlor.wasm \
+//       --deflated build-web/quenlor.wasm.deflate --inflate build-web/quenlor-inflate.wasm \
+//       --version 3.0.0 --license LICENSE --out build-web/package
 //
 // src/core.js is wrapped once, with the engine embedded, into quenlor.js: require loads it and,
 // as a classic script, it defines the global `quenlor` for pages. quenlor.mjs, which import and
 // bundlers load, imports it, so that a program that both requires and imports the package loads
 // one engine.
+//
+// The engine's module is embedded compressed (raw DEFLATE, as --deflated has it, then base64),
+// beside the small module that inflates it. Base64 of the bare module would be a third longer
+// than the module and, as it spreads each byte over two characters, compress a quarter worse in
+// a bundle or over HTTP; base64 of compressed bytes compresses back to their own size.
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,12 +22,14 @@ const here = dirname(fileURLToPath(import.meta.url));
 const { values } = parseArgs({
   options: {
     wasm: { type: 'string' },
+    deflated: { type: 'string' },
+    inflate: { type: 'string' },
     version: { type: 'string' },
     license: { type: 'string' },
     out: { type: 'string' },
   },
 });
-for (const name of ['wasm', 'version', 'license', 'out']) {
+for (const name of ['wasm', 'deflated', 'inflate', 'version', 'license', 'out']) {
   if (!values[name]) {
     console.error(`build.mjs: --${name} is needed`);
     process.exit(2);
@@ -29,8 +37,32 @@ for (const name of ['wasm', 'version', 'license', 'out']) {
 }
 
 const core = readFileSync(join(here, 'src', 'core.js'), 'utf8');
-const wasm = readFileSync(values.wasm).toString('base64');
-const create = `createQuenlor(${JSON.stringify(wasm)}, ${JSON.stringify(values.version)})`;
+const wasm = readFileSync(values.wasm);
+const inflater = readFileSync(values.inflate);
+const packed = readFileSync(values.deflated);
+
+// The script unpacks the engine with the inflater, which must give back the module byte for byte.
+{
+  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(inflater),
+    { env: { emscripten_notify_memory_growth() {} } });
+  exports._initialize();
+  const start = exports.quenlor_inflate_area(packed.length + wasm.length) >>> 0;
+  new Uint8Array(exports.memory.buffer).set(packed, start);
+  const status = exports.quenlor_inflate(start, packed.length, start + packed.length, wasm.length);
+  const unpacked = new Uint8Array(exports.memory.buffer, start + packed.length, wasm.length);
+  if (status !== 0 || !wasm.equals(unpacked)) {
+    console.error(`build.mjs: ${values.inflate} does not give ${values.deflated} back as ` +
+      `${values.wasm} (status ${status})`);
+    process.exit(1);
+  }
+}
+
+const embedded = {
+  module: packed.toString('base64'),
+  size: wasm.length,
+  inflate: inflater.toString('base64'),
+};
+const create = `createQuenlor(${JSON.stringify(embedded)}, ${JSON.stringify(values.version)})`;
 const banner = `// quenlor ${values.version}: identity-card numbers checked and made up by the Quenlor engine.
 // MIT licence; see LICENSE. Built from web/package/src/core.js; do not edit.
 `;

@@ -547,6 +547,30 @@ describe('arguments are checked before any work', () => {
     assert.match(korea.verdict, /\(尚未出生\)/);
   });
 
+  test('where only asynchronous compiling is allowed, the engine is ready once `ready` settles',
+    async () => {
+      // Chromium's main thread refuses to compile a module above a size synchronously; here the
+      // engine's alone (4 KB, as Chromium once did) or every module (0).
+      for (const largest of [4096, 0]) {
+        const Module = function (bytes) {
+          if (bytes.byteLength > largest) throw new RangeError('WebAssembly.Compile is disallowed on the main thread');
+          return new WebAssembly.Module(bytes);
+        };
+        const limited = { ...WebAssembly, Module, Instance: WebAssembly.Instance,
+          instantiate: WebAssembly.instantiate.bind(WebAssembly) };
+        const context = vm.createContext({
+          TextEncoder, TextDecoder, WebAssembly: limited, atob, crypto, Date, Promise,
+        });
+        vm.runInContext(readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8'), context);
+        const loading = context.quenlor;
+        assert.throws(() => loading.check('A123456789'), /the engine is still loading/);
+        await loading.ready;
+        const texts = ['A123456789', '110101198001010014', 'ABC'];
+        assert.deepEqual(JSON.parse(JSON.stringify(loading.checkMany(texts, { today: TODAY })
+          .map(loading.toCliJson))), cliCheck(texts, TODAY), `largest ${largest}`);
+      }
+    });
+
   test('where WebAssembly may not run, every call says that the engine could not start, and why',
     async () => {
       // A Content-Security-Policy without 'wasm-unsafe-eval' makes compiling throw, as here.

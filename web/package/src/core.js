@@ -1,10 +1,12 @@
 // The package's one implementation, wrapped by build.mjs into quenlor.js, which require loads,
 // which import loads through quenlor.mjs, and which a page loads as a classic script. It
-// instantiates the engine's WebAssembly module, embedded as base64 so that no file has to be
-// fetched, checks every argument before any work, and turns the engine's results into plain
-// objects.
+// instantiates the engine's WebAssembly module, embedded so that no file has to be fetched,
+// checks every argument before any work, and turns the engine's results into plain objects.
+//
+// `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, and the
+// small module (as base64) that inflates it.
 
-function createQuenlor(wasmBase64, version) {
+function createQuenlor(embedded, version) {
   'use strict';
 
   // Texts checked in one call into the engine: at most CHUNK of them and, once past the first,
@@ -162,18 +164,37 @@ function createQuenlor(wasmBase64, version) {
     throw new Error('quenlor: the engine could not start: ' + describeError(error), { cause: error });
   }
 
+  // The inflating module's one import: its memory grew, which it needs no one to know.
+  const inflateImports = { env: { emscripten_notify_memory_growth() {} } };
+
+  // The engine's module, inflated by an instance of the inflating module: a view of that
+  // instance's memory, which compiling copies.
+  function unpack(inflater) {
+    const exports = inflater.exports;
+    exports._initialize();
+    const packed = decodeBase64(embedded.module);
+    const start = exports.quenlor_inflate_area(packed.length + embedded.size) >>> 0;
+    if (start === 0) throw new RangeError('no memory to unpack the engine in');
+    new Uint8Array(exports.memory.buffer).set(packed, start);
+    const status = exports.quenlor_inflate(start, packed.length, start + packed.length, embedded.size);
+    if (status !== 0) throw new Error('the embedded engine is damaged (status ' + status + ')');
+    return new Uint8Array(exports.memory.buffer, start + packed.length, embedded.size);
+  }
+
   // Synchronous where the platform allows it: Node, workers, and the main thread of Chromium
   // and Firefox for a module of this size. Where only asynchronous compiling is allowed, `ready`
   // settles when the engine can be used. Where WebAssembly may not run at all (a
   // Content-Security-Policy without 'wasm-unsafe-eval'), `ready` rejects and every call says why.
   let ready;
   try {
-    const wasm = decodeBase64(wasmBase64);
+    const inflate = decodeBase64(embedded.inflate);
     try {
+      const wasm = unpack(new WebAssembly.Instance(new WebAssembly.Module(inflate), inflateImports));
       attach(new WebAssembly.Instance(new WebAssembly.Module(wasm), imports));
       ready = Promise.resolve();
     } catch (syncError) {
-      ready = WebAssembly.instantiate(wasm, imports)
+      ready = WebAssembly.instantiate(inflate, inflateImports)
+        .then((result) => WebAssembly.instantiate(unpack(result.instance), imports))
         .then((result) => attach(result.instance))
         .catch(failedToStart);
     }
