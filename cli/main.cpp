@@ -118,6 +118,7 @@ std::vector<std::string> MadeKindNames() {
 
 std::vector<std::string> LanguageTags() {
   std::vector<std::string> tags;
+  tags.reserve(kLanguages.size());
   for (const Language language : kLanguages) tags.emplace_back(LanguageTag(language));
   return tags;
 }
