@@ -19,8 +19,8 @@ static_assert(kNumberKey.size() >= kJsonOpening.size());
 // object is written so that its opening falls on the last bytes of the "number" key, which are
 // then put back, so that nothing is moved.
 char* WriteJsonLineWithNumber(std::string_view line, std::string_view number,
-                              std::string_view verdict, const Judgement& facts,
-                              Language language, char* out) {
+                              std::string_view verdict, const Judgement& facts, Language language,
+                              char* out) {
   out = WriteJsonText(line, Put(out, kJsonOpening));
   out = Put(out, kNumberKey);
   char* const opening = out - kJsonOpening.size();
@@ -69,9 +69,10 @@ class VerdictLineWriter {
       out = kVisibleInput ? WriteEcho(line, out) : std::copy(line.begin(), line.end(), out);
       *out++ = '\t';
       if (!number.empty()) {
-        const WrittenVerdict verdict = WriteVerdict(number, judging_, out, language_);
-        valid &= verdict.judgement.valid;
-        out = verdict.end;
+        Judgement judgement;
+        Judge(number, judging_, judgement);
+        valid &= judgement.valid;
+        out = WriteWording(number, judgement, language_, out);
       }
       *out++ = '\n';
       return out;
@@ -150,8 +151,7 @@ UnsupportedLineParts UnsupportedParts(const LineSettings& settings) {
     if (settings.compact) line.before_number = std::string(kNumberKey);
     return line;
   }
-  return {{}, std::nullopt, "\t" + std::string(sentence.opening),
-          std::string(sentence.end) + "\n"};
+  return {{}, std::nullopt, "\t" + std::string(sentence.opening), std::string(sentence.end) + "\n"};
 }
 
 }  // namespace quenlor::cli
