@@ -34,12 +34,6 @@ std::optional<int> ParseIsoDate(std::string_view text) {
   return year * 10000 + month * 100 + day;
 }
 
-char* WriteIsoDate(int year, int month, int day, char* out) {
-  out = PutTwoDigits(PutTwoDigits(out, year / 100 % 100), year % 100);
-  out = PutTwoDigits(Put(out, '-'), month);
-  return PutTwoDigits(Put(out, '-'), day);
-}
-
 std::string IsoDateText(int date_number) {
   char text[16];
   const char* end =

@@ -1,6 +1,8 @@
 // Birth dates carried by mainland and Korea numbers: whether the date exists, and its wording.
 #pragma once
 
+#include "engine/number_text.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,11 @@ std::optional<int> ParseIsoDate(std::string_view text);
 
 // Writes the ISO 8601 form of a date, "1980-01-01", at `out` and returns its end: ten bytes for
 // the years 0 to 9999.
-char* WriteIsoDate(int year, int month, int day, char* out);
+inline char* WriteIsoDate(int year, int month, int day, char* out) {
+  out = PutTwoDigits(PutTwoDigits(out, year / 100 % 100), year % 100);
+  out = PutTwoDigits(Put(out, '-'), month);
+  return PutTwoDigits(Put(out, '-'), day);
+}
 
 // The same as a text, for the date number 19800101.
 std::string IsoDateText(int date_number);

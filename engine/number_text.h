@@ -121,6 +121,30 @@ char* Put(char* out, const PaddedText<N>& text) {
   return out + text.size();
 }
 
+// Copies `piece` with loads and stores of fixed size, which may overlap, and reads nothing outside
+// it: cheaper than a call of memcpy for the few bytes of a piece, a name or a short field.
+inline char* PutPiece(char* out, std::string_view piece) {
+  const char* in = piece.data();
+  const std::size_t n = piece.size();
+  const auto copy = [&]<std::size_t Size>(std::size_t at) { std::memcpy(out + at, in + at, Size); };
+  if (n >= 16) {
+    std::size_t at = 0;
+    for (; at + 16 < n; at += 16) copy.operator()<16>(at);
+    copy.operator()<16>(n - 16);
+  } else if (n >= 8) {
+    copy.operator()<8>(0);
+    copy.operator()<8>(n - 8);
+  } else if (n >= 4) {
+    copy.operator()<4>(0);
+    copy.operator()<4>(n - 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+  return out + n;
+}
+
 // Writes the decimal digits of `value` (0 or more), without leading zeros.
 inline char* PutDecimal(char* out, int value) {
   char digits[10];

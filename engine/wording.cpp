@@ -154,30 +154,6 @@ struct Wording {
   char* (*place)(int region_code, char* out);
 };
 
-// Copies a piece of a phrase or a name with loads and stores of fixed size, which may overlap:
-// cheaper than a call of memcpy for the few bytes of a piece.
-inline char* PutPiece(char* out, std::string_view piece) {
-  const char* in = piece.data();
-  const std::size_t n = piece.size();
-  const auto copy = [&]<std::size_t Size>(std::size_t at) { std::memcpy(out + at, in + at, Size); };
-  if (n >= 16) {
-    std::size_t at = 0;
-    for (; at + 16 < n; at += 16) copy.operator()<16>(at);
-    copy.operator()<16>(n - 16);
-  } else if (n >= 8) {
-    copy.operator()<8>(0);
-    copy.operator()<8>(n - 8);
-  } else if (n >= 4) {
-    copy.operator()<4>(0);
-    copy.operator()<4>(n - 4);
-  } else if (n > 0) {
-    out[0] = in[0];
-    out[n / 2] = in[n / 2];
-    out[n - 1] = in[n - 1];
-  }
-  return out + n;
-}
-
 // One column of a table of names, in the order of its rows.
 template <typename Names, std::size_t N>
 constexpr auto Column(const std::array<Names, N>& rows, std::string_view Names::*column) {
