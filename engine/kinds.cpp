@@ -5,6 +5,7 @@
 #include "engine/encoding.h"
 #include "engine/hong_kong.h"
 #include "engine/korea.h"
+#include "engine/number_text.h"
 #include "engine/taiwan.h"
 #include "engine/taiwan_resident.h"
 #include "engine/utf8.h"
@@ -122,7 +123,8 @@ bool JudgeByLength(std::string_view number, const Judging& judging, Judgement& j
   return judged;
 }
 
-// Copies the number into the judgement and judges it.
+// Copies the number into the judgement and judges it. The judge reads the number where it was,
+// not the copy, which a load of a word spanning the copy's stores would have to wait for.
 template <std::size_t Length>
 bool JudgeNumber(std::string_view number, const Judging& judging, Judgement& judgement) {
   if constexpr (Length == 0) {
@@ -130,17 +132,21 @@ bool JudgeNumber(std::string_view number, const Judging& judging, Judgement& jud
   } else {
     std::memcpy(judgement.number.data(), number.data(), Length);
     judgement.length = static_cast<std::uint8_t>(Length);
-    return JudgeByLength<Length>({judgement.number.data(), Length}, judging, judgement);
+    return JudgeByLength<Length>({number.data(), Length}, judging, judgement);
   }
 }
 
-// True when the `Length` bytes of `text` are all ASCII, read with loads of fixed size.
+// True when the `Length` bytes of `text` are all ASCII, read as words, the last one overlapping
+// the one before (or byte by byte below eight).
 template <std::size_t Length>
 bool IsAsciiFixed(std::string_view text) {
-  std::uint64_t words[(Length + 7) / 8] = {};
-  std::memcpy(words, text.data(), Length);
   std::uint64_t any = 0;
-  for (const std::uint64_t word : words) any |= word;
+  if constexpr (Length >= 8) {
+    for (std::size_t at = 0; at + 8 < Length; at += 8) any |= LoadWord(text.data() + at);
+    any |= LoadWord(text.data() + Length - 8);
+  } else {
+    for (std::size_t at = 0; at < Length; ++at) any |= static_cast<unsigned char>(text[at]);
+  }
   return (any & 0x8080808080808080u) == 0;
 }
 
