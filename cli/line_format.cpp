@@ -19,12 +19,11 @@ static_assert(kNumberKey.size() >= kJsonOpening.size());
 // object is written so that its opening falls on the last bytes of the "number" key, which are
 // then put back, so that nothing is moved.
 char* WriteJsonLineWithNumber(std::string_view line, std::string_view number,
-                              std::string_view verdict, const Judgement& facts, Language language,
-                              char* out) {
+                              const Judgement& facts, Language language, char* scratch, char* out) {
   out = WriteJsonText(line, Put(out, kJsonOpening));
   out = Put(out, kNumberKey);
   char* const opening = out - kJsonOpening.size();
-  char* const end = WriteJsonLine(number, verdict, facts, opening, language);
+  char* const end = WriteJsonLine(number, facts, language, scratch, opening);
   assert(std::string_view(opening, kJsonOpening.size()) == kJsonOpening);
   std::copy(kNumberKey.end() - kJsonOpening.size(), kNumberKey.end(), opening);
   return end;
@@ -57,21 +56,22 @@ class VerdictLineWriter {
     const std::string_view number = Judged(line);
     if constexpr (kFormat == Format::kJson) {
       char* const verdict_at = scratch_ + (kCompact ? kLongestCompacted : 0);
-      const WrittenVerdict verdict = WriteVerdict(number, judging_, verdict_at, language_);
+      Judgement judgement;
+      Judge(number, judging_, judgement);
       // An empty text is no number: it counts as neither valid nor invalid.
-      if (!number.empty()) valid &= verdict.judgement.valid;
-      const std::string_view text(verdict_at, verdict.end - verdict_at);
+      if (!number.empty()) valid &= judgement.valid;
       if constexpr (kCompact) {
-        return WriteJsonLineWithNumber(line, number, text, verdict.judgement, language_, out);
+        return WriteJsonLineWithNumber(line, number, judgement, language_, verdict_at, out);
       }
-      return WriteJsonLine(line, text, verdict.judgement, out, language_);
+      return WriteJsonLine(line, judgement, language_, verdict_at, out);
     } else {
       out = kVisibleInput ? WriteEcho(line, out) : std::copy(line.begin(), line.end(), out);
       *out++ = '\t';
       if (!number.empty()) {
-        const WrittenVerdict verdict = WriteVerdict(number, judging_, out, language_);
-        valid &= verdict.judgement.valid;
-        out = verdict.end;
+        Judgement judgement;
+        Judge(number, judging_, judgement);
+        valid &= judgement.valid;
+        out = WriteWording(number, judgement, language_, out);
       }
       *out++ = '\n';
       return out;

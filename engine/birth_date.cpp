@@ -11,9 +11,6 @@
 namespace quenlor {
 namespace {
 
-// The oldest person on record lived into a 117th year counted from the year of birth.
-constexpr int kRecordAge = 116;
-
 std::atomic<int> fixed_date_number{0};
 
 }  // namespace
@@ -32,12 +29,6 @@ std::optional<int> ParseIsoDate(std::string_view text) {
   const auto [year, month, day] = fields;
   if (year < 1 || !DateExists(year, month, day)) return std::nullopt;
   return year * 10000 + month * 100 + day;
-}
-
-char* WriteIsoDate(int year, int month, int day, char* out) {
-  out = PutTwoDigits(PutTwoDigits(out, year / 100 % 100), year % 100);
-  out = PutTwoDigits(Put(out, '-'), month);
-  return PutTwoDigits(Put(out, '-'), day);
 }
 
 std::string IsoDateText(int date_number) {
@@ -102,12 +93,6 @@ constexpr std::array<PaddedText<32>, 3> kRemarks = {
     PaddedText<32>(""), PaddedText<32>("(尚未出生)"), PaddedText<32>("(破世界紀錄的人瑞)")};
 
 }  // namespace
-
-BirthRemark BirthRemarkOf(int year, int month, int day, const Today& today) {
-  if (year * 10000 + month * 100 + day > today.date_number) return BirthRemark::kNotYetBorn;
-  if (today.year - year + 1 > kRecordAge) return BirthRemark::kBeyondRecord;
-  return BirthRemark::kNone;
-}
 
 char* WriteBirthDate(int year, int month, int day, const Today& today, char* out) {
   return WriteBirthDate(year, month, day, BirthRemarkOf(year, month, day, today), out);

@@ -1,6 +1,8 @@
 // Birth dates carried by mainland and Korea numbers: whether the date exists, and its wording.
 #pragma once
 
+#include "engine/number_text.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,11 @@ std::optional<int> ParseIsoDate(std::string_view text);
 
 // Writes the ISO 8601 form of a date, "1980-01-01", at `out` and returns its end: ten bytes for
 // the years 0 to 9999.
-char* WriteIsoDate(int year, int month, int day, char* out);
+inline char* WriteIsoDate(int year, int month, int day, char* out) {
+  out = PutTwoDigits(PutTwoDigits(out, year / 100 % 100), year % 100);
+  out = PutTwoDigits(Put(out, '-'), month);
+  return PutTwoDigits(Put(out, '-'), day);
+}
 
 // The same as a text, for the date number 19800101.
 std::string IsoDateText(int date_number);
@@ -70,9 +76,16 @@ enum class BirthRemark : std::uint8_t {
   kBeyondRecord,  // a holder in a 117th year or older, beyond the oldest person on record
 };
 
+// The oldest person on record lived into a 117th year counted from the year of birth.
+inline constexpr int kRecordAge = 116;
+
 // The remark of a birth date judged on `today`: not yet born after today, beyond the record when
 // the holder would be in a 117th year or older (years alone are compared), else none.
-BirthRemark BirthRemarkOf(int year, int month, int day, const Today& today);
+constexpr BirthRemark BirthRemarkOf(int year, int month, int day, const Today& today) {
+  if (year * 10000 + month * 100 + day > today.date_number) return BirthRemark::kNotYetBorn;
+  if (today.year - year + 1 > kRecordAge) return BirthRemark::kBeyondRecord;
+  return BirthRemark::kNone;
+}
 
 // The room WriteBirthDate needs: 「西元 9999 年 12 月 31 日」(破世界紀錄的人瑞) is 58 bytes, and
 // its copies of fixed size may write further.

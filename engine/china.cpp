@@ -18,16 +18,9 @@ constexpr std::string_view kCheckByRemainder = "10X98765432";
 }  // namespace
 
 char CalcChinaCheck(std::string_view number) {
-  return kCheckByRemainder[static_cast<std::size_t>(WeightedDigitSum(number, 1, kWeights) % 11)];
-}
-
-void SetChinaHolder(std::string_view number, const BirthDate& date, int gender_digit,
-                    const Judging& judging, Judgement& judgement) {
-  judgement.valid = true;
-  judgement.gender = gender_digit % 2 == 1 ? Gender::kMale : Gender::kFemale;
-  judgement.birth_date = date;
-  judgement.remark = BirthRemarkOf(date, judging.today);
-  judgement.region_code = DecimalAt(number, 1, 6);
+  const int sum =
+      number.size() >= 17 ? ChinaCheckSum(number.data()) : WeightedDigitSum(number, 1, kWeights);
+  return kCheckByRemainder[static_cast<std::size_t>(sum % 11)];
 }
 
 void JudgeChina18(std::string_view number, const Judging& judging, Judgement& judgement) {
@@ -38,9 +31,11 @@ void JudgeChina18(std::string_view number, const Judging& judging, Judgement& ju
     return;
   }
 
-  // A year below 100 is refused as read: it would pass for a two-digit year.
-  const BirthDate date{DecimalAt(number, 7, 10), DecimalAt(number, 11, 12),
-                       DecimalAt(number, 13, 14)};
+  // Positions 7 to 14, yyyymmdd, two digits at a time. A year below 100 is refused as read: it
+  // would pass for a two-digit year.
+  const std::uint64_t pairs = DigitPairs(LoadWord(number.data() + 6) - kZeroDigits);
+  const BirthDate date{PairAt(pairs, 0) * 100 + PairAt(pairs, 1), PairAt(pairs, 2),
+                       PairAt(pairs, 3)};
   if (date.year < 100 || !DateExists(date.year, date.month, date.day)) {
     judgement.AddFault(FaultCode::kBirthDate, 7, 14);
     return;

@@ -16,7 +16,9 @@
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/number_text.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,10 +41,31 @@ void JudgeChina18(std::string_view number, const Judging& judging, Judgement& ju
 // The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyChina18(std::string_view number);
 
+// The weighted sum of positions 1 to 17 (2^(18 - p) mod 11) of a number of at least 17 bytes whose
+// bytes there are digits, read as two words and a byte.
+inline int ChinaCheckSum(const char* number) {
+  const std::uint64_t first = LoadWord(number) - kZeroDigits;
+  const std::uint64_t second = LoadWord(number + 8) - kZeroDigits;
+  return WeightedSum(first, {7, 9, 10, 5, 8, 4, 2, 1}) +
+         WeightedSum(second, {6, 3, 7, 9, 10, 5, 8, 4}) + 2 * (number[16] - '0');
+}
+
+// The region code of the six digits at the start of `number`, which has at least eight bytes.
+inline int ChinaRegionCode(const char* number) {
+  const std::uint64_t pairs = DigitPairs(LoadWord(number) - kZeroDigits);
+  return PairAt(pairs, 0) * 10000 + PairAt(pairs, 1) * 100 + PairAt(pairs, 2);
+}
+
 // Marks a mainland number valid with what both mainland kinds say of their holder: the birth date
 // with its remark, the region code at positions 1 to 6 and the gender of the digit `gender_digit`
 // (odd for men).
-void SetChinaHolder(std::string_view number, const BirthDate& date, int gender_digit,
-                    const Judging& judging, Judgement& judgement);
+inline void SetChinaHolder(std::string_view number, const BirthDate& date, int gender_digit,
+                           const Judging& judging, Judgement& judgement) {
+  judgement.valid = true;
+  judgement.gender = gender_digit % 2 == 1 ? Gender::kMale : Gender::kFemale;
+  judgement.birth_date = date;
+  judgement.remark = BirthRemarkOf(date, judging.today);
+  judgement.region_code = ChinaRegionCode(number.data());
+}
 
 }  // namespace quenlor

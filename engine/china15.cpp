@@ -27,8 +27,9 @@ void JudgeChina15(std::string_view number, const Judging& judging, Judgement& ju
     return;
   }
 
-  const BirthDate date{1900 + DecimalAt(number, 7, 8), DecimalAt(number, 9, 10),
-                       DecimalAt(number, 11, 12)};
+  // Positions 7 to 12, yymmdd, two digits at a time.
+  const std::uint64_t pairs = DigitPairs(LoadWord(number.data() + 6) - kZeroDigits);
+  const BirthDate date{1900 + PairAt(pairs, 0), PairAt(pairs, 1), PairAt(pairs, 2)};
   if (!DateExists(date.year, date.month, date.day)) {
     judgement.AddFault(FaultCode::kBirthDate, 7, 12);
     return;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
 #include <vector>
 
 namespace quenlor {
@@ -15,103 +17,104 @@ namespace {
 constexpr std::string_view kUnknownPlace = "未知出生地";
 
 // Every birthplace name, built once in each of its three forms: the names of the county rows, of
-// each province alone and of the unknown place, each form in one block padded so that
-// kPlaceCopySize bytes can be copied from the start of any name. A county's place is found by its
-// six-digit code in an open-addressing table of 8,192 entries (64 KB, so that it stays in the
-// cache), nearly always with the first load; a code without a row falls back to its province's
-// place, and a province without one to the unknown place (place 0).
+// each province alone and of the unknown place (place 0). Each name lies in a record of its own of
+// one cache line, the name from its start and its size in the last byte, so that a writer copies
+// the whole line and no name is split over two. A county's place is found by its six-digit code in
+// an open-addressing table of 8,192 slots of four bytes each (32 KB, so that it stays in the
+// cache), each slot holding the code and the place, so that a lookup reads one slot, nearly always
+// the first, and then the place's line; a code without a row falls back to its province's place,
+// and a province without one to the unknown place.
 class PlaceTexts {
  public:
-  PlaceTexts() : entries_(kSlots), place_of_(kSlots) {
-    Add(kUnknownPlace, {}, {});
+  PlaceTexts() {
+    const std::size_t places = 1 + ChinaProvinceTable.size() + ChinaCountyTable.size();
+    for (std::vector<Record>& records : records_) records.reserve(places);
+    Add({kUnknownPlace}, {}, {});
     province_place_.fill(0);
+    std::array<const ChinaProvince*, 100> provinces{};
     for (std::size_t p = 0; p < ChinaProvinceTable.size(); ++p) {
+      const ChinaProvince& province = ChinaProvinceTable[p];
       const ChinaProvinceNames& names = ChinaProvinceNamesTable[p];
-      province_place_[static_cast<std::size_t>(ChinaProvinceTable[p].code)] =
-          Add(ChinaProvinceTable[p].name, names.simplified, names.english);
+      provinces[static_cast<std::size_t>(province.code)] = &province;
+      province_place_[static_cast<std::size_t>(province.code)] =
+          Add({province.name}, {names.simplified}, {names.english});
     }
     for (const ChinaCounty& county : ChinaCountyTable) {
-      const auto province =
-          std::find_if(ChinaProvinceTable.begin(), ChinaProvinceTable.end(),
-                       [&](const ChinaProvince& row) { return row.code == county.province; });
+      const ChinaProvince* province = provinces[static_cast<std::size_t>(county.province)];
       // A row under a province the table lacks keeps the unknown place, as its code is worded.
-      if (province == ChinaProvinceTable.end()) continue;
+      if (province == nullptr) continue;
       const ChinaProvinceNames& names =
-          ChinaProvinceNamesTable[static_cast<std::size_t>(province - ChinaProvinceTable.begin())];
-      const int code = county.province * 10000 + county.rest;
-      std::size_t slot = Slot(code);
-      while (entries_[slot].code != 0) slot = (slot + 1) % kSlots;
+          ChinaProvinceNamesTable[static_cast<std::size_t>(province - ChinaProvinceTable.data())];
       const std::uint32_t place =
-          Add(std::string(province->name) + std::string(county.name),
-              std::string(names.simplified) + std::string(county.simplified),
-              std::string(county.simplified) + ", " + std::string(names.english));
-      entries_[slot] = {static_cast<std::uint32_t>(code + 1), texts_[0][place]};
-      place_of_[slot] = place;
+          Add({province->name, county.name}, {names.simplified, county.simplified},
+              {county.simplified, ", ", names.english});
+      const auto code = static_cast<std::uint32_t>(county.province * 10000 + county.rest);
+      std::size_t slot = Slot(code);
+      while (slots_[slot] != 0) slot = (slot + 1) % kSlots;
+      slots_[slot] = (code + 1) << kPlaceBits | place;
     }
-    for (std::string& block : blocks_) block.append(kPlaceCopySize, '\0');
   }
 
   std::uint32_t Of(int region_code) const {
-    const auto wanted = static_cast<std::uint32_t>(region_code + 1);
-    for (std::size_t slot = Slot(region_code);; slot = (slot + 1) % kSlots) {
-      const Entry entry = entries_[slot];
-      if (entry.code == wanted) return place_of_[slot];
-      if (entry.code == 0) break;
+    const auto wanted = static_cast<std::uint32_t>(region_code + 1) << kPlaceBits;
+    for (std::size_t slot = Slot(static_cast<std::uint32_t>(region_code));;
+         slot = (slot + 1) % kSlots) {
+      const std::uint32_t entry = slots_[slot];
+      if ((entry & ~kPlaceMask) == wanted) return entry & kPlaceMask;
+      if (entry == 0) break;
     }
     return province_place_[static_cast<std::size_t>(region_code / 10000)];
   }
 
-  // The Traditional name of the region code's place, with one lookup.
-  PlaceText TraditionalOf(int region_code) const {
-    const auto wanted = static_cast<std::uint32_t>(region_code + 1);
-    for (std::size_t slot = Slot(region_code);; slot = (slot + 1) % kSlots) {
-      const Entry entry = entries_[slot];
-      if (entry.code == wanted)
-        return {blocks_[0].data() + (entry.traditional >> 8), entry.traditional & 0xFF};
-      if (entry.code == 0) break;
-    }
-    return Text(province_place_[static_cast<std::size_t>(region_code / 10000)],
-                PlaceNames::kTraditional);
-  }
-
   PlaceText Text(std::uint32_t place, PlaceNames names) const {
-    const auto form = static_cast<std::size_t>(names);
-    const std::uint32_t text = texts_[form][place];
-    return {blocks_[form].data() + (text >> 8), text & 0xFF};
+    const Record& record = records_[static_cast<std::size_t>(names)][place];
+    return {record.bytes, static_cast<unsigned char>(record.bytes[kPlaceCopySize - 1])};
   }
 
  private:
   static constexpr std::size_t kSlots = 8192;
+  // A slot is the region code plus one (0 for an empty slot) above the place's number; codes go
+  // up to 999,999 and places stay below 4,096.
+  static constexpr int kPlaceBits = 12;
+  static constexpr std::uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
 
-  // A row of the table: the region code plus one (0 for an empty place) and its place's
-  // Traditional name, which verdicts ask for most; the place itself is kept apart, in place_of_.
-  struct Entry {
-    std::uint32_t code;
-    std::uint32_t traditional;
+  struct alignas(kPlaceCopySize) Record {
+    char bytes[kPlaceCopySize];
   };
+  static_assert(sizeof(Record) == kPlaceCopySize);
 
   // Fibonacci hashing: the codes of neighbouring counties land far apart.
-  static std::size_t Slot(int region_code) {
-    return (static_cast<std::uint32_t>(region_code) * 2654435769u) >> (32 - 13);
+  static std::size_t Slot(std::uint32_t region_code) {
+    return (region_code * 2654435769u) >> (32 - 13);
   }
 
-  // Adds a place in its three forms and returns its number.
-  std::uint32_t Add(std::string_view traditional, std::string_view simplified,
-                    std::string_view english) {
-    const std::array<std::string_view, 3> forms = {traditional, simplified, english};
+  // Adds a place in its three forms, each given in pieces, and returns its number.
+  std::uint32_t Add(std::initializer_list<std::string_view> traditional,
+                    std::initializer_list<std::string_view> simplified,
+                    std::initializer_list<std::string_view> english) {
+    const std::array<std::initializer_list<std::string_view>, 3> forms = {traditional, simplified,
+                                                                          english};
     for (std::size_t form = 0; form < forms.size(); ++form) {
-      const auto offset = static_cast<std::uint32_t>(blocks_[form].size());
-      blocks_[form] += forms[form];
-      texts_[form].push_back(offset << 8 | static_cast<std::uint32_t>(forms[form].size()));
+      Record record{};
+      std::size_t size = 0;
+      for (const std::string_view piece : forms[form]) {
+        // The longest name is 57 bytes; a longer one is cut rather than let out of its line.
+        const std::size_t room = kPlaceCopySize - 1 - size;
+        const std::size_t taken = std::min(piece.size(), room);
+        std::copy_n(piece.data(), taken, record.bytes + size);
+        size += taken;
+      }
+      record.bytes[kPlaceCopySize - 1] = static_cast<char>(size);
+      records_[form].push_back(record);
     }
-    return static_cast<std::uint32_t>(texts_[0].size() - 1);
+    const auto place = static_cast<std::uint32_t>(records_[0].size() - 1);
+    if (place > kPlaceMask) throw std::length_error("too many places");
+    return place;
   }
 
-  std::array<std::string, 3> blocks_;
-  std::array<std::vector<std::uint32_t>, 3> texts_;  // offset in the block × 256 + size
+  std::array<std::vector<Record>, 3> records_;
   std::array<std::uint32_t, 100> province_place_{};
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> place_of_;
+  std::array<std::uint32_t, kSlots> slots_{};
 };
 
 const PlaceTexts& Places() {
@@ -122,11 +125,12 @@ const PlaceTexts& Places() {
 }  // namespace
 
 PlaceText ChinaBirthPlaceSlot(int region_code) {
-  return Places().TraditionalOf(region_code);
+  const PlaceTexts& places = Places();
+  return places.Text(places.Of(region_code), PlaceNames::kTraditional);
 }
 
 char* PutChinaBirthPlace(int region_code, char* out) {
-  return Put(out, Places().TraditionalOf(region_code));
+  return Put(out, ChinaBirthPlaceSlot(region_code));
 }
 
 PlaceText ChinaBirthPlaceSlot(int region_code, PlaceNames names, bool& known) {

@@ -18,7 +18,9 @@ namespace quenlor {
 enum class Rules : std::uint8_t { kClassic, kCurrent };
 
 // "classic" or "current".
-std::string_view RulesName(Rules rules);
+constexpr std::string_view RulesName(Rules rules) {
+  return rules == Rules::kCurrent ? "current" : "classic";
+}
 
 // What a verdict is judged against: today's date (read once for a batch of numbers) and the rules.
 struct Judging {
@@ -40,7 +42,9 @@ enum class NumberKind : std::uint8_t {
 enum class Gender : std::uint8_t { kMale, kFemale };
 
 // "male" or "female".
-std::string_view GenderName(Gender gender);
+constexpr std::string_view GenderName(Gender gender) {
+  return gender == Gender::kMale ? "male" : "female";
+}
 
 // A birth date with its full year. Month and day are kept small, so that the facts of a verdict,
 // made anew for every number, stay small enough to be cleared with a few stores.
@@ -60,7 +64,9 @@ struct BirthDate {
 enum class ResidentForm : std::uint8_t { k2021, kLegacy };
 
 // "2021" or "legacy".
-std::string_view ResidentFormName(ResidentForm form);
+constexpr std::string_view ResidentFormName(ResidentForm form) {
+  return form == ResidentForm::k2021 ? "2021" : "legacy";
+}
 
 // The holder's category that the third digit of a resident certificate number of the 2021 form
 // gives.
@@ -72,13 +78,27 @@ enum class ResidentCategory : std::uint8_t {
 };
 
 // "foreign-or-stateless", "national-without-household", "hong-kong-or-macao" or "mainland".
-std::string_view ResidentCategoryName(ResidentCategory category);
+constexpr std::string_view ResidentCategoryName(ResidentCategory category) {
+  switch (category) {
+    case ResidentCategory::kForeignOrStateless:
+      return "foreign-or-stateless";
+    case ResidentCategory::kNationalWithoutHousehold:
+      return "national-without-household";
+    case ResidentCategory::kHongKongOrMacao:
+      return "hong-kong-or-macao";
+    case ResidentCategory::kMainland:
+      return "mainland";
+  }
+  return {};
+}
 
 // What the last digit of a Korean number is, by today's rules: its check digit, or a digit that is
 // none, which numbers issued since October 2020 may have.
 enum class CheckDigit : std::uint8_t { kValid, kAbsentOrWrong };
 
 // "valid" or "absent-or-wrong".
-std::string_view CheckDigitName(CheckDigit check_digit);
+constexpr std::string_view CheckDigitName(CheckDigit check_digit) {
+  return check_digit == CheckDigit::kValid ? "valid" : "absent-or-wrong";
+}
 
 }  // namespace quenlor

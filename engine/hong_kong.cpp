@@ -36,12 +36,14 @@ char CalcHongKongCheck(std::string_view number) {
   const std::size_t first = one_letter ? 1 : 2;
   int sum = kWeights[0] * (one_letter ? kNoLetter : ValueAt(number, 1));
   if (number.size() >= 8) {
-    // Every place is there: the seven terms written out.
-    const char* values = number.data() + first - 1;
-    sum += [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return ((kWeights[I + 1] * CharValue(values[I])) + ...);
-    }
-    (std::make_index_sequence<7>());
+    // Every place is there: the seven values and the byte after them read as one word, each byte
+    // less "0" and 7 more for a letter, which lies 7 past the digits' end; the byte after them
+    // counts nothing, and whatever it is it carries or borrows only out of the top of the word.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t word = LoadWord(number.data() + first - 1);
+    const std::uint64_t letters = (word + kOnes * (0x80 - 'A')) >> 7 & kOnes;
+    const std::uint64_t values = (word - kZeroDigits - 7 * letters) & 0x00FFFFFFFFFFFFFFu;
+    sum += WeightedSum(values, {8, 7, 6, 5, 4, 3, 2, 0});
   } else {
     for (std::size_t i = 1; i < kWeights.size(); ++i) {
       sum += kWeights[i] * ValueAt(number, first + i - 1);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace quenlor {
@@ -40,6 +41,14 @@ constexpr std::uint64_t NeedsSecondLook(std::uint64_t word) {
   return ((word - kOnes * 0x20) | word | (word + kOnes) | ((quote - kOnes) & ~quote) |
           ((backslash - kOnes) & ~backslash)) &
          kHighBits;
+}
+
+// Nonzero when a byte of `word` lies outside "#" to "[" (0x23 to 0x5B), the digits, the capitals
+// and the ASCII between and around them, none of which a JSON string escapes. Adding 0x5D sets
+// the high bit of a byte from 0x23 up, adding 0x24 that of a byte above 0x5B; a byte that carries
+// into the next has its own high bit set, so a carry can only add to the bytes flagged.
+constexpr std::uint64_t OutsideNumberBytes(std::uint64_t word) {
+  return (word | ~(word + kOnes * 0x5D) | (word + kOnes * 0x24)) & kHighBits;
 }
 
 // \u00XX for a character below U+0100.
@@ -99,9 +108,8 @@ char* PutEchoText(std::string_view text, char* out) {
   return Put(out, text.substr(run));
 }
 
-}  // namespace
-
-char* WriteJsonText(std::string_view text, char* out) {
+// WriteJsonText past its fast case.
+[[gnu::noinline]] char* WriteJsonTextSlowly(std::string_view text, char* out) {
   // An empty view may have no data at all.
   if (text.empty()) return out;
   // Eight bytes at a time while none needs a second look, as typed numbers never do.
@@ -151,6 +159,27 @@ char* WriteJsonText(std::string_view text, char* out) {
   return out;
 }
 
+}  // namespace
+
+char* WriteJsonText(std::string_view text, char* out) {
+  const std::size_t size = text.size();
+  // A typed number, 8 to 24 bytes of digits, capitals and the ASCII between them, which need no
+  // escape, copied as three words that may overlap.
+  if (size >= 8 && size <= 24) {
+    const std::size_t middle = (size - 8) / 2;
+    const std::uint64_t first = Load8(text.data());
+    const std::uint64_t second = Load8(text.data() + middle);
+    const std::uint64_t last = Load8(text.data() + size - 8);
+    if ((OutsideNumberBytes(first) | OutsideNumberBytes(second) | OutsideNumberBytes(last)) == 0) {
+      std::memcpy(out, &first, 8);
+      std::memcpy(out + middle, &second, 8);
+      std::memcpy(out + size - 8, &last, 8);
+      return out + size;
+    }
+  }
+  return WriteJsonTextSlowly(text, out);
+}
+
 namespace {
 
 // Each field's key as it opens the field in a JSON object: ,"name": (the first without the
@@ -197,22 +226,46 @@ class JsonWriter {
       out_ = WriteJsonText(text, out_);
     } else if (source == TextSource::kEcho) {
       out_ = PutEchoText(text, out_);
-    } else if (text.size() < 8) {
-      // Names of kinds, genders and rules, check characters.
-      out_ = PutShort(out_, text.data(), text.size());
     } else {
-      out_ = Put(out_, text);
+      // Names of kinds, genders and rules, dates, places and check characters.
+      out_ = PutPiece(out_, text);
     }
     out_ = Put(out_, '"');
   }
-  void Bool(Field field, bool value) { out_ = Put(Key(field), value ? "true" : "false"); }
+  void Bool(Field field, bool value) {
+    Key(field);
+    out_ = value ? Put(out_, "true") : Put(out_, "false");
+  }
   void Null(Field field) { out_ = Put(Key(field), "null"); }
   void Faults(Field field, std::span<const Fault> faults) {
-    out_ = Put(Key(field), '[');
+    Key(field);
+    // A valid number has none.
+    if (faults.empty()) {
+      out_ = Put(out_, "[]");
+      return;
+    }
+    out_ = PutFaults(out_, faults);
+  }
+
+  char* End() { return Put(out_, "}\n"); }
+  const char* Here() const { return out_; }
+
+ protected:
+  char* Key(Field field) {
+    out_ = Put(out_, kKeyTexts[static_cast<std::size_t>(field)]);
+    return out_;
+  }
+
+  char* out_;
+
+ private:
+  [[gnu::noinline]] static char* PutFaults(char* out_, std::span<const Fault> faults) {
+    out_ = Put(out_, '[');
     for (std::size_t i = 0; i < faults.size(); ++i) {
       const Fault& fault = faults[i];
-      out_ = Put(out_, i == 0 ? "{\"code\":\"" : ",{\"code\":\"");
-      out_ = Put(out_, FaultCodeName(fault.code));
+      if (i != 0) out_ = Put(out_, ',');
+      out_ = Put(out_, "{\"code\":\"");
+      out_ = PutPiece(out_, FaultCodeName(fault.code));
       out_ = Put(out_, '"');
       if (fault.code != FaultCode::kLength) {
         out_ = PutSmallDecimal(Put(out_, ",\"from\":"), fault.from);
@@ -223,19 +276,113 @@ class JsonWriter {
       }
       out_ = Put(out_, '}');
     }
-    out_ = Put(out_, ']');
+    return Put(out_, ']');
+  }
+};
+
+// The head fields (VisitHeadFields) as JsonWriter writes them, for every judgement that they can
+// tell apart: by rules, language, kind or none, validity and whether there is a fault. Made once,
+// the first time a line is written, and then copied whole into each line.
+class JsonHeads {
+ public:
+  JsonHeads() {
+    for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
+      for (const Language language : kLanguages) {
+        for (std::size_t kind = 0; kind < kKinds; ++kind) {
+          for (const bool valid : {false, true}) {
+            for (const bool fault : {false, true}) {
+              Judgement facts;
+              facts.rules = rules;
+              if (kind != 0) facts.kind = static_cast<NumberKind>(kind - 1);
+              facts.valid = valid;
+              if (fault) facts.AddFault(FaultCode::kLength, 0, 0);
+              char line[MaxJsonLineSize(0)];
+              JsonWriter writer(line);
+              const char* const start = writer.Here();
+              VisitHeadFields(facts, language, writer);
+              const auto size = static_cast<std::size_t>(writer.Here() - start);
+              // The room is ample for these few names; a head that outgrew it stops the program
+              // at its first JSON line, in every test of one.
+              Head& head = heads_[Index(facts, language)];
+              if (size >= head.text.size()) throw std::length_error("JSON head");
+              std::memcpy(head.text.data(), start, size);
+              head.size = static_cast<std::uint8_t>(size);
+            }
+          }
+        }
+      }
+    }
   }
 
-  char* End() { return Put(out_, "}\n"); }
-  const char* Here() const { return out_; }
+  // Copies the head of `facts` in `language` whole, which writes past its end.
+  char* Put(char* out, const Judgement& facts, Language language) const {
+    const Head& head = heads_[Index(facts, language)];
+    std::memcpy(out, head.text.data(), head.text.size());
+    return out + head.size;
+  }
 
  private:
-  char* Key(Field field) {
-    out_ = Put(out_, kKeyTexts[static_cast<std::size_t>(field)]);
-    return out_;
+  // None, or one of the registry's.
+  static constexpr std::size_t kKinds = static_cast<std::size_t>(NumberKind::kChina15) + 2;
+
+  // The longest head, of a resident certificate by today's rules, is 83 bytes; the room past a
+  // line's end is far larger (MaxJsonLineSize).
+  struct Head {
+    std::array<char, 96> text;
+    std::uint8_t size = 0;
+  };
+
+  static std::size_t Index(const Judgement& facts, Language language) {
+    const std::size_t kind = facts.kind ? static_cast<std::size_t>(*facts.kind) + 1 : 0;
+    return (((static_cast<std::size_t>(facts.rules) * kLanguages.size() +
+              static_cast<std::size_t>(language)) *
+                 kKinds +
+             kind) *
+                2 +
+            (facts.valid ? 1 : 0)) *
+               2 +
+           (facts.fault_count != 0 ? 1 : 0);
   }
 
-  char* out_;
+  std::array<Head, 2 * kLanguages.size() * kKinds * 2 * 2> heads_;
+};
+
+const JsonHeads& Heads() {
+  static const JsonHeads heads;
+  return heads;
+}
+
+// A verdict worded when its field comes, straight into the line.
+struct UnwordedVerdict {
+  std::string_view utf8;
+  const Judgement& facts;
+  Language language;
+  char* scratch;
+};
+
+// JsonWriter with the head fields copied whole and the verdict worded in place.
+class LineWriter : public JsonWriter {
+ public:
+  using JsonWriter::JsonWriter;
+  using JsonWriter::Text;
+
+  void HeadFields(const Judgement& facts, Language language) {
+    out_ = Heads().Put(out_, facts, language);
+  }
+
+  void Text(Field field, const UnwordedVerdict& verdict, TextSource source) {
+    Key(field);
+    out_ = Put(out_, '"');
+    if (source == TextSource::kOwn) {
+      // The engine's own words need no escape.
+      out_ = WriteWording(verdict.utf8, verdict.facts, verdict.language, out_);
+    } else {
+      const char* end =
+          WriteWording(verdict.utf8, verdict.facts, verdict.language, verdict.scratch);
+      out_ = PutEchoText({verdict.scratch, static_cast<std::size_t>(end - verdict.scratch)}, out_);
+    }
+    out_ = Put(out_, '"');
+  }
 };
 
 }  // namespace
@@ -244,6 +391,13 @@ char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judg
                     char* out, Language language) {
   JsonWriter writer(out);
   VisitFields(input, verdict, facts, language, writer);
+  return writer.End();
+}
+
+char* WriteJsonLine(std::string_view input, const Judgement& facts, Language language,
+                    char* scratch, char* out) {
+  LineWriter writer(out);
+  VisitFields(input, UnwordedVerdict{input, facts, language, scratch}, facts, language, writer);
   return writer.End();
 }
 

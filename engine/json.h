@@ -67,16 +67,12 @@ enum class TextSource : std::uint8_t {
            // and Chinese, never a quote, a backslash or a control character
 };
 
-// Calls `visit` for each field that the judgement of `input` has, in the order of Field:
-// visit.Text(field, text, source), visit.Bool(field, value), visit.Null(field) or
-// visit.Faults(field, faults). "kind" is null for an unsupported length; "gender" to
-// "check_digit" come only where the judgement has them, and "foreigner" and "permit" only when
-// true; "faults" always, empty for a valid number. `verdict` and `facts` are what WriteVerdict
-// gave, the verdict worded in `language`.
+// The fields between "input" and "verdict": "kind" (null for an unsupported length), "valid" (null
+// for the empty text), "rules" and "lang". They depend on nothing but the judgement's kind,
+// validity and rules, whether a judgement without a kind has a fault, and the language, so that a
+// writer may keep what it wrote for each of these (JSON lines do).
 template <typename Visitor>
-void VisitFields(std::string_view input, std::string_view verdict, const Judgement& facts,
-                 Language language, Visitor& visit) {
-  visit.Text(Field::kInput, input, TextSource::kTyped);
+void VisitHeadFields(const Judgement& facts, Language language, Visitor& visit) {
   if (facts.kind) {
     visit.Text(Field::kKind, NumberKindName(*facts.kind), TextSource::kOwn);
   } else {
@@ -90,9 +86,12 @@ void VisitFields(std::string_view input, std::string_view verdict, const Judgeme
   }
   visit.Text(Field::kRules, RulesName(facts.rules), TextSource::kOwn);
   visit.Text(Field::kLang, LanguageTag(language), TextSource::kOwn);
-  // Only a verdict that echoes what was typed can hold a quote or a backslash.
-  visit.Text(Field::kVerdict, verdict,
-             EchoesTypedText(facts, language) ? TextSource::kEcho : TextSource::kOwn);
+}
+
+// The fields after "verdict": "gender" to "check_digit" only where the judgement has them,
+// "foreigner" and "permit" only when true, and "faults" always, empty for a valid number.
+template <typename Visitor>
+void VisitFactFields(const Judgement& facts, Visitor& visit) {
   if (facts.gender) visit.Text(Field::kGender, GenderName(*facts.gender), TextSource::kOwn);
   if (facts.birth_date) {
     char date[16];
@@ -127,10 +126,41 @@ void VisitFields(std::string_view input, std::string_view verdict, const Judgeme
   visit.Faults(Field::kFaults, facts.faults());
 }
 
+// What the verdict's text may hold (TextSource): only a verdict that echoes what was typed can
+// hold a quote or a backslash.
+constexpr TextSource VerdictSource(const Judgement& facts, Language language) {
+  return EchoesTypedText(facts, language) ? TextSource::kEcho : TextSource::kOwn;
+}
+
+// Calls `visit` for each field that the judgement of `input` has, in the order of Field:
+// visit.Text(field, text, source), visit.Bool(field, value), visit.Null(field) or
+// visit.Faults(field, faults); "input", the head fields (VisitHeadFields), "verdict", then the
+// facts and faults (VisitFactFields). `verdict` and `facts` are what WriteVerdict gave, the
+// verdict worded in `language`; a writer may pass a verdict of its own type instead, which its
+// Text takes. A visitor with HeadFields(facts, language) is given the head fields at once.
+template <typename Verdict, typename Visitor>
+void VisitFields(std::string_view input, const Verdict& verdict, const Judgement& facts,
+                 Language language, Visitor& visit) {
+  visit.Text(Field::kInput, input, TextSource::kTyped);
+  if constexpr (requires { visit.HeadFields(facts, language); }) {
+    visit.HeadFields(facts, language);
+  } else {
+    VisitHeadFields(facts, language, visit);
+  }
+  visit.Text(Field::kVerdict, verdict, VerdictSource(facts, language));
+  VisitFactFields(facts, visit);
+}
+
 // Writes one JSON object and a line feed at `out`, which must have room for
 // MaxJsonLineSize(input.size()) bytes, with the fields of VisitFields in their order.
 char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judgement& facts,
                     char* out, Language language = Language::kTraditionalChinese);
+
+// The same for the judgement of `input`, whose verdict in `language` is worded straight into the
+// line; `scratch` has room for MaxVerdictSize(input.size()) bytes, for a verdict that echoes what
+// was typed and is escaped from there.
+char* WriteJsonLine(std::string_view input, const Judgement& facts, Language language,
+                    char* scratch, char* out);
 
 // The JSON line of a text of no supported length, around the two places where what was typed
 // goes: before_input + the input's JSON text + after_input + the verdict's JSON text +

@@ -30,11 +30,13 @@ std::string_view FaultCodeName(FaultCode code);
 
 // One fault and the positions it covers, counted from 1 in bytes of the number's code-page-950
 // form, as the verdicts count them: from 3 to 9 is "第3-9碼".
+// Without default values, so that a judgement's list of faults is not cleared when it is made;
+// `Fault{code, from, to}` still sets `expected` to 0.
 struct Fault {
   FaultCode code;
-  std::uint8_t from = 0;  // 0 for kLength
-  std::uint8_t to = 0;
-  char expected = 0;  // kCheck: the check character the number should have
+  std::uint8_t from;  // 0 for kLength
+  std::uint8_t to;
+  char expected;  // kCheck: the check character the number should have; 0 otherwise
 };
 
 // The most faults one number can have: a Taiwan number's letter, gender digit and serial digits.
@@ -44,35 +46,38 @@ inline BirthRemark BirthRemarkOf(const BirthDate& date, const Today& today) {
   return BirthRemarkOf(date.year, date.month, date.day, today);
 }
 
-// The judgement of one typed number. The facts (gender to permit) are set only for a valid number
-// and only where its kind carries them; the faults only for an invalid one. Nothing points into the
+// The judgement of one typed number. The facts (gender, area, form, category, check digit,
+// foreigner, permit, region code, birth date, upgraded number) are set only for a valid number and
+// only where its kind carries them; the faults only for an invalid one. Nothing points into the
 // typed text, so a judgement can be kept and worded later.
 struct Judgement {
   // Made anew for every number, so the arrays, read only as far as `length` and `fault_count`
-  // say, are left as they are: clearing them took a sixth of a verdict's time.
+  // say, are left as they are: clearing them took a sixth of a verdict's time. The fields that
+  // are set when a judgement is made come first and leave no gaps, so that they are set with a
+  // few wide stores.
   Judgement() {}  // NOLINT(modernize-use-equals-default): "= default" would clear them
 
-  std::optional<BirthDate> birth_date;           // Korea (century placed), mainland
-  std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
-  std::int32_t region_code = -1;   // mainland: positions 1 to 6, which give the birthplace
   std::optional<NumberKind> kind;  // nullopt for an unsupported length or the empty text
   bool valid = false;
   Rules rules = Rules::kClassic;  // the rules the number was judged by
   std::optional<Gender> gender;   // Taiwan, resident certificates, Korea, mainland
   char area_letter = 0;           // Taiwan's birthplace, a resident certificate's area: "A"
+  BirthRemark remark = BirthRemark::kNone;
   std::optional<ResidentForm> resident_form;  // resident certificates
   std::optional<ResidentCategory> category;   // resident certificates of the 2021 form
   // Set when the check character is the only fault, and for a valid Korean number by today's
   // rules whose last digit is no check digit (check_digit says so).
   std::optional<char> expected_check;
   std::optional<CheckDigit> check_digit;  // Korea, by today's rules
-  BirthRemark remark = BirthRemark::kNone;
-  bool foreigner = false;  // Korea by today's rules: a foreign resident's number
-  bool permit = false;     // mainland: a residence permit of a Hong Kong, Macao or Taiwan resident
-  // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.
-  std::array<char, 18> number;
+  bool foreigner = false;                 // Korea by today's rules: a foreign resident's number
+  bool permit = false;  // mainland: a residence permit of a Hong Kong, Macao or Taiwan resident
   std::uint8_t length = 0;
   std::uint8_t fault_count = 0;
+  std::int32_t region_code = -1;                 // mainland: positions 1 to 6, the birthplace
+  std::optional<BirthDate> birth_date;           // Korea (century placed), mainland
+  std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
+  // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.
+  std::array<char, 18> number;
   std::array<Fault, kMaxFaults> fault_list;
 
   std::span<const Fault> faults() const { return {fault_list.data(), fault_count}; }

@@ -5,6 +5,7 @@
 #include "engine/encoding.h"
 #include "engine/hong_kong.h"
 #include "engine/korea.h"
+#include "engine/number_text.h"
 #include "engine/taiwan.h"
 #include "engine/taiwan_resident.h"
 #include "engine/utf8.h"
@@ -122,7 +123,8 @@ bool JudgeByLength(std::string_view number, const Judging& judging, Judgement& j
   return judged;
 }
 
-// Copies the number into the judgement and judges it.
+// Copies the number into the judgement and judges it. The judge reads the number where it was,
+// not the copy, which a load of a word spanning the copy's stores would have to wait for.
 template <std::size_t Length>
 bool JudgeNumber(std::string_view number, const Judging& judging, Judgement& judgement) {
   if constexpr (Length == 0) {
@@ -130,17 +132,21 @@ bool JudgeNumber(std::string_view number, const Judging& judging, Judgement& jud
   } else {
     std::memcpy(judgement.number.data(), number.data(), Length);
     judgement.length = static_cast<std::uint8_t>(Length);
-    return JudgeByLength<Length>({judgement.number.data(), Length}, judging, judgement);
+    return JudgeByLength<Length>({number.data(), Length}, judging, judgement);
   }
 }
 
-// True when the `Length` bytes of `text` are all ASCII, read with loads of fixed size.
+// True when the `Length` bytes of `text` are all ASCII, read as words, the last one overlapping
+// the one before (or byte by byte below eight).
 template <std::size_t Length>
 bool IsAsciiFixed(std::string_view text) {
-  std::uint64_t words[(Length + 7) / 8] = {};
-  std::memcpy(words, text.data(), Length);
   std::uint64_t any = 0;
-  for (const std::uint64_t word : words) any |= word;
+  if constexpr (Length >= 8) {
+    for (std::size_t at = 0; at + 8 < Length; at += 8) any |= LoadWord(text.data() + at);
+    any |= LoadWord(text.data() + Length - 8);
+  } else {
+    for (std::size_t at = 0; at < Length; ++at) any |= static_cast<unsigned char>(text[at]);
+  }
   return (any & 0x8080808080808080u) == 0;
 }
 
@@ -157,14 +163,7 @@ bool JudgeIfAscii(std::string_view utf8, const Judging& judging, Judgement& judg
 
 using LengthJudge = bool (*)(std::string_view, const Judging&, Judgement&);
 
-// For each length up to the longest number, its judge of ASCII texts and of converted ones.
-template <std::size_t Length>
-struct AsciiJudgeOf {
-  static bool Run(std::string_view t, const Judging& g, Judgement& j) {
-    return JudgeIfAscii<Length>(t, g, j);
-  }
-};
-
+// For each length up to the longest number, its judge of converted texts.
 template <std::size_t Length>
 struct NumberJudgeOf {
   static bool Run(std::string_view t, const Judging& g, Judgement& j) {
@@ -172,15 +171,37 @@ struct NumberJudgeOf {
   }
 };
 
-constexpr auto kAsciiJudges = []<std::size_t... L>(std::index_sequence<L...>) {
-  return std::array<LengthJudge, kLongestNumber + 1>{&AsciiJudgeOf<L>::Run...};
-}
-(std::make_index_sequence<kLongestNumber + 1>());
-
 constexpr auto kNumberJudges = []<std::size_t... L>(std::index_sequence<L...>) {
   return std::array<LengthJudge, kLongestNumber + 1>{&NumberJudgeOf<L>::Run...};
 }
 (std::make_index_sequence<kLongestNumber + 1>());
+
+// Every length that some kind takes, each once, in increasing order.
+constexpr auto kLengths = [] {
+  std::array<bool, kLongestNumber + 1> taken{};
+  for (const KindInfo& kind : kKinds) {
+    for (const std::uint8_t length : kind.lengths) taken[length] = length != 0;
+  }
+  std::array<std::size_t, kLongestNumber + 1> lengths{};
+  std::size_t count = 0;
+  for (std::size_t length = 1; length < taken.size(); ++length) {
+    if (taken[length]) lengths[count++] = length;
+  }
+  return std::pair{lengths, count};
+}();
+
+// An ASCII text of a length that some kind takes, judged in place: one test of the length for each
+// such length, each followed by its judge, written out when compiled.
+bool JudgeAscii(std::string_view utf8, const Judging& judging, Judgement& judgement) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    bool judged = false;
+    (void)((utf8.size() == kLengths.first[I] &&
+            (judged = JudgeIfAscii<kLengths.first[I]>(utf8, judging, judgement), true)) ||
+           ...);
+    return judged;
+  }
+  (std::make_index_sequence<kLengths.second>());
+}
 
 // A text that is not ASCII, judged by its code-page-950 form, which is converted on the stack: the
 // text is at most 4 × kLongestNumber bytes long, and no longer in code page 950.
@@ -246,9 +267,7 @@ Judgement Judge(std::string_view utf8, const Judging& judging) {
 void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement) {
   judgement.rules = judging.rules;
   // The common case first: an ASCII text of a supported length, tested with loads of fixed size.
-  if (utf8.size() <= kLongestNumber && kAsciiJudges[utf8.size()](utf8, judging, judgement)) {
-    return;
-  }
+  if (JudgeAscii(utf8, judging, judgement)) return;
   // Anything else: no text, a text that is not ASCII (judged by its code-page-950 form), or an
   // unsupported length. A UTF-8 character of up to four bytes becomes at least one byte of code
   // page 950, so a longer text can have no supported length and need not be converted.

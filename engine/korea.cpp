@@ -33,12 +33,18 @@ constexpr std::array<SeventhDigit, 10> kSeventhDigits = {{
     {1800, true, false},   // 9
 }};
 
+// Positions 1 to 6, yymmdd, two digits at a time (DigitPairs), of a number whose first twelve
+// characters are digits.
+std::uint64_t BirthPairs(std::string_view number) {
+  return DigitPairs(LoadWord(number.data()) - kZeroDigits);
+}
+
 // The judgement by today's rules, for a number whose first twelve characters are digits.
 void JudgeKoreaByCurrentRules(std::string_view number, const Judging& judging,
                               Judgement& judgement) {
   const SeventhDigit& seventh = kSeventhDigits[static_cast<std::size_t>(DigitAt(number, 7))];
-  const BirthDate date{seventh.century + DecimalAt(number, 1, 2), DecimalAt(number, 3, 4),
-                       DecimalAt(number, 5, 6)};
+  const std::uint64_t pairs = BirthPairs(number);
+  const BirthDate date{seventh.century + PairAt(pairs, 0), PairAt(pairs, 1), PairAt(pairs, 2)};
   if (!DateExists(date.year, date.month, date.day)) {
     judgement.AddFault(FaultCode::kBirthDate, 1, 6);
     return;
@@ -64,7 +70,12 @@ void JudgeKoreaByCurrentRules(std::string_view number, const Judging& judging,
 }  // namespace
 
 char CalcKoreaCheck(std::string_view number) {
-  const int sum = WeightedDigitSum(number, 1, kWeights);
+  // Twelve digits are read as two words, the second overlapping the first by four digits.
+  const int sum =
+      number.size() >= 12
+          ? WeightedSum(LoadWord(number.data()) - kZeroDigits, {2, 3, 4, 5, 6, 7, 8, 9}) +
+                WeightedSum(LoadWord(number.data() + 4) - kZeroDigits, {0, 0, 0, 0, 2, 3, 4, 5})
+          : WeightedDigitSum(number, 1, kWeights);
   // Kept in 0 to 10 even for bytes below "0", which a caller should not pass.
   const int r = (sum % 11 + 11) % 11;
   return static_cast<char>('0' + (11 - r) % 10);
@@ -82,8 +93,9 @@ void JudgeKorea(std::string_view number, const Judging& judging, Judgement& judg
     return;
   }
 
-  const BirthDate date{WidenYear(DecimalAt(number, 1, 2), judging.today), DecimalAt(number, 3, 4),
-                       DecimalAt(number, 5, 6)};
+  const std::uint64_t pairs = BirthPairs(number);
+  const BirthDate date{WidenYear(PairAt(pairs, 0), judging.today), PairAt(pairs, 1),
+                       PairAt(pairs, 2)};
   if (!DateExists(date.year, date.month, date.day)) judgement.AddFault(FaultCode::kBirthDate, 1, 6);
   // The gender digit is judged whatever the date gave, so both faults can be told at once.
   const char gender_digit = number[6];

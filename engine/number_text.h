@@ -2,7 +2,9 @@
 // Positions are counted from 1, as the verdicts word them ("第3-9碼").
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -29,24 +31,78 @@ constexpr std::uint64_t NonDigitBits(std::uint64_t word) {
   return ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
 }
 
-// True when every byte at positions `first` to `last` is an ASCII digit; eight bytes at a time.
+// Eight bytes from `p` as one word, the first byte lowest, whatever the machine's byte order: the
+// judges read a number a word at a time.
+inline std::uint64_t LoadWord(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// "0" in every byte: a word of eight digits less this is their eight values.
+inline constexpr std::uint64_t kZeroDigits = 0x3030303030303030u;
+
+// True when every byte at positions `first` to `last` is an ASCII digit; eight bytes at a time,
+// the last eight overlapping the ones before, and a range of fewer than eight bytes read as one
+// word when the text goes on far enough.
 constexpr bool DigitsAt(std::string_view number, std::size_t first, std::size_t last) {
   if (std::is_constant_evaluated()) return CharsInRange(number, first, last, '0', '9');
   const char* p = number.data() + first - 1;
-  std::size_t count = last - first + 1;
-  std::uint64_t faults = 0;
-  for (; count >= 8; count -= 8, p += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    faults |= NonDigitBits(word);
+  const std::size_t count = last - first + 1;
+  if (count >= 8) {
+    std::uint64_t faults = 0;
+    for (std::size_t at = 0; at + 8 < count; at += 8) faults |= NonDigitBits(LoadWord(p + at));
+    return (faults | NonDigitBits(LoadWord(p + count - 8))) == 0;
   }
-  if (count > 0) {
-    // The bytes past the range read as "0".
-    std::uint64_t word = 0x3030303030303030u;
-    std::memcpy(&word, p, count);
-    faults |= NonDigitBits(word);
+  // The bytes of the word outside the range read as "0".
+  if (number.size() >= 8) {
+    const std::size_t start = std::min(first - 1, number.size() - 8);
+    const std::uint64_t range = ((std::uint64_t{1} << (8 * count)) - 1)
+                                << (8 * (first - 1 - start));
+    return NonDigitBits((LoadWord(number.data() + start) & range) | (kZeroDigits & ~range)) == 0;
   }
-  return faults == 0;
+  std::uint64_t word = kZeroDigits;
+  std::memcpy(&word, p, count);
+  return NonDigitBits(word) == 0;
+}
+
+// True when every byte of `word` is an ASCII digit.
+constexpr bool AllDigits(std::uint64_t word) {
+  return NonDigitBits(word) == 0;
+}
+
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The two-digit numbers of a word of eight digit values, its byte 2k (counted from the lowest)
+// becoming 10 × value 2k + value 2k + 1: a date or a code read two digits at a time. The odd bytes
+// hold nothing of use.
+constexpr std::uint64_t DigitPairs(std::uint64_t values) {
+  return values * 10 + (values >> 8);
+}
+
+// The `k`th two-digit number (0 to 3) of DigitPairs.
+constexpr int PairAt(std::uint64_t pairs, int k) {
+  return static_cast<int>(pairs >> (16 * k) & 0xFF);
+}
+
+// The sum of the eight byte values of `values` (the lowest byte first, each at most 35), each
+// times its weight (at most 255): the even and the odd bytes are spread over four lanes of 16 bits
+// each, and one multiplication by the weights in reverse order sums a lane set into its top lane.
+// No lane can carry into the next: four values times their weights stay below 2^16.
+constexpr int WeightedSum(std::uint64_t values, const std::array<int, 8>& weights) {
+  const auto lanes = [](int a, int b, int c, int d) {
+    return static_cast<std::uint64_t>(a) << 48 | static_cast<std::uint64_t>(b) << 32 |
+           static_cast<std::uint64_t>(c) << 16 | static_cast<std::uint64_t>(d);
+  };
+  constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFu;
+  const std::uint64_t even = values & kLanes;
+  const std::uint64_t odd = values >> 8 & kLanes;
+  const std::uint64_t even_sum = even * lanes(weights[0], weights[2], weights[4], weights[6]);
+  const std::uint64_t odd_sum = odd * lanes(weights[1], weights[3], weights[5], weights[7]);
+  return static_cast<int>((even_sum >> 48) + (odd_sum >> 48));
 }
 
 // The value of the digit at `position`; the caller has checked that it is a digit.
@@ -119,6 +175,30 @@ template <std::size_t N>
 char* Put(char* out, const PaddedText<N>& text) {
   std::memcpy(out, text.bytes, N);
   return out + text.size();
+}
+
+// Copies `piece` with loads and stores of fixed size, which may overlap, and reads nothing outside
+// it: cheaper than a call of memcpy for the few bytes of a piece, a name or a short field.
+inline char* PutPiece(char* out, std::string_view piece) {
+  const char* in = piece.data();
+  const std::size_t n = piece.size();
+  const auto copy = [&]<std::size_t Size>(std::size_t at) { std::memcpy(out + at, in + at, Size); };
+  if (n >= 16) {
+    std::size_t at = 0;
+    for (; at + 16 < n; at += 16) copy.operator()<16>(at);
+    copy.operator()<16>(n - 16);
+  } else if (n >= 8) {
+    copy.operator()<8>(0);
+    copy.operator()<8>(n - 8);
+  } else if (n >= 4) {
+    copy.operator()<4>(0);
+    copy.operator()<4>(n - 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+  return out + n;
 }
 
 // Writes the decimal digits of `value` (0 or more), without leading zeros.

@@ -12,7 +12,10 @@
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/number_text.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,18 +25,45 @@ namespace quenlor {
 // Position 1 must be a letter of TaiwanAreaTable and positions 2 to 9 digits: not checked here.
 char CalcTaiwanCheck(std::string_view number);
 
+// The weighted sum of the serial digits at positions 3 to 9 (weights 7 to 1) of a number of at
+// least ten bytes whose bytes there are digits, read as one word: its tenth byte, whatever it is,
+// counts nothing.
+inline int TaiwanSerialSum(const char* number) {
+  // A tenth byte below "0" borrows only out of the top of the word.
+  const std::uint64_t values = (LoadWord(number + 2) - kZeroDigits) & 0x00FFFFFFFFFFFFFFu;
+  return WeightedSum(values, {7, 6, 5, 4, 3, 2, 1, 0});
+}
+
 // The check digit of the weighted sum that every Taiwan number of ten characters shares: the
 // tens and units of `area_code` (weights 1 and 9), `second` as the value of position 2 (weight
 // 8) and the digits at positions 3 to 9 (weights 7 to 1), brought to a multiple of ten. The
 // digits must be digits (not checked).
-char TaiwanCheckDigit(int area_code, int second, std::string_view number);
+inline char TaiwanCheckDigit(int area_code, int second, std::string_view number) {
+  constexpr std::array<int, 7> kWeights = {7, 6, 5, 4, 3, 2, 1};
+  const int serial =
+      number.size() >= 10 ? TaiwanSerialSum(number.data()) : WeightedDigitSum(number, 3, kWeights);
+  const int sum = area_code / 10 + 9 * (area_code % 10) + 8 * second + serial;
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
 
 // Judges the faults that every ten-character Taiwan number is tested for: its area letter, its
 // gender digit when `test_gender` (a resident certificate's second character has chosen its form
 // already), its serial digits, and only when all of those are sound its check digit as `check`
 // computes it.
-void JudgeTaiwanFaults(std::string_view number, bool test_gender, char (*check)(std::string_view),
-                       Judgement& judgement);
+template <typename Check>
+void JudgeTaiwanFaults(std::string_view number, bool test_gender, const Check& check,
+                       Judgement& judgement) {
+  if (!CharsInRange(number, 1, 1, 'A', 'Z')) judgement.AddFault(FaultCode::kLetter, 1, 1);
+  if (test_gender && !CharsInRange(number, 2, 2, '1', '2')) {
+    judgement.AddFault(FaultCode::kGender, 2, 2);
+  }
+  if (!DigitsAt(number, 3, 9)) judgement.AddFault(FaultCode::kDigits, 3, 9);
+  // The check digit is judged only once everything it is computed from is well-formed.
+  if (judgement.fault_count == 0) {
+    const char expected = check(number);
+    if (number[9] != expected) judgement.AddCheckFault(10, expected);
+  }
+}
 
 // Judges a Taiwan number of exactly 10 bytes: where and for whom it was issued, or every fault of
 // its letter, gender digit and serial digits, or else its wrong check digit.

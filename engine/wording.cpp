@@ -102,21 +102,15 @@ inline constexpr auto kSegments = [] {
   return segments;
 }();
 
-class Writer;
-
-// A phrase: its segments, and the function that writes them, compiled from the phrase itself so
-// that each piece is a copy of fixed size and each slot a direct call.
+// A phrase: its segments, from which the writer of each language compiles the phrase, so that each
+// piece is a copy of fixed size and each slot a direct call.
 struct Phrase {
-  char* (*write)(Writer& writer, char* out);
   std::span<const Segment> segments;
 };
 
 template <PhraseText Text>
-char* WritePhrase(Writer& writer, char* out);
-
-template <PhraseText Text>
 constexpr Phrase P() {
-  return {&WritePhrase<Text>, kSegments<Text>};
+  return {kSegments<Text>};
 }
 
 // Everything a language says: its phrases, its names, and how it writes positions, dates and
@@ -159,30 +153,6 @@ struct Wording {
   char* (*date)(const BirthDate& date, BirthRemark remark, char* out);
   char* (*place)(int region_code, char* out);
 };
-
-// Copies a piece of a phrase or a name with loads and stores of fixed size, which may overlap:
-// cheaper than a call of memcpy for the few bytes of a piece.
-inline char* PutPiece(char* out, std::string_view piece) {
-  const char* in = piece.data();
-  const std::size_t n = piece.size();
-  const auto copy = [&]<std::size_t Size>(std::size_t at) { std::memcpy(out + at, in + at, Size); };
-  if (n >= 16) {
-    std::size_t at = 0;
-    for (; at + 16 < n; at += 16) copy.operator()<16>(at);
-    copy.operator()<16>(n - 16);
-  } else if (n >= 8) {
-    copy.operator()<8>(0);
-    copy.operator()<8>(n - 8);
-  } else if (n >= 4) {
-    copy.operator()<4>(0);
-    copy.operator()<4>(n - 4);
-  } else if (n > 0) {
-    out[0] = in[0];
-    out[n / 2] = in[n / 2];
-    out[n - 1] = in[n - 1];
-  }
-  return out + n;
-}
 
 // One column of a table of names, in the order of its rows.
 template <typename Names, std::size_t N>
@@ -462,87 +432,6 @@ bool IsHiddenCharacter(std::string_view sequence) {
          (byte(2) == 0xA8 || byte(2) == 0xA9);
 }
 
-// Fills in one phrase for one judgement.
-class Writer {
- public:
-  Writer(std::string_view utf8, const Judgement& judgement, const Wording& wording)
-      : utf8_(utf8), judgement_(judgement), wording_(wording) {}
-
-  char* Write(const Phrase& phrase, char* out) { return phrase.write(*this, out); }
-
-  char* WriteFault(const Fault& fault, char* out) {
-    fault_ = &fault;
-    switch (fault.code) {
-      case FaultCode::kLetter:
-        return Write(fault.from == fault.to ? wording_.letter : wording_.letters, out);
-      case FaultCode::kDigits:
-        return Write(fault.from == 1 && fault.to == judgement_.length ? wording_.all_digits
-                                                                      : wording_.digits,
-                     out);
-      case FaultCode::kGender:
-        return Write(wording_.gender, out);
-      case FaultCode::kBirthDate:
-        return Write(wording_.birth_date, out);
-      case FaultCode::kCheck:
-        return Write(
-            judgement_.kind == NumberKind::kHongKong || judgement_.kind == NumberKind::kChina
-                ? wording_.check_character
-                : wording_.check,
-            out);
-      case FaultCode::kLength:
-        break;
-    }
-    return out;
-  }
-
-  // Writes what fills `S`.
-  template <Slot S>
-  char* Fill(char* out) {
-    const Judgement& j = judgement_;
-    if constexpr (S == Slot::kNone) {
-      return out;
-    } else if constexpr (S == Slot::kNumber) {
-      // A valid number is ASCII, its own code-page-950 form; anything else is echoed.
-      return j.valid ? PutPiece(out, j.number_text()) : WriteEcho(utf8_, out);
-    } else if constexpr (S == Slot::kArea) {
-      return PutPiece(out, wording_.areas[static_cast<std::size_t>(j.area_letter - 'A')]);
-    } else if constexpr (S == Slot::kPlace) {
-      return wording_.place(j.region_code, out);
-    } else if constexpr (S == Slot::kPermit) {
-      return PutPiece(out, wording_.permits[static_cast<std::size_t>(j.region_code / 10000 - 81)]);
-    } else if constexpr (S == Slot::kGender) {
-      return PutPiece(out, wording_.genders[static_cast<std::size_t>(*j.gender)]);
-    } else if constexpr (S == Slot::kDate) {
-      return wording_.date(*j.birth_date, j.remark, out);
-    } else if constexpr (S == Slot::kCategory) {
-      return PutPiece(out, wording_.categories[static_cast<std::size_t>(*j.category)]);
-    } else if constexpr (S == Slot::kUpgraded) {
-      std::memcpy(out, j.upgraded->data(), j.upgraded->size());
-      return out + j.upgraded->size();
-    } else if constexpr (S == Slot::kExpected) {
-      return Put(out, fault_ != nullptr ? fault_->expected : j.expected_check.value_or('?'));
-    } else if constexpr (S == Slot::kPositions) {
-      return wording_.positions(fault_->from, fault_->to, out);
-    } else if constexpr (S == Slot::kKind) {
-      return PutPiece(out, wording_.kinds[static_cast<std::size_t>(*j.kind)]);
-    } else if constexpr (S == Slot::kNoCheck) {
-      if (j.check_digit == CheckDigit::kAbsentOrWrong) return Write(wording_.korea_no_check, out);
-      return out;
-    } else if constexpr (S == Slot::kEcho) {
-      return WriteEcho(utf8_, out);
-    } else {
-      static_assert(S == Slot::kLast);
-      return PutSmallDecimal(out, fault_->to);
-    }
-  }
-
- private:
-  std::string_view utf8_;
-  const Judgement& judgement_;
-  const Wording& wording_;
-  const Fault* fault_ = nullptr;
-};
-
 // Copies the `N` bytes of a piece of a phrase, a number known when the program is compiled.
 template <std::size_t N>
 char* PutFixed(char* out, const char* text) {
@@ -550,37 +439,166 @@ char* PutFixed(char* out, const char* text) {
   return out + N;
 }
 
-template <PhraseText Text>
-char* WritePhrase(Writer& writer, char* out) {
-  static constexpr const auto& kPhrase = kSegments<Text>;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((out = writer.Fill<kPhrase[I].slot>(
-          PutFixed<kPhrase[I].text.size()>(out, kPhrase[I].text.data()))),
-     ...);
-  }
-  (std::make_index_sequence<kPhrase.size()>());
-  return out;
+// The longest name of a table, plus the byte that holds its size, rounded up to whole words.
+template <std::size_t Count>
+constexpr std::size_t PaddedSizeOf(const std::array<std::string_view, Count>& names) {
+  std::size_t longest = 0;
+  for (const std::string_view name : names) longest = std::max(longest, name.size());
+  return (longest + 1 + 7) / 8 * 8;
 }
 
-// The success sentence of a valid number's kind and form.
-const Phrase& SuccessPhrase(const Judgement& j, const Wording& w) {
-  switch (*j.kind) {
-    case NumberKind::kTaiwan:
-      return w.taiwan;
-    case NumberKind::kTaiwanResident:
-      return j.resident_form == ResidentForm::kLegacy ? w.taiwan_resident_legacy
-                                                      : w.taiwan_resident;
-    case NumberKind::kHongKong:
-      return w.hong_kong;
-    case NumberKind::kKorea:
-      return j.foreigner ? w.korea_foreigner : w.korea;
-    case NumberKind::kChina:
-      return j.permit ? w.china_permit : w.china;
-    case NumberKind::kChina15:
-      return w.china15;
-  }
-  return w.hong_kong;
+// A table of names of a language, each padded to the size of the longest, so that a name is
+// written with copies of one fixed size (PaddedText).
+template <const Wording& W, auto Wording::*Names>
+inline constexpr auto kPaddedNames = [] {
+  constexpr const auto& names = W.*Names;
+  constexpr std::size_t size = PaddedSizeOf(names);
+  static_assert(size <= 64, "a name's padding must stay within the room past a verdict's end");
+  std::array<PaddedText<size>, names.size()> padded{};
+  for (std::size_t i = 0; i < names.size(); ++i) padded[i] = PaddedText<size>(names[i]);
+  return padded;
+}();
+
+// The name of row `row` of a table of names of a language.
+template <const Wording& W, auto Wording::*Names>
+char* PutName(char* out, std::size_t row) {
+  return Put(out, kPaddedNames<W, Names>[row]);
 }
+
+// What a phrase is filled in from: the text as typed, its judgement, and the fault being worded.
+struct Filling {
+  std::string_view utf8;
+  const Judgement& judgement;
+  const Fault* fault = nullptr;
+};
+
+// The phrases of the language `W`, each compiled from its segments.
+template <const Wording& W>
+struct WordingWriter {
+  // Writes the phrase `M` of the language.
+  template <Phrase Wording::*M>
+  static char* Write(const Filling& f, char* out) {
+    static constexpr std::span<const Segment> kPhrase = (W.*M).segments;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      ((out = Fill<kPhrase[I].slot>(f,
+                                    PutFixed<kPhrase[I].text.size()>(out, kPhrase[I].text.data()))),
+       ...);
+    }
+    (std::make_index_sequence<kPhrase.size()>());
+    return out;
+  }
+
+  // Writes what fills `S`.
+  template <Slot S>
+  static char* Fill(const Filling& f, char* out) {
+    const Judgement& j = f.judgement;
+    if constexpr (S == Slot::kNone) {
+      return out;
+    } else if constexpr (S == Slot::kNumber) {
+      // A valid number is ASCII, its own code-page-950 form, copied whole from its array; anything
+      // else is echoed.
+      if (!j.valid) return WriteEcho(f.utf8, out);
+      std::memcpy(out, j.number.data(), j.number.size());
+      return out + j.length;
+    } else if constexpr (S == Slot::kArea) {
+      return PutName<W, &Wording::areas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
+    } else if constexpr (S == Slot::kPlace) {
+      return W.place(j.region_code, out);
+    } else if constexpr (S == Slot::kPermit) {
+      return PutName<W, &Wording::permits>(out,
+                                           static_cast<std::size_t>(j.region_code / 10000 - 81));
+    } else if constexpr (S == Slot::kGender) {
+      return PutName<W, &Wording::genders>(out, static_cast<std::size_t>(*j.gender));
+    } else if constexpr (S == Slot::kDate) {
+      return W.date(*j.birth_date, j.remark, out);
+    } else if constexpr (S == Slot::kCategory) {
+      return PutName<W, &Wording::categories>(out, static_cast<std::size_t>(*j.category));
+    } else if constexpr (S == Slot::kUpgraded) {
+      std::memcpy(out, j.upgraded->data(), j.upgraded->size());
+      return out + j.upgraded->size();
+    } else if constexpr (S == Slot::kExpected) {
+      return Put(out, f.fault != nullptr ? f.fault->expected : j.expected_check.value_or('?'));
+    } else if constexpr (S == Slot::kPositions) {
+      return W.positions(f.fault->from, f.fault->to, out);
+    } else if constexpr (S == Slot::kKind) {
+      return PutName<W, &Wording::kinds>(out, static_cast<std::size_t>(*j.kind));
+    } else if constexpr (S == Slot::kNoCheck) {
+      if (j.check_digit == CheckDigit::kAbsentOrWrong) {
+        return Write<&Wording::korea_no_check>(f, out);
+      }
+      return out;
+    } else if constexpr (S == Slot::kEcho) {
+      return WriteEcho(f.utf8, out);
+    } else {
+      static_assert(S == Slot::kLast);
+      return PutSmallDecimal(out, f.fault->to);
+    }
+  }
+
+  // The success sentence of a valid number's kind and form.
+  static char* WriteSuccess(const Filling& f, char* out) {
+    const Judgement& j = f.judgement;
+    switch (*j.kind) {
+      case NumberKind::kTaiwan:
+        return Write<&Wording::taiwan>(f, out);
+      case NumberKind::kTaiwanResident:
+        return j.resident_form == ResidentForm::kLegacy
+                   ? Write<&Wording::taiwan_resident_legacy>(f, out)
+                   : Write<&Wording::taiwan_resident>(f, out);
+      case NumberKind::kHongKong:
+        return Write<&Wording::hong_kong>(f, out);
+      case NumberKind::kKorea:
+        return j.foreigner ? Write<&Wording::korea_foreigner>(f, out)
+                           : Write<&Wording::korea>(f, out);
+      case NumberKind::kChina:
+        return j.permit ? Write<&Wording::china_permit>(f, out) : Write<&Wording::china>(f, out);
+      case NumberKind::kChina15:
+        return Write<&Wording::china15>(f, out);
+    }
+    return out;
+  }
+
+  // The phrase of one fault.
+  static char* WriteFault(const Judgement& j, const Fault& fault, char* out) {
+    const Filling f{{}, j, &fault};
+    switch (fault.code) {
+      case FaultCode::kLetter:
+        return fault.from == fault.to ? Write<&Wording::letter>(f, out)
+                                      : Write<&Wording::letters>(f, out);
+      case FaultCode::kDigits:
+        return fault.from == 1 && fault.to == j.length ? Write<&Wording::all_digits>(f, out)
+                                                       : Write<&Wording::digits>(f, out);
+      case FaultCode::kGender:
+        return Write<&Wording::gender>(f, out);
+      case FaultCode::kBirthDate:
+        return Write<&Wording::birth_date>(f, out);
+      case FaultCode::kCheck:
+        return j.kind == NumberKind::kHongKong || j.kind == NumberKind::kChina
+                   ? Write<&Wording::check_character>(f, out)
+                   : Write<&Wording::check>(f, out);
+      case FaultCode::kLength:
+        break;
+    }
+    return out;
+  }
+
+  static char* WriteVerdict(std::string_view utf8, const Judgement& j, char* out) {
+    const Filling f{utf8, j};
+    if (!j.kind) return j.fault_count == 0 ? out : Write<&Wording::unsupported>(f, out);
+    if (j.valid) return WriteSuccess(f, out);
+    out = Write<&Wording::faults_opening>(f, out);
+    const std::span<const Fault> faults = j.faults();
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      if (i > 0) {
+        out = Put(out, faults.size() == 2       ? W.pair_separator
+                       : i + 1 == faults.size() ? W.last_separator
+                                                : W.separator);
+      }
+      out = WriteFault(j, faults[i], out);
+    }
+    return Write<&Wording::faults_closing>(f, out);
+  }
+};
 
 }  // namespace
 
@@ -605,23 +623,15 @@ std::optional<Language> LanguageOfTag(std::string_view tag) {
 
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language,
                    char* out) {
-  const Wording& wording = WordingOf(language);
-  Writer writer(utf8, judgement, wording);
-  if (!judgement.kind) {
-    return judgement.fault_count == 0 ? out : writer.Write(wording.unsupported, out);
+  switch (language) {
+    case Language::kTraditionalChinese:
+      break;
+    case Language::kSimplifiedChinese:
+      return WordingWriter<kSimplified>::WriteVerdict(utf8, judgement, out);
+    case Language::kEnglish:
+      return WordingWriter<kEnglish>::WriteVerdict(utf8, judgement, out);
   }
-  if (judgement.valid) return writer.Write(SuccessPhrase(judgement, wording), out);
-  out = writer.Write(wording.faults_opening, out);
-  const std::span<const Fault> faults = judgement.faults();
-  for (std::size_t i = 0; i < faults.size(); ++i) {
-    if (i > 0) {
-      out = PutPiece(out, faults.size() == 2       ? wording.pair_separator
-                          : i + 1 == faults.size() ? wording.last_separator
-                                                   : wording.separator);
-    }
-    out = writer.WriteFault(faults[i], out);
-  }
-  return writer.Write(wording.faults_closing, out);
+  return WordingWriter<kTraditional>::WriteVerdict(utf8, judgement, out);
 }
 
 UnsupportedPieces UnsupportedSentencePieces(Language language) {

@@ -135,6 +135,17 @@ TEST(CalcChinaCheck, EveryRemainder) {
   }
 }
 
+// A single 9 at each of positions 1 to 17 counts 9 times that position's weight, 2^(18 - p) mod 11.
+TEST(CalcChinaCheck, EachPositionItsWeight) {
+  const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  for (std::size_t p = 0; p < 17; ++p) {
+    std::string digits(17, '0');
+    digits[p] = '9';
+    SCOPED_TRACE(digits);
+    EXPECT_EQ(CalcChinaCheck(digits), "10X98765432"[9 * weights[p] % 11]);
+  }
+}
+
 TEST(CalcChinaCheck, IgnoresEighteenthCharacter) {
   EXPECT_EQ(CalcChinaCheck("11010119800101007"), 'X');
   EXPECT_EQ(CalcChinaCheck("110101198001010070"), 'X');

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace quenlor {
 namespace {
@@ -96,6 +97,29 @@ TEST(CalcHongKongCheck, EveryRemainder) {
     SCOPED_TRACE(c.number);
     SCOPED_TRACE(c.r);
     EXPECT_EQ(CalcHongKongCheck(c.number), c.check);
+  }
+}
+
+// A Z (35) at each letter place and a 9 at each digit place count 35 or 9 times the place's
+// weight, 9 to 2, in both forms; the check position's byte, even one above 0x7F, is not read.
+TEST(CalcHongKongCheck, EachPlaceItsWeight) {
+  const auto check = [](int sum) {
+    const int r = sum % 11;
+    return r == 0 ? '0' : r == 1 ? 'A' : static_cast<char>('0' + 11 - r);
+  };
+  for (std::size_t p = 2; p <= 7; ++p) {
+    std::string number = "A000000\xFF";
+    number[p - 1] = '9';
+    SCOPED_TRACE(number);
+    EXPECT_EQ(CalcHongKongCheck(number), check(9 * 58 + 10 * 8 + 9 * static_cast<int>(9 - p)));
+  }
+  for (std::size_t p = 1; p <= 8; ++p) {
+    std::string number = "AA000000\xFF";
+    number[p - 1] = p <= 2 ? 'Z' : '9';
+    SCOPED_TRACE(number);
+    const int others = (p == 1 ? 0 : 10 * 9) + (p == 2 ? 0 : 10 * 8);
+    EXPECT_EQ(CalcHongKongCheck(number),
+              check(others + (p <= 2 ? 35 : 9) * static_cast<int>(10 - p)));
   }
 }
 

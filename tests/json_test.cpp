@@ -20,6 +20,59 @@ std::string JsonLine(std::string_view input, Rules rules = Rules::kClassic,
   return line;
 }
 
+// The line with the verdict worded straight into it and its head fields copied whole, as the
+// command line writes it, is the line of the verdict worded apart and every field visited.
+TEST(WriteJsonLine, WordedInPlaceAsWordedApart) {
+  const std::string inputs[] = {"",
+                                "A123456789",
+                                "A123456780",
+                                "a123456789",
+                                "A1XXXXXXX9",
+                                "E886543212",
+                                "BB12345678",
+                                "EB12345670",
+                                "A12345673",
+                                "AB9876543",
+                                "8001011234561",
+                                "0501018000008",
+                                "8001011234560",
+                                "130121491001124",
+                                "13012149100112X",
+                                "110101198001010010",
+                                "11010119800101001X",
+                                "820000198506150022",
+                                "110101180001010019",
+                                "abc",
+                                "A\"2345678\\",
+                                "\xFF\xFE",
+                                "Ａ１２３４５６７８９",
+                                "台北市",
+                                std::string(300, 'x')};
+  for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
+    const Judging judging{Today{20250601, 2025, 25}, rules};
+    for (const Language language : kLanguages) {
+      for (const std::string_view input : inputs) {
+        SCOPED_TRACE(::testing::Message()
+                     << input << " " << LanguageTag(language) << " " << RulesName(rules));
+        Judgement judgement;
+        Judge(input, judging, judgement);
+        std::string verdict(MaxVerdictSize(input.size()), '\0');
+        verdict.resize(static_cast<std::size_t>(
+            WriteWording(input, judgement, language, verdict.data()) - verdict.data()));
+        std::string apart(MaxJsonLineSize(input.size()), '\0');
+        apart.resize(static_cast<std::size_t>(
+            WriteJsonLine(input, verdict, judgement, apart.data(), language) - apart.data()));
+        std::string scratch(MaxVerdictSize(input.size()), '\0');
+        std::string in_place(MaxJsonLineSize(input.size()), '\0');
+        in_place.resize(static_cast<std::size_t>(
+            WriteJsonLine(input, judgement, language, scratch.data(), in_place.data()) -
+            in_place.data()));
+        EXPECT_EQ(in_place, apart);
+      }
+    }
+  }
+}
+
 TEST(WriteJsonLine, FieldsInTheirOrder) {
   const testing::Case cases[] = {
       {"A123456789",
@@ -136,6 +189,54 @@ TEST(WriteJsonText, EscapesWhatJsonNeedsEscaped) {
   for (const testing::Case& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(JsonText(c.input), c.expected);
+  }
+}
+
+// JSON's escapes of one ASCII byte, or the byte itself.
+std::string EscapedByte(char c) {
+  switch (c) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      break;
+  }
+  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+    const char hex[] = "0123456789abcdef";
+    return std::string("\\u00") + hex[(c >> 4) & 0xF] + hex[c & 0xF];
+  }
+  return std::string(1, c);
+}
+
+// A number-like text of 1 to 30 bytes with one byte at each position in turn, among them every
+// byte next to the ones a number is made of, the bytes that JSON escapes and a character that is
+// not ASCII: escaped as byte-by-byte escaping would, by the copy of whole words or the slow way.
+TEST(WriteJsonText, EveryPositionOfNumbersOfEveryLength) {
+  for (std::size_t size = 1; size <= 30; ++size) {
+    for (const char odd : {'"', '#', '[', '\\', ']', 'a', '~', '\x7F', '\x1F', '\n', ' ', '\0'}) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string text(size, 'A');
+        for (std::size_t i = 0; i < size; i += 2) text[i] = '7';
+        std::string expected;
+        for (std::size_t i = 0; i < size; ++i) expected += EscapedByte(i == at ? odd : text[i]);
+        text[at] = odd;
+        SCOPED_TRACE(::testing::Message()
+                     << "size " << size << " byte " << static_cast<int>(odd) << " at " << at);
+        EXPECT_EQ(JsonText(text), expected);
+        // The same with a character that is not ASCII in place of the byte.
+        std::string wide = text;
+        wide.replace(at, 1, "é");
+        EXPECT_EQ(JsonText(wide),
+                  JsonText(text.substr(0, at)) + "é" + JsonText(text.substr(at + 1)));
+      }
+    }
   }
 }
 

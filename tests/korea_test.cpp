@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace quenlor {
 namespace {
@@ -159,6 +160,19 @@ TEST(CalcKoreaCheck, EveryRemainder) {
     SCOPED_TRACE(c.number);
     SCOPED_TRACE(c.r);
     EXPECT_EQ(CalcKoreaCheck(c.number), c.check);
+  }
+}
+
+// A single 9 at each of positions 1 to 12 counts 9 times that position's weight, 2 to 9 then 2
+// to 5.
+TEST(CalcKoreaCheck, EachPositionItsWeight) {
+  const int weights[12] = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5};
+  for (std::size_t p = 0; p < 12; ++p) {
+    std::string digits(12, '0');
+    digits[p] = '9';
+    SCOPED_TRACE(digits);
+    EXPECT_EQ(CalcKoreaCheck(digits), static_cast<char>('0' + (11 - 9 * weights[p] % 11) % 10));
+    EXPECT_EQ(CalcKoreaCheck(digits + "X"), CalcKoreaCheck(digits));
   }
 }
 

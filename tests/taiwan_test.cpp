@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace quenlor {
 namespace {
@@ -39,6 +40,20 @@ TEST(VerifyTaiwan, Verdicts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(VerifyTaiwan(c.input), c.expected);
+  }
+}
+
+// A single 9 at each of positions 3 to 9 counts 9 times that position's weight, 7 to 1, on top of
+// A (10: 1 × 1 + 0 × 9) and a gender digit 1 (8), whether a tenth character follows or not.
+TEST(CalcTaiwanCheck, EachSerialPositionItsWeight) {
+  for (std::size_t p = 3; p <= 9; ++p) {
+    std::string number = "A10000000";
+    number[p - 1] = '9';
+    SCOPED_TRACE(number);
+    const int sum = 1 + 8 + 9 * static_cast<int>(10 - p);
+    const char expected = static_cast<char>('0' + (10 - sum % 10) % 10);
+    EXPECT_EQ(CalcTaiwanCheck(number), expected);
+    EXPECT_EQ(CalcTaiwanCheck(number + "\xFF"), expected);
   }
 }
 
