@@ -40,6 +40,12 @@ inline std::uint64_t LoadWord(const char* p) {
   return word;
 }
 
+// Stores a word as LoadWord reads one: its lowest byte first.
+inline void StoreWord(char* p, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(p, &word, sizeof word);
+}
+
 // "0" in every byte: a word of eight digits less this is their eight values.
 inline constexpr std::uint64_t kZeroDigits = 0x3030303030303030u;
 

@@ -1,6 +1,7 @@
 #include "engine/wording.h"
 
 #include "engine/birth_date.h"
+#include "engine/china15.h"
 #include "engine/china_place.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
@@ -514,8 +515,7 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kCategory) {
       return PutName<W, &Wording::categories>(out, static_cast<std::size_t>(*j.category));
     } else if constexpr (S == Slot::kUpgraded) {
-      std::memcpy(out, j.upgraded->data(), j.upgraded->size());
-      return out + j.upgraded->size();
+      return PutUpgraded(out, j.upgraded->data());
     } else if constexpr (S == Slot::kExpected) {
       return Put(out, f.fault != nullptr ? f.fault->expected : j.expected_check.value_or('?'));
     } else if constexpr (S == Slot::kPositions) {
