@@ -496,11 +496,10 @@ struct WordingWriter {
     if constexpr (S == Slot::kNone) {
       return out;
     } else if constexpr (S == Slot::kNumber) {
-      // A valid number is ASCII, its own code-page-950 form, copied whole from its array; anything
-      // else is echoed.
+      // A valid number is ASCII, its own code-page-950 form, copied from its array as the judge
+      // stored it there; anything else is echoed.
       if (!j.valid) return WriteEcho(f.utf8, out);
-      std::memcpy(out, j.number.data(), j.number.size());
-      return out + j.length;
+      return PutStoredBytes<std::tuple_size_v<decltype(j.number)>>(out, j.number.data(), j.length);
     } else if constexpr (S == Slot::kArea) {
       return PutName<W, &Wording::areas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
     } else if constexpr (S == Slot::kPlace) {
