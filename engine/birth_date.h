@@ -60,7 +60,10 @@ void FixTodayDate(int date_number);
 
 // A two-digit year (0 to 99) placed in its century: above today's two-digit year it is 19yy,
 // otherwise 20yy. Years of 100 and more are returned unchanged.
-int WidenYear(int year, const Today& today);
+constexpr int WidenYear(int year, const Today& today) {
+  if (year < 0 || year > 99) return year;
+  return year > today.two_digit_year ? 1900 + year : 2000 + year;
+}
 
 // True when the day exists in the Gregorian calendar, `year` taken as given.
 constexpr bool DateExists(int year, int month, int day) {
@@ -97,8 +100,50 @@ inline constexpr std::size_t kMaxBirthDateSize = 96;
 // two-digit year is widened here.
 char* WriteBirthDate(int year, int month, int day, const Today& today, char* out);
 
+// " 年 1 月 1 日」" to " 年 12 月 31 日」": what follows the year, one text for each month and day,
+// so that a date is written with three fixed-size copies.
+using MonthDayText = PaddedText<24>;
+
+inline constexpr std::array<MonthDayText, std::size_t{12}* 31> kMonthDayTexts = [] {
+  std::array<MonthDayText, std::size_t{12} * 31> texts{};
+  const auto append = [](char* at, std::string_view piece) {
+    for (const char c : piece) *at++ = c;
+    return at;
+  };
+  const auto number = [](char* at, int value) {
+    if (value >= 10) *at++ = static_cast<char>('0' + value / 10);
+    *at++ = static_cast<char>('0' + value % 10);
+    return at;
+  };
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= 31; ++day) {
+      char text[24] = {};
+      char* end = append(number(append(text, " 年 "), month), " 月 ");
+      end = append(number(end, day), " 日」");
+      texts[static_cast<std::size_t>((month - 1) * 31 + day - 1)] =
+          MonthDayText(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+  }
+  return texts;
+}();
+
+// The two remarks that a birth date can carry.
+inline constexpr std::array<PaddedText<32>, 2> kBirthRemarkTexts = {
+    PaddedText<32>("(尚未出生)"), PaddedText<32>("(破世界紀錄的人瑞)")};
+
 // The same with the remark given.
-char* WriteBirthDate(int year, int month, int day, BirthRemark remark, char* out);
+inline char* WriteBirthDate(int year, int month, int day, BirthRemark remark, char* out) {
+  out = Put(out, "「西元 ");
+  if (year >= 1000) {
+    // Four digits, as nearly every year is: two pairs.
+    out = PutTwoDigits(PutTwoDigits(out, year / 100), year % 100);
+  } else {
+    out = PutDecimal(out, year);
+  }
+  out = Put(out, kMonthDayTexts[static_cast<std::size_t>((month - 1) * 31 + day - 1)]);
+  if (remark == BirthRemark::kNone) return out;
+  return Put(out, kBirthRemarkTexts[static_cast<std::size_t>(remark) - 1]);
+}
 
 // 「西元 1985 年 1 月 1 日」 for (85, 1, 1), with "(尚未出生)" after a date later than today or
 // "(破世界紀錄的人瑞)" when the holder would be in a 117th year or older. The empty text when

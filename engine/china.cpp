@@ -17,10 +17,13 @@ constexpr std::string_view kCheckByRemainder = "10X98765432";
 
 }  // namespace
 
-char CalcChinaCheck(std::string_view number) {
-  const int sum =
-      number.size() >= 17 ? ChinaCheckSum(number.data()) : WeightedDigitSum(number, 1, kWeights);
+char ChinaCheckOfSum(int sum) {
   return kCheckByRemainder[static_cast<std::size_t>(sum % 11)];
+}
+
+char CalcChinaCheck(std::string_view number) {
+  return ChinaCheckOfSum(number.size() >= 17 ? ChinaCheckSum(number.data())
+                                             : WeightedDigitSum(number, 1, kWeights));
 }
 
 void JudgeChina18(std::string_view number, const Judging& judging, Judgement& judgement) {

@@ -28,6 +28,9 @@ namespace quenlor {
 // digits (not checked); an 18th character is not read.
 char CalcChinaCheck(std::string_view number);
 
+// The check character of a weighted sum of positions 1 to 17 (ChinaCheckSum).
+char ChinaCheckOfSum(int sum);
+
 // The region codes of the residence permits issued to residents of Hong Kong (810000), Macao
 // (820000) and Taiwan (830000), which today's rules know (港澳台居民居住證).
 constexpr bool IsResidencePermitRegion(int region_code) {
@@ -48,6 +51,17 @@ inline int ChinaCheckSum(const char* number) {
   const std::uint64_t second = LoadWord(number + 8) - kZeroDigits;
   return WeightedSum(first, {7, 9, 10, 5, 8, 4, 2, 1}) +
          WeightedSum(second, {6, 3, 7, 9, 10, 5, 8, 4}) + 2 * (number[16] - '0');
+}
+
+// ChinaCheckSum of the 18-character form of a 15-digit number (positions 1 to 6, "19", then
+// positions 7 to 15), read from the 15 digits themselves as two words: the first six digits and
+// the next two weighted as positions 1 to 6, 9 and 10 of the long form, the 8th digit again
+// counting nothing, positions 9 to 15 as 11 to 17, and "19" at 7 and 8 adding 2 × 1 + 1 × 9.
+inline int ChinaCheckSumOfShortForm(const char* number) {
+  const std::uint64_t first = LoadWord(number) - kZeroDigits;
+  const std::uint64_t second = LoadWord(number + 7) - kZeroDigits;
+  return WeightedSum(first, {7, 9, 10, 5, 8, 4, 6, 3}) +
+         WeightedSum(second, {0, 7, 9, 10, 5, 8, 4, 2}) + 2 * 1 + 1 * 9;
 }
 
 // The region code of the six digits at the start of `number`, which has at least eight bytes.

@@ -4,10 +4,26 @@
 #include "engine/number_text.h"
 #include "engine/wording.h"
 
+#include <cstring>
+
 namespace quenlor {
+
+void WriteUpgradedChina15(const char* number, char* out) {
+  // Positions 1 to 6 and "19"; 7 to 14; 15 and the check character, summed from the 15 digits
+  // rather than read back from what was just stored.
+  StoreWord(out, (LoadWord(number) & 0x0000FFFFFFFFFFFFu) | std::uint64_t{'1'} << 48 |
+                     std::uint64_t{'9'} << 56);
+  StoreWord(out + 8, LoadWord(number + 6));
+  const char last[2] = {number[14], ChinaCheckOfSum(ChinaCheckSumOfShortForm(number))};
+  std::memcpy(out + 16, last, 2);
+}
 
 std::array<char, 18> UpgradedChina15(std::string_view number) {
   std::array<char, 18> upgraded{};
+  if (number.size() >= 15) {
+    WriteUpgradedChina15(number.data(), upgraded.data());
+    return upgraded;
+  }
   char* out = Put(Put(upgraded.data(), number.substr(0, 6)), "19");
   out = Put(out, number.substr(6, 9));
   *out = CalcChinaCheck({upgraded.data(), 17});
@@ -36,7 +52,7 @@ void JudgeChina15(std::string_view number, const Judging& judging, Judgement& ju
   }
 
   SetChinaHolder(number, date, DigitAt(number, 15), judging, judgement);
-  judgement.upgraded = UpgradedChina15(number);
+  WriteUpgradedChina15(number.data(), judgement.upgraded.emplace().data());
 }
 
 std::string VerifyChina15(std::string_view number) {

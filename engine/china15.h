@@ -16,6 +16,7 @@
 #include "engine/judgement.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,19 @@ std::string UpgradeChina15(std::string_view number);
 
 // The same 18 characters, without allocating.
 std::array<char, 18> UpgradedChina15(std::string_view number);
+
+// Writes the 18 characters of UpgradedChina15 of the 15 digits at `number` at `out` as two words
+// and two bytes (positions 1 to 8, 9 to 16, 17 and 18), the stores a reader of the upgraded
+// number copies it with (PutUpgraded).
+void WriteUpgradedChina15(const char* number, char* out);
+
+// Copies the 18 characters that WriteUpgradedChina15 wrote, with the same moves.
+inline char* PutUpgraded(char* out, const char* upgraded) {
+  std::memcpy(out, upgraded, 8);
+  std::memcpy(out + 8, upgraded + 8, 8);
+  std::memcpy(out + 16, upgraded + 16, 2);
+  return out + 18;
+}
 
 // Judges a 15-byte old mainland number: its holder and its upgraded form, or the first fault found
 // among its digits and its birth date.

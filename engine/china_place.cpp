@@ -117,7 +117,7 @@ class PlaceTexts {
   std::array<std::uint32_t, kSlots> slots_{};
 };
 
-const PlaceTexts& Places() {
+inline const PlaceTexts& Places() {
   static const PlaceTexts texts;
   return texts;
 }
@@ -130,7 +130,8 @@ PlaceText ChinaBirthPlaceSlot(int region_code) {
 }
 
 char* PutChinaBirthPlace(int region_code, char* out) {
-  return Put(out, ChinaBirthPlaceSlot(region_code));
+  const PlaceTexts& places = Places();
+  return Put(out, places.Text(places.Of(region_code), PlaceNames::kTraditional));
 }
 
 PlaceText ChinaBirthPlaceSlot(int region_code, PlaceNames names, bool& known) {
@@ -141,7 +142,8 @@ PlaceText ChinaBirthPlaceSlot(int region_code, PlaceNames names, bool& known) {
 }
 
 std::string_view ChinaBirthPlaceName(int region_code) {
-  return ChinaBirthPlaceSlot(region_code).view();
+  const PlaceTexts& places = Places();
+  return places.Text(places.Of(region_code), PlaceNames::kTraditional).view();
 }
 
 std::string ChinaBirthPlaceText(std::int16_t province, std::int16_t rest) {

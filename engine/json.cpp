@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace quenlor {
@@ -87,25 +88,26 @@ char* PutEscape(char* out, unsigned char byte) {
 }
 
 // The JSON string contents of the unsupported-number sentence: well-formed UTF-8 without control
-// characters, in which only a typed quote or backslash needs an escape. Eight bytes at a time.
+// characters, in which only a typed quote or backslash needs an escape. Eight bytes at a time,
+// each word stored as it is read unless it holds one.
 char* PutEchoText(std::string_view text, char* out) {
-  std::size_t i = 0;
-  std::size_t run = 0;  // start of the bytes not yet copied
-  for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t word = Load8(text.data() + i);
-    if ((BytesEqual(word, '"') | BytesEqual(word, '\\')) == 0) continue;
-    for (std::size_t k = i; k < i + 8; ++k) {
-      if (text[k] != '"' && text[k] != '\\') continue;
-      out = PutEscape(Put(out, text.substr(run, k - run)), static_cast<unsigned char>(text[k]));
-      run = k + 1;
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  const auto put_escaped = [&](char c) {
+    if (c == '"' || c == '\\') *out++ = '\\';
+    *out++ = c;
+  };
+  for (; end - in >= 8; in += 8) {
+    const std::uint64_t word = Load8(in);
+    if ((BytesEqual(word, '"') | BytesEqual(word, '\\')) == 0) {
+      std::memcpy(out, in, 8);
+      out += 8;
+      continue;
     }
+    for (std::size_t k = 0; k < 8; ++k) put_escaped(in[k]);
   }
-  for (; i < text.size(); ++i) {
-    if (text[i] != '"' && text[i] != '\\') continue;
-    out = PutEscape(Put(out, text.substr(run, i - run)), static_cast<unsigned char>(text[i]));
-    run = i + 1;
-  }
-  return Put(out, text.substr(run));
+  for (; in != end; ++in) put_escaped(*in);
+  return out;
 }
 
 // WriteJsonText past its fast case.
@@ -259,26 +261,50 @@ class JsonWriter {
   char* out_;
 
  private:
-  [[gnu::noinline]] static char* PutFaults(char* out_, std::span<const Fault> faults) {
-    out_ = Put(out_, '[');
-    for (std::size_t i = 0; i < faults.size(); ++i) {
-      const Fault& fault = faults[i];
-      if (i != 0) out_ = Put(out_, ',');
-      out_ = Put(out_, "{\"code\":\"");
-      out_ = PutPiece(out_, FaultCodeName(fault.code));
-      out_ = Put(out_, '"');
-      if (fault.code != FaultCode::kLength) {
-        out_ = PutSmallDecimal(Put(out_, ",\"from\":"), fault.from);
-        out_ = PutSmallDecimal(Put(out_, ",\"to\":"), fault.to);
-      }
-      if (fault.code == FaultCode::kCheck) {
-        out_ = Put(Put(Put(out_, ",\"expected\":\""), fault.expected), '"');
-      }
-      out_ = Put(out_, '}');
-    }
-    return Put(out_, ']');
-  }
+  [[gnu::noinline]] static char* PutFaults(char* out, std::span<const Fault> faults);
 };
+
+// The opening of each fault's object, up to its first position: {"code":"check","from":, or
+// {"code":"length" for the fault without positions. Made once, from FaultCodeName.
+using FaultOpening = PaddedText<32>;
+
+class FaultOpenings {
+ public:
+  FaultOpenings() {
+    for (std::size_t code = 0; code < openings_.size(); ++code) {
+      std::string text = "{\"code\":\"";
+      text += FaultCodeName(static_cast<FaultCode>(code));
+      text += '"';
+      if (static_cast<FaultCode>(code) != FaultCode::kLength) text += ",\"from\":";
+      if (text.size() >= sizeof(FaultOpening::bytes)) throw std::length_error("fault opening");
+      openings_[code] = FaultOpening(text);
+    }
+  }
+
+  const FaultOpening& Of(FaultCode code) const { return openings_[static_cast<std::size_t>(code)]; }
+
+ private:
+  std::array<FaultOpening, static_cast<std::size_t>(FaultCode::kCheck) + 1> openings_;
+};
+
+char* JsonWriter::PutFaults(char* out, std::span<const Fault> faults) {
+  static const FaultOpenings openings;
+  out = Put(out, '[');
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    const Fault& fault = faults[i];
+    if (i != 0) out = Put(out, ',');
+    out = Put(out, openings.Of(fault.code));
+    if (fault.code != FaultCode::kLength) {
+      out = PutSmallDecimal(out, fault.from);
+      out = PutSmallDecimal(Put(out, ",\"to\":"), fault.to);
+    }
+    if (fault.code == FaultCode::kCheck) {
+      out = Put(Put(Put(out, ",\"expected\":\""), fault.expected), '"');
+    }
+    out = Put(out, '}');
+  }
+  return Put(out, ']');
+}
 
 // The head fields (VisitHeadFields) as JsonWriter writes them, for every judgement that they can
 // tell apart: by rules, language, kind or none, validity and whether there is a fault. Made once,
@@ -363,8 +389,20 @@ struct UnwordedVerdict {
 // JsonWriter with the head fields copied whole and the verdict worded in place.
 class LineWriter : public JsonWriter {
  public:
-  using JsonWriter::JsonWriter;
-  using JsonWriter::Text;
+  LineWriter(char* out, const Judgement& facts) : JsonWriter(out), facts_(facts) {}
+
+  void Text(Field field, std::string_view text, TextSource source) {
+    // A valid number as long as its code-page-950 form is that form itself, ASCII letters and
+    // digits, which need no escape: copied whole from the judgement's array.
+    if (field == Field::kInput && facts_.valid && text.size() == facts_.length) {
+      Key(field);
+      out_ = Put(out_, '"');
+      std::memcpy(out_, facts_.number.data(), facts_.number.size());
+      out_ = Put(out_ + facts_.length, '"');
+      return;
+    }
+    JsonWriter::Text(field, text, source);
+  }
 
   void HeadFields(const Judgement& facts, Language language) {
     out_ = Heads().Put(out_, facts, language);
@@ -383,6 +421,9 @@ class LineWriter : public JsonWriter {
     }
     out_ = Put(out_, '"');
   }
+
+ private:
+  const Judgement& facts_;
 };
 
 }  // namespace
@@ -396,7 +437,7 @@ char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judg
 
 char* WriteJsonLine(std::string_view input, const Judgement& facts, Language language,
                     char* scratch, char* out) {
-  LineWriter writer(out);
+  LineWriter writer(out, facts);
   VisitFields(input, UnwordedVerdict{input, facts, language, scratch}, facts, language, writer);
   return writer.End();
 }

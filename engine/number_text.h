@@ -40,6 +40,12 @@ inline std::uint64_t LoadWord(const char* p) {
   return word;
 }
 
+// Stores a word as LoadWord reads one: its lowest byte first.
+inline void StoreWord(char* p, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(p, &word, sizeof word);
+}
+
 // "0" in every byte: a word of eight digits less this is their eight values.
 inline constexpr std::uint64_t kZeroDigits = 0x3030303030303030u;
 
@@ -199,6 +205,20 @@ inline char* PutPiece(char* out, std::string_view piece) {
     out[n - 1] = in[n - 1];
   }
   return out + n;
+}
+
+// Copies the first `size` bytes (up to N) of `text`, which has N, with the moves a copy of exactly
+// that many bytes makes: a load that spans two of the stores that just wrote `text` would have to
+// wait for them, one that matches a store takes its bytes from it.
+template <std::size_t N>
+[[gnu::always_inline]] inline char* PutStoredBytes(char* out, const char* text, std::size_t size) {
+  bool copied = false;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (void)((size == I + 1 && (std::memcpy(out, text, I + 1), copied = true)) || ...);
+  }
+  (std::make_index_sequence<N>());
+  if (!copied && size != 0) std::memcpy(out, text, size);
+  return out + size;
 }
 
 // Writes the decimal digits of `value` (0 or more), without leading zeros.

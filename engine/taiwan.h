@@ -39,11 +39,12 @@ inline int TaiwanSerialSum(const char* number) {
 // 8) and the digits at positions 3 to 9 (weights 7 to 1), brought to a multiple of ten. The
 // digits must be digits (not checked).
 inline char TaiwanCheckDigit(int area_code, int second, std::string_view number) {
-  constexpr std::array<int, 7> kWeights = {7, 6, 5, 4, 3, 2, 1};
+  static constexpr std::array<int, 7> kWeights = {7, 6, 5, 4, 3, 2, 1};
   const int serial =
       number.size() >= 10 ? TaiwanSerialSum(number.data()) : WeightedDigitSum(number, 3, kWeights);
   const int sum = area_code / 10 + 9 * (area_code % 10) + 8 * second + serial;
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
+  // The sum is below 1000, so 1000 - sum is positive, with the same last digit as -sum.
+  return static_cast<char>('0' + (1000 - sum) % 10);
 }
 
 // Judges the faults that every ten-character Taiwan number is tested for: its area letter, its

@@ -1,6 +1,7 @@
 #include "engine/wording.h"
 
 #include "engine/birth_date.h"
+#include "engine/china15.h"
 #include "engine/china_place.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
@@ -495,11 +496,10 @@ struct WordingWriter {
     if constexpr (S == Slot::kNone) {
       return out;
     } else if constexpr (S == Slot::kNumber) {
-      // A valid number is ASCII, its own code-page-950 form, copied whole from its array; anything
-      // else is echoed.
+      // A valid number is ASCII, its own code-page-950 form, copied from its array as the judge
+      // stored it there; anything else is echoed.
       if (!j.valid) return WriteEcho(f.utf8, out);
-      std::memcpy(out, j.number.data(), j.number.size());
-      return out + j.length;
+      return PutStoredBytes<std::tuple_size_v<decltype(j.number)>>(out, j.number.data(), j.length);
     } else if constexpr (S == Slot::kArea) {
       return PutName<W, &Wording::areas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
     } else if constexpr (S == Slot::kPlace) {
@@ -514,8 +514,7 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kCategory) {
       return PutName<W, &Wording::categories>(out, static_cast<std::size_t>(*j.category));
     } else if constexpr (S == Slot::kUpgraded) {
-      std::memcpy(out, j.upgraded->data(), j.upgraded->size());
-      return out + j.upgraded->size();
+      return PutUpgraded(out, j.upgraded->data());
     } else if constexpr (S == Slot::kExpected) {
       return Put(out, f.fault != nullptr ? f.fault->expected : j.expected_check.value_or('?'));
     } else if constexpr (S == Slot::kPositions) {

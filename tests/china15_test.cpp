@@ -61,6 +61,18 @@ TEST(VerifyChina15, NoNotYetBornRemarkFromTheYear2000On) {
             "「男性」舊身分證字號，目前應升碼為「110101199912310019」。");
 }
 
+// A single 9 at each of the fifteen positions: the upgraded number's check character is that of
+// its own seventeen digits, the old positions 7 to 15 having moved two places on past "19".
+TEST(UpgradeChina15, CheckOfEachPosition) {
+  for (std::size_t p = 0; p < 15; ++p) {
+    std::string number(15, '0');
+    number[p] = '9';
+    SCOPED_TRACE(number);
+    const std::string long_form = number.substr(0, 6) + "19" + number.substr(6);
+    EXPECT_EQ(UpgradeChina15(number), long_form + CalcChinaCheck(long_form));
+  }
+}
+
 // Every old number that passes has an upgraded form that passes the 18-character check with
 // the same date, birthplace and gender words.
 TEST(UpgradeChina15, UpgradedNumbersPassWithTheSameWords) {

@@ -23,31 +23,16 @@ std::string JsonLine(std::string_view input, Rules rules = Rules::kClassic,
 // The line with the verdict worded straight into it and its head fields copied whole, as the
 // command line writes it, is the line of the verdict worded apart and every field visited.
 TEST(WriteJsonLine, WordedInPlaceAsWordedApart) {
-  const std::string inputs[] = {"",
-                                "A123456789",
-                                "A123456780",
-                                "a123456789",
-                                "A1XXXXXXX9",
-                                "E886543212",
-                                "BB12345678",
-                                "EB12345670",
-                                "A12345673",
-                                "AB9876543",
-                                "8001011234561",
-                                "0501018000008",
-                                "8001011234560",
-                                "130121491001124",
-                                "13012149100112X",
-                                "110101198001010010",
-                                "11010119800101001X",
-                                "820000198506150022",
-                                "110101180001010019",
-                                "abc",
-                                "A\"2345678\\",
-                                "\xFF\xFE",
-                                "Ａ１２３４５６７８９",
-                                "台北市",
-                                std::string(300, 'x')};
+  const std::string inputs[] = {
+      "", "A123456789", "A123456780", "a123456789", "A1XXXXXXX9", "E886543212", "BB12345678",
+      "EB12345670", "A12345673", "AB9876543", "8001011234561", "0501018000008", "8001011234560",
+      "130121491001124", "13012149100112X", "110101198001010010", "11010119800101001X",
+      "820000198506150022", "110101180001010019", "abc", "A\"2345678\\", "\xFF\xFE",
+      "Ａ１２３４５６７８９", "台北市", std::string(300, 'x'),
+      // Valid, its tag character dropped from the code-page-950
+      // form, but kept in "input".
+      "A1234\xF3\xA0\x80\x81"
+      "56789"};
   for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
     const Judging judging{Today{20250601, 2025, 25}, rules};
     for (const Language language : kLanguages) {
