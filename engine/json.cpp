@@ -1,5 +1,6 @@
 #include "engine/json.h"
 
+#include "engine/china15.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
 
@@ -391,7 +392,20 @@ class LineWriter : public JsonWriter {
  public:
   LineWriter(char* out, const Judgement& facts) : JsonWriter(out), facts_(facts) {}
 
+  // The birth date written straight into the line, not into memory of its own and copied from
+  // there with loads that would wait for its stores.
+  void Date(Field field, const BirthDate& date) {
+    Key(field);
+    out_ = Put(WriteIsoDate(date.year, date.month, date.day, Put(out_, '"')), '"');
+  }
+
   void Text(Field field, std::string_view text, TextSource source) {
+    // The upgraded number, copied with the moves the judge stored it with.
+    if (field == Field::kUpgraded && text.size() == 18) {
+      Key(field);
+      out_ = Put(PutUpgraded(Put(out_, '"'), text.data()), '"');
+      return;
+    }
     // A valid number as long as its code-page-950 form is that form itself, ASCII letters and
     // digits, which need no escape: copied whole from the judgement's array.
     if (field == Field::kInput && facts_.valid && text.size() == facts_.length) {
@@ -435,8 +449,10 @@ char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judg
   return writer.End();
 }
 
-char* WriteJsonLine(std::string_view input, const Judgement& facts, Language language,
-                    char* scratch, char* out) {
+// Compiled as one function, so that the end of what is written stays in a register rather than
+// going through the writer's memory between one field and the next.
+[[gnu::flatten]] char* WriteJsonLine(std::string_view input, const Judgement& facts,
+                                     Language language, char* scratch, char* out) {
   LineWriter writer(out, facts);
   VisitFields(input, UnwordedVerdict{input, facts, language, scratch}, facts, language, writer);
   return writer.End();

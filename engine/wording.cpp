@@ -677,28 +677,6 @@ std::size_t Utf8CompletePrefix(std::string_view text) {
   return text.size();
 }
 
-std::string_view BirthplaceText(const Judgement& judgement) {
-  if (!judgement.valid) return {};
-  switch (*judgement.kind) {
-    case NumberKind::kTaiwan:
-      return kTraditional.areas[static_cast<std::size_t>(judgement.area_letter - 'A')];
-    case NumberKind::kChina:
-      if (judgement.permit) {
-        return kTraditional.permits[static_cast<std::size_t>(judgement.region_code / 10000 - 81)];
-      }
-      return ChinaBirthPlaceName(judgement.region_code);
-    case NumberKind::kChina15:
-      return ChinaBirthPlaceName(judgement.region_code);
-    default:
-      return {};
-  }
-}
-
-std::string_view AreaText(const Judgement& judgement) {
-  if (!judgement.valid || judgement.kind != NumberKind::kTaiwanResident) return {};
-  return kTraditional.areas[static_cast<std::size_t>(judgement.area_letter - 'A')];
-}
-
 std::string VerdictText(std::string_view number,
                         void (*judge)(std::string_view, const Judging&, Judgement&)) {
   Judgement judgement;

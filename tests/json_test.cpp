@@ -94,6 +94,10 @@ TEST(WriteJsonLine, FieldsOfTodaysRules) {
       {"9001015000000",
        R"({"input":"9001015000000","kind":"kr","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「9001015000000」是一位於「西元 1990 年 1 月 1 日」出生的韓國「男性」外國人登錄號碼(最後一碼不是檢查碼(7)，只有 2020 年 10 月起核發的號碼可以如此)。","gender":"male","birth_date":"1990-01-01","expected_check":"7","check_digit":"absent-or-wrong","foreigner":true,"faults":[]})"
        "\n"},
+      // A resident certificate that is not valid keeps its form, and nothing of its holder.
+      {"E886543210",
+       R"({"input":"E886543210","kind":"tw-resident","valid":false,"rules":"current","lang":"zh-Hant","verdict":"最後一碼檢查碼應該是(2)，才是正確的台灣外來人口統一證號。","form":"2021","expected_check":"2","faults":[{"code":"check","from":10,"to":10,"expected":"2"}]})"
+       "\n"},
       {"810000199001010019",
        R"({"input":"810000199001010019","kind":"cn","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生的「香港居民」的中國「男性」港澳台居民居住證號碼。","gender":"male","birth_date":"1990-01-01","birthplace":"香港居民","permit":true,"faults":[]})"
        "\n"},
