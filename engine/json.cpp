@@ -111,6 +111,28 @@ char* PutEchoText(std::string_view text, char* out) {
   return out;
 }
 
+// True when `text` holds a quote or a backslash; eight bytes at a time, a typed number of 8 to 24
+// bytes as three words that may overlap.
+bool HoldsQuoteOrBackslash(std::string_view text) {
+  const auto marked = [](std::uint64_t word) {
+    return BytesEqual(word, '"') | BytesEqual(word, '\\');
+  };
+  if (text.size() >= 8 && text.size() <= 24) {
+    const std::size_t middle = (text.size() - 8) / 2;
+    return (marked(Load8(text.data())) | marked(Load8(text.data() + middle)) |
+            marked(Load8(text.data() + text.size() - 8))) != 0;
+  }
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  std::uint64_t found = 0;
+  for (; end - in >= 8; in += 8) {
+    const std::uint64_t word = Load8(in);
+    found |= BytesEqual(word, '"') | BytesEqual(word, '\\');
+  }
+  for (; in != end; ++in) found |= static_cast<std::uint64_t>(*in == '"' || *in == '\\');
+  return found != 0;
+}
+
 // WriteJsonText past its fast case.
 [[gnu::noinline]] char* WriteJsonTextSlowly(std::string_view text, char* out) {
   // An empty view may have no data at all.
@@ -379,6 +401,30 @@ const JsonHeads& Heads() {
   return heads;
 }
 
+// The JSON text of the fixed pieces of each language's unsupported-number sentence, before and
+// after the echo of what was typed. Made once, the first time such a line is written.
+struct UnsupportedJsonPieces {
+  std::string opening;
+  std::string end;
+};
+
+const UnsupportedJsonPieces& UnsupportedPiecesOf(Language language) {
+  static const std::array<UnsupportedJsonPieces, kLanguages.size()> pieces = [] {
+    std::array<UnsupportedJsonPieces, kLanguages.size()> made;
+    const auto json = [](std::string_view text) {
+      std::string out(MaxJsonTextSize(text.size()), '\0');
+      out.resize(static_cast<std::size_t>(WriteJsonText(text, out.data()) - out.data()));
+      return out;
+    };
+    for (const Language language : kLanguages) {
+      const UnsupportedPieces sentence = UnsupportedSentencePieces(language);
+      made[static_cast<std::size_t>(language)] = {json(sentence.opening), json(sentence.end)};
+    }
+    return made;
+  }();
+  return pieces[static_cast<std::size_t>(language)];
+}
+
 // A verdict worded when its field comes, straight into the line.
 struct UnwordedVerdict {
   std::string_view utf8;
@@ -428,6 +474,19 @@ class LineWriter : public JsonWriter {
     if (source == TextSource::kOwn) {
       // The engine's own words need no escape.
       out_ = WriteWording(verdict.utf8, verdict.facts, verdict.language, out_);
+    } else if (!verdict.facts.kind) {
+      // The unsupported-number sentence, as its pieces' JSON text around the echo of what was
+      // typed (nothing for the empty text).
+      if (verdict.facts.fault_count != 0) {
+        const UnsupportedJsonPieces& pieces = UnsupportedPiecesOf(verdict.language);
+        out_ = Put(out_, pieces.opening);
+        out_ = PutEscapedEcho(WriteEcho(verdict.utf8, out_), verdict.scratch);
+        out_ = Put(out_, pieces.end);
+      }
+    } else if (!HoldsQuoteOrBackslash(verdict.utf8)) {
+      // An English verdict of faults can hold a quote or a backslash only where it echoes what
+      // was typed (wording.h): worded into the line when what was typed holds neither.
+      out_ = WriteWording(verdict.utf8, verdict.facts, verdict.language, out_);
     } else {
       const char* end =
           WriteWording(verdict.utf8, verdict.facts, verdict.language, verdict.scratch);
@@ -436,6 +495,16 @@ class LineWriter : public JsonWriter {
     out_ = Put(out_, '"');
   }
 
+ private:
+  // What was written from out_ to `end`, escaped in place if it holds a quote or a backslash.
+  char* PutEscapedEcho(char* end, char* scratch) {
+    const std::string_view written(out_, static_cast<std::size_t>(end - out_));
+    if (!HoldsQuoteOrBackslash(written)) return end;
+    std::memcpy(scratch, written.data(), written.size());
+    return PutEchoText({scratch, written.size()}, out_);
+  }
+
+ public:
  private:
   const Judgement& facts_;
 };

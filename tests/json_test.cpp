@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 namespace quenlor {
@@ -53,6 +54,30 @@ TEST(WriteJsonLine, WordedInPlaceAsWordedApart) {
             WriteJsonLine(input, judgement, language, scratch.data(), in_place.data()) -
             in_place.data()));
         EXPECT_EQ(in_place, apart);
+      }
+    }
+  }
+}
+
+// The JSON writer looks for a quote or a backslash only in what was typed: no verdict of typed
+// text without one holds one, but for the English unsupported-number sentence's quotation marks.
+TEST(WriteJsonLine, OwnWordsHoldNoQuoteOrBackslash) {
+  std::mt19937 random(20250601);
+  const std::string_view characters = "0123456789ABCDXZabz-é";
+  for (int i = 0; i < 4000; ++i) {
+    std::string input;
+    const std::size_t size = 7 + random() % 13;
+    for (std::size_t k = 0; k < size; ++k) input += characters[random() % characters.size()];
+    for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
+      const Judging judging{Today{20250601, 2025, 25}, rules};
+      for (const Language language : kLanguages) {
+        Judgement judgement;
+        Judge(input, judging, judgement);
+        if (language == Language::kEnglish && !judgement.kind) continue;
+        std::string verdict(MaxVerdictSize(input.size()), '\0');
+        verdict.resize(static_cast<std::size_t>(
+            WriteWording(input, judgement, language, verdict.data()) - verdict.data()));
+        EXPECT_EQ(verdict.find_first_of("\"\\"), std::string::npos) << verdict;
       }
     }
   }
