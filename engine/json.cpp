@@ -1,5 +1,6 @@
 #include "engine/json.h"
 
+#include "engine/china15.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
 
@@ -108,6 +109,28 @@ char* PutEchoText(std::string_view text, char* out) {
   }
   for (; in != end; ++in) put_escaped(*in);
   return out;
+}
+
+// True when `text` holds a quote or a backslash; eight bytes at a time, a typed number of 8 to 24
+// bytes as three words that may overlap.
+bool HoldsQuoteOrBackslash(std::string_view text) {
+  const auto marked = [](std::uint64_t word) {
+    return BytesEqual(word, '"') | BytesEqual(word, '\\');
+  };
+  if (text.size() >= 8 && text.size() <= 24) {
+    const std::size_t middle = (text.size() - 8) / 2;
+    return (marked(Load8(text.data())) | marked(Load8(text.data() + middle)) |
+            marked(Load8(text.data() + text.size() - 8))) != 0;
+  }
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  std::uint64_t found = 0;
+  for (; end - in >= 8; in += 8) {
+    const std::uint64_t word = Load8(in);
+    found |= BytesEqual(word, '"') | BytesEqual(word, '\\');
+  }
+  for (; in != end; ++in) found |= static_cast<std::uint64_t>(*in == '"' || *in == '\\');
+  return found != 0;
 }
 
 // WriteJsonText past its fast case.
@@ -378,6 +401,30 @@ const JsonHeads& Heads() {
   return heads;
 }
 
+// The JSON text of the fixed pieces of each language's unsupported-number sentence, before and
+// after the echo of what was typed. Made once, the first time such a line is written.
+struct UnsupportedJsonPieces {
+  std::string opening;
+  std::string end;
+};
+
+const UnsupportedJsonPieces& UnsupportedPiecesOf(Language language) {
+  static const std::array<UnsupportedJsonPieces, kLanguages.size()> pieces = [] {
+    std::array<UnsupportedJsonPieces, kLanguages.size()> made;
+    const auto json = [](std::string_view text) {
+      std::string out(MaxJsonTextSize(text.size()), '\0');
+      out.resize(static_cast<std::size_t>(WriteJsonText(text, out.data()) - out.data()));
+      return out;
+    };
+    for (const Language language : kLanguages) {
+      const UnsupportedPieces sentence = UnsupportedSentencePieces(language);
+      made[static_cast<std::size_t>(language)] = {json(sentence.opening), json(sentence.end)};
+    }
+    return made;
+  }();
+  return pieces[static_cast<std::size_t>(language)];
+}
+
 // A verdict worded when its field comes, straight into the line.
 struct UnwordedVerdict {
   std::string_view utf8;
@@ -391,7 +438,20 @@ class LineWriter : public JsonWriter {
  public:
   LineWriter(char* out, const Judgement& facts) : JsonWriter(out), facts_(facts) {}
 
+  // The birth date written straight into the line, not into memory of its own and copied from
+  // there with loads that would wait for its stores.
+  void Date(Field field, const BirthDate& date) {
+    Key(field);
+    out_ = Put(WriteIsoDate(date.year, date.month, date.day, Put(out_, '"')), '"');
+  }
+
   void Text(Field field, std::string_view text, TextSource source) {
+    // The upgraded number, copied with the moves the judge stored it with.
+    if (field == Field::kUpgraded && text.size() == 18) {
+      Key(field);
+      out_ = Put(PutUpgraded(Put(out_, '"'), text.data()), '"');
+      return;
+    }
     // A valid number as long as its code-page-950 form is that form itself, ASCII letters and
     // digits, which need no escape: copied whole from the judgement's array.
     if (field == Field::kInput && facts_.valid && text.size() == facts_.length) {
@@ -414,6 +474,19 @@ class LineWriter : public JsonWriter {
     if (source == TextSource::kOwn) {
       // The engine's own words need no escape.
       out_ = WriteWording(verdict.utf8, verdict.facts, verdict.language, out_);
+    } else if (!verdict.facts.kind) {
+      // The unsupported-number sentence, as its pieces' JSON text around the echo of what was
+      // typed (nothing for the empty text).
+      if (verdict.facts.fault_count != 0) {
+        const UnsupportedJsonPieces& pieces = UnsupportedPiecesOf(verdict.language);
+        out_ = Put(out_, pieces.opening);
+        out_ = PutEscapedEcho(WriteEcho(verdict.utf8, out_), verdict.scratch);
+        out_ = Put(out_, pieces.end);
+      }
+    } else if (!HoldsQuoteOrBackslash(verdict.utf8)) {
+      // An English verdict of faults can hold a quote or a backslash only where it echoes what
+      // was typed (wording.h): worded into the line when what was typed holds neither.
+      out_ = WriteWording(verdict.utf8, verdict.facts, verdict.language, out_);
     } else {
       const char* end =
           WriteWording(verdict.utf8, verdict.facts, verdict.language, verdict.scratch);
@@ -422,6 +495,16 @@ class LineWriter : public JsonWriter {
     out_ = Put(out_, '"');
   }
 
+ private:
+  // What was written from out_ to `end`, escaped in place if it holds a quote or a backslash.
+  char* PutEscapedEcho(char* end, char* scratch) {
+    const std::string_view written(out_, static_cast<std::size_t>(end - out_));
+    if (!HoldsQuoteOrBackslash(written)) return end;
+    std::memcpy(scratch, written.data(), written.size());
+    return PutEchoText({scratch, written.size()}, out_);
+  }
+
+ public:
  private:
   const Judgement& facts_;
 };
@@ -435,8 +518,10 @@ char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judg
   return writer.End();
 }
 
-char* WriteJsonLine(std::string_view input, const Judgement& facts, Language language,
-                    char* scratch, char* out) {
+// Compiled as one function, so that the end of what is written stays in a register rather than
+// going through the writer's memory between one field and the next.
+[[gnu::flatten]] char* WriteJsonLine(std::string_view input, const Judgement& facts,
+                                     Language language, char* scratch, char* out) {
   LineWriter writer(out, facts);
   VisitFields(input, UnwordedVerdict{input, facts, language, scratch}, facts, language, writer);
   return writer.End();

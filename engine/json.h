@@ -89,31 +89,44 @@ void VisitHeadFields(const Judgement& facts, Language language, Visitor& visit) 
 }
 
 // The fields after "verdict": "gender" to "check_digit" only where the judgement has them,
-// "foreigner" and "permit" only when true, and "faults" always, empty for a valid number.
+// "foreigner" and "permit" only when true, and "faults" always, empty for a valid number. A
+// judgement that is not valid has no gender, birth date, birthplace, area, category or upgraded
+// number (the fuzzer holds the judges to it), so those are looked for in valid ones alone; it can
+// have a resident certificate's form and the expected check character.
 template <typename Visitor>
 void VisitFactFields(const Judgement& facts, Visitor& visit) {
-  if (facts.gender) visit.Text(Field::kGender, GenderName(*facts.gender), TextSource::kOwn);
-  if (facts.birth_date) {
-    char date[16];
-    const char* end =
-        WriteIsoDate(facts.birth_date->year, facts.birth_date->month, facts.birth_date->day, date);
-    visit.Text(Field::kBirthDate, {date, static_cast<std::size_t>(end - date)}, TextSource::kOwn);
-  }
-  if (const std::string_view birthplace = BirthplaceText(facts); !birthplace.empty()) {
-    visit.Text(Field::kBirthplace, birthplace, TextSource::kOwn);
-  }
-  if (const std::string_view area = AreaText(facts); !area.empty()) {
-    visit.Text(Field::kArea, area, TextSource::kOwn);
+  if (facts.valid) {
+    if (facts.gender) visit.Text(Field::kGender, GenderName(*facts.gender), TextSource::kOwn);
+    if (facts.birth_date) {
+      // A visitor with Date(field, date) writes the ISO date itself.
+      if constexpr (requires { visit.Date(Field::kBirthDate, *facts.birth_date); }) {
+        visit.Date(Field::kBirthDate, *facts.birth_date);
+      } else {
+        char date[16];
+        const char* end = WriteIsoDate(facts.birth_date->year, facts.birth_date->month,
+                                       facts.birth_date->day, date);
+        visit.Text(Field::kBirthDate, {date, static_cast<std::size_t>(end - date)},
+                   TextSource::kOwn);
+      }
+    }
+    if (const std::string_view birthplace = BirthplaceText(facts); !birthplace.empty()) {
+      visit.Text(Field::kBirthplace, birthplace, TextSource::kOwn);
+    }
+    if (const std::string_view area = AreaText(facts); !area.empty()) {
+      visit.Text(Field::kArea, area, TextSource::kOwn);
+    }
   }
   if (facts.resident_form) {
     visit.Text(Field::kForm, ResidentFormName(*facts.resident_form), TextSource::kOwn);
   }
-  if (facts.category) {
-    visit.Text(Field::kCategory, ResidentCategoryName(*facts.category), TextSource::kOwn);
-  }
-  if (facts.upgraded) {
-    visit.Text(Field::kUpgraded, {facts.upgraded->data(), facts.upgraded->size()},
-               TextSource::kOwn);
+  if (facts.valid) {
+    if (facts.category) {
+      visit.Text(Field::kCategory, ResidentCategoryName(*facts.category), TextSource::kOwn);
+    }
+    if (facts.upgraded) {
+      visit.Text(Field::kUpgraded, {facts.upgraded->data(), facts.upgraded->size()},
+                 TextSource::kOwn);
+    }
   }
   if (facts.expected_check) {
     visit.Text(Field::kExpectedCheck, {&*facts.expected_check, 1}, TextSource::kOwn);

@@ -3,7 +3,10 @@
 // objects are others.
 #pragma once
 
+#include "engine/china_place.h"
 #include "engine/facts.h"
+#include "tables/place_names.h"
+#include "tables/taiwan_area_table.h"
 
 #include <array>
 #include <cstddef>
@@ -105,9 +108,30 @@ Judgement Judge(std::string_view utf8, const Judging& judging);
 void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement);
 
 // The mainland birthplace or Taiwan area a valid number's judgement names, in the words of its
-// Traditional Chinese verdict, without corner brackets: 台北市, 河北省石家莊市長安區, 香港居民.
-// Empty when the number names none.
-std::string_view BirthplaceText(const Judgement& judgement);
-std::string_view AreaText(const Judgement& judgement);
+// Traditional Chinese verdict (the tables its wording takes them from), without corner brackets:
+// 台北市, 河北省石家莊市長安區, 香港居民. Empty when the number names none. Inline, as every JSON
+// line asks.
+inline std::string_view BirthplaceText(const Judgement& judgement) {
+  if (!judgement.valid) return {};
+  switch (*judgement.kind) {
+    case NumberKind::kTaiwan:
+      return TaiwanAreaTable[static_cast<std::size_t>(judgement.area_letter - 'A')].name;
+    case NumberKind::kChina:
+      if (judgement.permit) {
+        return PermitHolderNamesTable[static_cast<std::size_t>(judgement.region_code / 10000 - 81)]
+            .traditional;
+      }
+      return ChinaBirthPlaceName(judgement.region_code);
+    case NumberKind::kChina15:
+      return ChinaBirthPlaceName(judgement.region_code);
+    default:
+      return {};
+  }
+}
+
+inline std::string_view AreaText(const Judgement& judgement) {
+  if (!judgement.valid || judgement.kind != NumberKind::kTaiwanResident) return {};
+  return TaiwanAreaTable[static_cast<std::size_t>(judgement.area_letter - 'A')].name;
+}
 
 }  // namespace quenlor

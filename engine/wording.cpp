@@ -264,7 +264,7 @@ char* SimplifiedPlace(int region_code, char* out) {
   bool known = false;
   const PlaceText place = ChinaBirthPlaceSlot(region_code, PlaceNames::kSimplified, known);
   if (!known) return Put(out, "出生地不详");
-  return Put(PutPiece(Put(out, "出生地为「"), place.view()), "」");
+  return Put(Put(Put(out, "出生地为「"), place), "」");
 }
 
 constexpr Wording kSimplified = {
@@ -325,10 +325,16 @@ constexpr std::array<std::string_view, 12> kMonths = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
+constexpr std::array<PaddedText<16>, 12> kPaddedMonths = [] {
+  std::array<PaddedText<16>, 12> months{};
+  for (std::size_t i = 0; i < months.size(); ++i) months[i] = PaddedText<16>(kMonths[i]);
+  return months;
+}();
+
 // "1 January 1980", with its remark.
 char* EnglishDate(const BirthDate& date, BirthRemark remark, char* out) {
   out = Put(PutSmallDecimal(out, date.day), ' ');
-  out = Put(PutPiece(out, kMonths[static_cast<std::size_t>(date.month - 1)]), ' ');
+  out = Put(Put(out, kPaddedMonths[static_cast<std::size_t>(date.month - 1)]), ' ');
   out = PutYear(out, date.year);
   switch (remark) {
     case BirthRemark::kNotYetBorn:
@@ -344,7 +350,7 @@ char* EnglishDate(const BirthDate& date, BirthRemark remark, char* out) {
 char* EnglishPlace(int region_code, char* out) {
   bool known = false;
   const PlaceText place = ChinaBirthPlaceSlot(region_code, PlaceNames::kEnglish, known);
-  return known ? PutPiece(out, place.view()) : Put(out, "unknown");
+  return known ? Put(out, place) : Put(out, "unknown");
 }
 
 constexpr Wording kEnglish = {
@@ -417,6 +423,53 @@ static_assert([] {
             wording->unsupported.segments[1].text.size() >
         kMaxUnsupportedFixedSize) {
       return false;
+    }
+  }
+  return true;
+}());
+
+// No phrase, separator or name of any language holds a quote or a backslash, but for the English
+// unsupported-number sentence's quotation marks, so that a JSON writer need look for one only in
+// the echo of what was typed (wording.h).
+static_assert([] {
+  const auto plain = [](std::string_view text) {
+    return text.find('"') == std::string_view::npos && text.find('\\') == std::string_view::npos;
+  };
+  const auto plain_phrase = [&](const Phrase& phrase) {
+    for (const Segment& segment : phrase.segments) {
+      if (!plain(segment.text)) return false;
+    }
+    return true;
+  };
+  for (const Wording* w : {&kTraditional, &kSimplified, &kEnglish}) {
+    for (const Phrase* phrase :
+         {&w->taiwan,          &w->taiwan_resident, &w->taiwan_resident_legacy,
+          &w->hong_kong,       &w->korea,           &w->korea_foreigner,
+          &w->korea_no_check,  &w->china,           &w->china_permit,
+          &w->china15,         &w->faults_opening,  &w->letter,
+          &w->letters,         &w->digits,          &w->all_digits,
+          &w->gender,          &w->birth_date,      &w->check,
+          &w->check_character, &w->faults_closing}) {
+      if (!plain_phrase(*phrase)) return false;
+    }
+    if (w != &kEnglish && !plain_phrase(w->unsupported)) return false;
+    for (const std::string_view text : {w->separator, w->last_separator, w->pair_separator}) {
+      if (!plain(text)) return false;
+    }
+    for (const std::string_view name : w->kinds) {
+      if (!plain(name)) return false;
+    }
+    for (const std::string_view name : w->genders) {
+      if (!plain(name)) return false;
+    }
+    for (const std::string_view name : w->categories) {
+      if (!plain(name)) return false;
+    }
+    for (const std::string_view name : w->permits) {
+      if (!plain(name)) return false;
+    }
+    for (const std::string_view name : w->areas) {
+      if (!plain(name)) return false;
     }
   }
   return true;
@@ -639,6 +692,26 @@ UnsupportedPieces UnsupportedSentencePieces(Language language) {
 }
 
 char* WriteEcho(std::string_view utf8, char* out) {
+  const std::size_t size = utf8.size();
+  // A typed number, 8 to 24 bytes of printable ASCII, which is echoed as it is: three words that
+  // may overlap. Adding 1 sets the high bit of DEL, adding 0x60 that of a byte from " " up; a byte
+  // that carries into the next has its own high bit set already.
+  if (size >= 8 && size <= 24) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const auto unprintable = [](std::uint64_t word) {
+      return (word | (word + kOnes) | ~(word + kOnes * 0x60)) & (kOnes * 0x80);
+    };
+    const std::size_t middle = (size - 8) / 2;
+    const std::uint64_t first = LoadWord(utf8.data());
+    const std::uint64_t second = LoadWord(utf8.data() + middle);
+    const std::uint64_t last = LoadWord(utf8.data() + size - 8);
+    if ((unprintable(first) | unprintable(second) | unprintable(last)) == 0) {
+      StoreWord(out, first);
+      StoreWord(out + middle, second);
+      StoreWord(out + size - 8, last);
+      return out + size;
+    }
+  }
   const char* in = utf8.data();
   const char* const end = in + utf8.size();
   while (in != end) {
@@ -671,28 +744,6 @@ std::size_t Utf8CompletePrefix(std::string_view text) {
     }
   }
   return text.size();
-}
-
-std::string_view BirthplaceText(const Judgement& judgement) {
-  if (!judgement.valid) return {};
-  switch (*judgement.kind) {
-    case NumberKind::kTaiwan:
-      return kTraditional.areas[static_cast<std::size_t>(judgement.area_letter - 'A')];
-    case NumberKind::kChina:
-      if (judgement.permit) {
-        return kTraditional.permits[static_cast<std::size_t>(judgement.region_code / 10000 - 81)];
-      }
-      return ChinaBirthPlaceName(judgement.region_code);
-    case NumberKind::kChina15:
-      return ChinaBirthPlaceName(judgement.region_code);
-    default:
-      return {};
-  }
-}
-
-std::string_view AreaText(const Judgement& judgement) {
-  if (!judgement.valid || judgement.kind != NumberKind::kTaiwanResident) return {};
-  return kTraditional.areas[static_cast<std::size_t>(judgement.area_letter - 'A')];
 }
 
 std::string VerdictText(std::string_view number,

@@ -52,7 +52,9 @@ char* WriteWording(std::string_view utf8, const Judgement& judgement, Language l
 // True when the verdict of `judgement` in `language` holds what was typed, echoed (WriteEcho), and
 // so any quote or backslash typed: the unsupported-number sentence, and an English verdict of
 // faults, which opens with the number. Every other verdict is the engine's own words and a number
-// that passed its tests.
+// that passed its tests. The engine's own words hold no quote and no backslash, but for the
+// quotation marks of the English unsupported-number sentence: in any other verdict, only the
+// echo of what was typed can hold one.
 constexpr bool EchoesTypedText(const Judgement& judgement, Language language) {
   return !judgement.kind || (!judgement.valid && language == Language::kEnglish);
 }

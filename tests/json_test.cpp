@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 namespace quenlor {
@@ -58,6 +59,30 @@ TEST(WriteJsonLine, WordedInPlaceAsWordedApart) {
   }
 }
 
+// The JSON writer looks for a quote or a backslash only in what was typed: no verdict of typed
+// text without one holds one, but for the English unsupported-number sentence's quotation marks.
+TEST(WriteJsonLine, OwnWordsHoldNoQuoteOrBackslash) {
+  std::mt19937 random(20250601);
+  const std::string_view characters = "0123456789ABCDXZabz-é";
+  for (int i = 0; i < 4000; ++i) {
+    std::string input;
+    const std::size_t size = 7 + random() % 13;
+    for (std::size_t k = 0; k < size; ++k) input += characters[random() % characters.size()];
+    for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
+      const Judging judging{Today{20250601, 2025, 25}, rules};
+      for (const Language language : kLanguages) {
+        Judgement judgement;
+        Judge(input, judging, judgement);
+        if (language == Language::kEnglish && !judgement.kind) continue;
+        std::string verdict(MaxVerdictSize(input.size()), '\0');
+        verdict.resize(static_cast<std::size_t>(
+            WriteWording(input, judgement, language, verdict.data()) - verdict.data()));
+        EXPECT_EQ(verdict.find_first_of("\"\\"), std::string::npos) << verdict;
+      }
+    }
+  }
+}
+
 TEST(WriteJsonLine, FieldsInTheirOrder) {
   const testing::Case cases[] = {
       {"A123456789",
@@ -93,6 +118,10 @@ TEST(WriteJsonLine, FieldsOfTodaysRules) {
        "\n"},
       {"9001015000000",
        R"({"input":"9001015000000","kind":"kr","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「9001015000000」是一位於「西元 1990 年 1 月 1 日」出生的韓國「男性」外國人登錄號碼(最後一碼不是檢查碼(7)，只有 2020 年 10 月起核發的號碼可以如此)。","gender":"male","birth_date":"1990-01-01","expected_check":"7","check_digit":"absent-or-wrong","foreigner":true,"faults":[]})"
+       "\n"},
+      // A resident certificate that is not valid keeps its form, and nothing of its holder.
+      {"E886543210",
+       R"({"input":"E886543210","kind":"tw-resident","valid":false,"rules":"current","lang":"zh-Hant","verdict":"最後一碼檢查碼應該是(2)，才是正確的台灣外來人口統一證號。","form":"2021","expected_check":"2","faults":[{"code":"check","from":10,"to":10,"expected":"2"}]})"
        "\n"},
       {"810000199001010019",
        R"({"input":"810000199001010019","kind":"cn","valid":true,"rules":"current","lang":"zh-Hant","verdict":"「810000199001010019」是一位於「西元 1990 年 1 月 1 日」出生的「香港居民」的中國「男性」港澳台居民居住證號碼。","gender":"male","birth_date":"1990-01-01","birthplace":"香港居民","permit":true,"faults":[]})"
