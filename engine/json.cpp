@@ -471,10 +471,7 @@ class LineWriter : public JsonWriter {
   void Text(Field field, const UnwordedVerdict& verdict, TextSource source) {
     Key(field);
     out_ = Put(out_, '"');
-    if (source == TextSource::kOwn) {
-      // The engine's own words need no escape.
-      out_ = WriteWording(verdict.utf8, verdict.facts, verdict.language, out_);
-    } else if (!verdict.facts.kind) {
+    if (source != TextSource::kOwn && !verdict.facts.kind) {
       // The unsupported-number sentence, as its pieces' JSON text around the echo of what was
       // typed (nothing for the empty text).
       if (verdict.facts.fault_count != 0) {
@@ -483,9 +480,10 @@ class LineWriter : public JsonWriter {
         out_ = PutEscapedEcho(WriteEcho(verdict.utf8, out_), verdict.scratch);
         out_ = Put(out_, pieces.end);
       }
-    } else if (!HoldsQuoteOrBackslash(verdict.utf8)) {
-      // An English verdict of faults can hold a quote or a backslash only where it echoes what
-      // was typed (wording.h): worded into the line when what was typed holds neither.
+    } else if (source == TextSource::kOwn || !HoldsQuoteOrBackslash(verdict.utf8)) {
+      // The engine's own words need no escape, and an English verdict of faults can hold a quote
+      // or a backslash only where it echoes what was typed (wording.h): worded into the line when
+      // what was typed holds neither.
       out_ = WriteWording(verdict.utf8, verdict.facts, verdict.language, out_);
     } else {
       const char* end =
