@@ -4,19 +4,53 @@
 #include "engine/wording.h"
 #include "tables/taiwan_area_table.h"
 
+#include <array>
+#include <cstdint>
+
 namespace quenlor {
 
 char CalcTaiwanCheck(std::string_view number) {
   return TaiwanCheckDigit(FindTaiwanArea(number[0])->code, DigitAt(number, 2), number);
 }
 
+namespace {
+
+// Each area letter's share of the check sum: the tens of its code weighted 1, the units 9.
+constexpr std::array<int, 26> kAreaSums = [] {
+  std::array<int, 26> sums{};
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    sums[i] = TaiwanAreaTable[i].code / 10 + 9 * (TaiwanAreaTable[i].code % 10);
+  }
+  return sums;
+}();
+
+}  // namespace
+
 void JudgeTaiwan(std::string_view number, const Judging& /*judging*/, Judgement& judgement) {
   judgement.kind = NumberKind::kTaiwan;
-  JudgeTaiwanFaults(number, true, CalcTaiwanCheck, judgement);
-  if (judgement.fault_count != 0) return;
+  // The common case first: a letter, a gender digit and seven serial digits, of which only the
+  // check digit is left to judge; the serial digits and the tenth byte read as one word.
+  const char* p = number.data();
+  const auto letter = static_cast<unsigned char>(p[0] - 'A');
+  const auto second = static_cast<unsigned char>(p[1] - '0');
+  const std::uint64_t tenth = 0xFF00000000000000u;
+  const std::uint64_t serial = number.size() == 10 ? LoadWord(p + 2) : 0;
+  if (number.size() == 10 && letter < 26 && (second == 1 || second == 2) &&
+      AllDigits((serial & ~tenth) | (kZeroDigits & tenth))) {
+    const int sum = kAreaSums[letter] + 8 * second +
+                    WeightedSum((serial - kZeroDigits) & ~tenth, {7, 6, 5, 4, 3, 2, 1, 0});
+    const auto expected = static_cast<char>('0' + (1000 - sum) % 10);
+    if (p[9] != expected) {
+      judgement.AddCheckFault(10, expected);
+      return;
+    }
+  } else {
+    JudgeTaiwanFaults(number, true, CalcTaiwanCheck, judgement);
+    if (judgement.fault_count != 0) return;
+  }
   judgement.valid = true;
-  judgement.gender = number[1] == '1' ? Gender::kMale : Gender::kFemale;
-  judgement.area_letter = number[0];
+  judgement.gender = p[1] == '1' ? Gender::kMale : Gender::kFemale;
+  judgement.area_letter = p[0];
 }
 
 std::string VerifyTaiwan(std::string_view number) {
