@@ -47,6 +47,12 @@ using quenlor::Language;
 constexpr std::int32_t kNumberKey = static_cast<std::int32_t>(quenlor::kFieldCount);
 constexpr std::size_t kKeyCount = quenlor::kFieldCount + 1;
 
+// The options of a make request, in the order quenlor_make reads their values and quenlor_list(3)
+// names them for JavaScript.
+constexpr quenlor::MakeOption kRequestOptions[] = {
+    quenlor::MakeOption::kForm, quenlor::MakeOption::kGender, quenlor::MakeOption::kBorn,
+    quenlor::MakeOption::kPlace, quenlor::MakeOption::kCategory};
+
 // The types of a field's value on the tape.
 enum class ValueType : std::int32_t {
   kNull = 0,
@@ -566,7 +572,8 @@ void quenlor_seed(std::uint32_t seed) {
 // One of the engine's lists, as words with a blank between each two, in the numbers area: 0 the
 // fault codes in the order of quenlor::FaultCode, 1 the kinds that Make makes, in the order of
 // the registry (the numbers quenlor_make takes), 2 the language tags in the order of
-// quenlor::kLanguages. Returns the list's size in bytes.
+// quenlor::kLanguages, 3 the options of a make request in the order quenlor_make reads them.
+// Returns the list's size in bytes.
 std::uint32_t quenlor_list(std::int32_t list) {
   std::vector<char>& out = areas().numbers;
   out.clear();
@@ -584,6 +591,8 @@ std::uint32_t quenlor_list(std::int32_t list) {
     }
   } else if (list == 2) {
     for (const Language language : quenlor::kLanguages) add(quenlor::LanguageTag(language));
+  } else if (list == 3) {
+    for (const quenlor::MakeOption option : kRequestOptions) add(quenlor::MakeOptionName(option));
   }
   return static_cast<std::uint32_t>(out.size());
 }
@@ -591,8 +600,8 @@ std::uint32_t quenlor_list(std::int32_t list) {
 // Makes `count` numbers of the kind numbered `kind` (quenlor_list(1)) as if on the day `today`
 // by the classic rules (`current` 0) or today's (1), one after the other from the random source,
 // as the request in the input area's first `size` bytes asks, and writes them to the numbers
-// area, each followed by "\n". The request is the values of form, gender, born, place and
-// category in that order, each followed by "\n", an empty value for an option not given.
+// area, each followed by "\n". The request is the value of each option of quenlor_list(3), in
+// that order, each followed by "\n", an empty value for an option not given.
 // Returns the area's size; or, when no number can be made so, minus the size of the refusal
 // written there instead: the option at fault, as quenlor::MakeOptionName names it, then what is
 // wrong.
@@ -624,11 +633,8 @@ std::int32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t t
   if (info == nullptr) return refuse({quenlor::MakeOption::kKind, "no such kind"}, {});
   const Judging judging = JudgingOf(today, current);
   quenlor::MakeRequest request;
-  constexpr quenlor::MakeOption kGiven[] = {
-      quenlor::MakeOption::kForm, quenlor::MakeOption::kGender, quenlor::MakeOption::kBorn,
-      quenlor::MakeOption::kPlace, quenlor::MakeOption::kCategory};
   std::string_view values(a.input.data(), std::min<std::size_t>(size, a.input.size()));
-  for (const quenlor::MakeOption option : kGiven) {
+  for (const quenlor::MakeOption option : kRequestOptions) {
     const std::size_t end = std::min(values.find('\n'), values.size());
     const std::string_view value = values.substr(0, end);
     values.remove_prefix(std::min(end + 1, values.size()));

@@ -77,6 +77,8 @@ function createQuenlor(embedded, version) {
   let faultCodes = [];
   let makeKinds = [];
   let languages = [];
+  // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
+  let makeOptions = [];
 
   // Views of the engine's memory, made again after it grew (the engine says when).
   function views() {
@@ -133,6 +135,7 @@ function createQuenlor(embedded, version) {
       faultCodes = engineList(0);
       makeKinds = engineList(1);
       languages = engineList(2);
+      makeOptions = engineList(3);
       writtenPointer = engine.quenlor_written() >>> 2;
       inputRoom = 4096;
       inputPointer = engine.quenlor_input(inputRoom) >>> 0;
@@ -360,8 +363,6 @@ function createQuenlor(embedded, version) {
   let optionSeed;
   let optionRequest = '';
   const noOptions = {};
-  // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
-  const MAKE_OPTIONS = ['form', 'gender', 'born', 'place', 'category'];
 
   function languageNumber(lang) {
     if (lang === undefined || lang === null) return 0;
@@ -402,7 +403,7 @@ function createQuenlor(embedded, version) {
     let request = '';
     if (more === 'make') {
       seed = settings.seed;
-      for (const name of MAKE_OPTIONS) request += makeValue(name, settings[name]) + '\n';
+      for (const name of makeOptions) request += makeValue(name, settings[name]) + '\n';
     } else {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
