@@ -102,11 +102,11 @@ class PlaceTexts {
     const auto parent_rest = static_cast<std::int16_t>(county.rest / 100 * 100);
     const auto* first = ChinaCountyTable.begin();
     const auto* last = ChinaCountyTable.end();
-    const auto* parent = std::lower_bound(first, last, county, [&](const ChinaCounty& row,
-                                                                   const ChinaCounty&) {
-      return row.province < county.province ||
-             (row.province == county.province && row.rest < parent_rest);
-    });
+    const auto* parent =
+        std::lower_bound(first, last, county, [&](const ChinaCounty& row, const ChinaCounty&) {
+          return row.province < county.province ||
+                 (row.province == county.province && row.rest < parent_rest);
+        });
     if (parent == last || parent->province != county.province || parent->rest != parent_rest ||
         parent->name.empty() || !county.name.starts_with(parent->name)) {
       return nullptr;
@@ -115,8 +115,8 @@ class PlaceTexts {
   }
 
   // A row's Simplified name as the Simplified verdict writes it: a heading of the lists in
-  // brackets (市辖区, 县, 市) and the heading 省直辖行政单位 left out, since they name no place, and any other bracketed remark
-  // (县级) in the full-width brackets of Chinese text.
+  // brackets (市辖区, 县, 市) and the heading 省直辖行政单位 left out, since they name no place,
+  // and any other bracketed remark (县级) in the full-width brackets of Chinese text.
   struct SimplifiedPlace {
     std::string_view name;
     std::string tail;

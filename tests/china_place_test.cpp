@@ -2,8 +2,8 @@
 
 #include "tables/china_tables.h"
 
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace quenlor {
@@ -103,9 +103,9 @@ TEST(ChinaBirthPlaceEnglish, NamesEachDivisionAsEnglishDoes) {
     std::string_view english;
   } cases[] = {
       {110101, "Dongcheng District, Beijing"},
-      {110100, "Beijing"},   // 北京市(市轄區)
-      {110200, "Beijing"},   // 北京市(縣)
-      {110000, "Beijing"},   // the province alone
+      {110100, "Beijing"},              // 北京市(市轄區)
+      {110200, "Beijing"},              // 北京市(縣)
+      {110000, "Beijing"},              // the province alone
       {440301, "Shenzhen, Guangdong"},  // 深圳市(市轄區), the city's own heading
       {440300, "Shenzhen, Guangdong"},
       {130102, "Chang'an District, Shijiazhuang, Hebei"},
@@ -126,11 +126,11 @@ TEST(ChinaBirthPlaceEnglish, NamesEachDivisionAsEnglishDoes) {
       {152221, "Horqin Right Front Banner, Inner Mongolia"},
       {152123, "Morin Dawa Daur Autonomous Banner, Inner Mongolia"},
       {429021, "Shennongjia Forestry District, Hubei"},
-      {429000, "Hubei"},     // 省直轄行政單位
+      {429000, "Hubei"},  // 省直轄行政單位
       {232301, "Suihua City, Heilongjiang"},
       {231201, "Suihua, Heilongjiang"},
       {460037, "Xisha Islands, Hainan"},
-      {710000, ""},          // no province of the table: the unknown place
+      {710000, ""},  // no province of the table: the unknown place
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EnglishPlace(c.code), c.english) << c.code;

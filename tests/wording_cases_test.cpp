@@ -209,10 +209,9 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
       words = en ? " whose birthplace is unknown" : "出生地不详";
     } else if (en) {
       // The county's own division first, the province last.
-      words = " whose birthplace is " +
-              (place.county && !place.county->english.empty()
-                   ? std::string(place.county->english) + ", "
-                   : std::string());
+      words = " whose birthplace is " + (place.county && !place.county->english.empty()
+                                             ? std::string(place.county->english) + ", "
+                                             : std::string());
       EXPECT_TRUE(Contains(s, std::string(place.province->english))) << s;
     } else {
       // A heading of the lists in brackets names no place and is left out.
