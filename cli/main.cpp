@@ -116,11 +116,18 @@ std::vector<std::string> MadeKindNames() {
   return names;
 }
 
-std::vector<std::string> LanguageTags() {
-  std::vector<std::string> tags;
-  tags.reserve(kLanguages.size());
-  for (const Language language : kLanguages) tags.emplace_back(LanguageTag(language));
-  return tags;
+// A --lang value: any BCP 47 tag of a wording, read as LanguageOfTag reads it (en-US, zh-TW).
+CLI::Validator LanguageTagValidator() {
+  std::string tags;
+  for (const Language language : kLanguages) {
+    if (!tags.empty()) tags += ", ";
+    tags += LanguageTag(language);
+  }
+  return {[tags](const std::string& value) -> std::string {
+            if (LanguageOfTag(value)) return {};
+            return "a language tag of " + tags + " (as en-US, zh-TW, zh-CN), not " + value;
+          },
+          "TAG"};
 }
 
 int Run(int argc, char** argv) {
@@ -178,9 +185,10 @@ int Run(int argc, char** argv) {
   check
       ->add_option("--lang", check_lang,
                    "The language of the verdicts: zh-Hant (Traditional Chinese, the default), "
-                   "zh-Hans (Simplified Chinese) or en (English)")
+                   "zh-Hans (Simplified Chinese) or en (English), or a tag read as these "
+                   "(en-US, zh-TW, zh-CN)")
       ->type_name("TAG")
-      ->check(CLI::IsMember(LanguageTags()))
+      ->check(LanguageTagValidator())
       ->capture_default_str();
   check->add_option("--jobs", jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
@@ -250,9 +258,10 @@ int Run(int argc, char** argv) {
   std::string make_lang = "zh-Hant";
   make->add_option(
           "--lang", make_lang,
-          "With --json, the language of the verdicts: zh-Hant (the default), zh-Hans or en")
+          "With --json, the language of the verdicts: zh-Hant (the default), zh-Hans or en, "
+          "or a tag read as these")
       ->type_name("TAG")
-      ->check(CLI::IsMember(LanguageTags()))
+      ->check(LanguageTagValidator())
       ->capture_default_str();
 
   // Said before parsing, which would only report that a command is missing.

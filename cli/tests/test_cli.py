@@ -1031,6 +1031,14 @@ class Languages(TempFiles):
                     self.assertTrue(out.startswith(long + b'\t""'))
                     self.assertTrue(out.endswith(b" 15 or 18).\n"))
 
+    def test_tags_as_browsers_send_them(self):
+        for tag, lang in (("en-US", "en"), ("zh-TW", "zh-Hant"), ("zh-cn", "zh-Hans"),
+                          ("ZH", "zh-Hans"), ("zh-Hant-HK", "zh-Hant")):
+            with self.subTest(tag=tag):
+                status, out, _ = run("check", "--json", "--lang", tag, stdin=b"A123456789\n")
+                self.assertEqual(status, 0)
+                self.assertEqual(json.loads(out)["lang"], lang)
+
     def test_a_wrong_tag_names_the_tags(self):
         for command in ("check", "make"):
             with self.subTest(command=command):

@@ -149,8 +149,8 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
       fault?.code;
     const expected: string | undefined = fault?.code === 'check' ? fault.expected : undefined;
     const ordered: string = make('cn', { gender: 'female', born: '1990..1999', place: '11' });
-    // @ts-expect-error the languages are zh-Hant, zh-Hans and en
-    check('A1', { lang: 'fr' });
+    // @ts-expect-error a language is a tag or a list of tags
+    check('A1', { lang: 42 });
     // @ts-expect-error a gender is male or female
     make('cn', { gender: 'man' });
     // @ts-expect-error a length fault has no positions
