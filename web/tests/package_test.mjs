@@ -91,7 +91,7 @@ describe('check and checkMany', () => {
     assert.equal(langOf(['fr-FR', 'de', 'en-GB', 'zh-CN']), 'en');
     assert.equal(langOf(['fr-FR', 'de']), 'zh-Hant');
     assert.equal(langOf([]), 'zh-Hant');
-    assert.throws(() => quenlor.check('A1', { lang: ['en', 7] }), { name: 'TypeError', message: /lang/ });
+    assert.throws(() => quenlor.check('A1', { lang: ['fr', 7] }), { name: 'TypeError', message: /lang/ });
     assert.throws(() => quenlor.check('A1', { lang: 'x'.repeat(100000) }), { name: 'RangeError', message: /lang/ });
     assert.throws(() => quenlor.check('A1', { compact: 'yes' }), { name: 'TypeError', message: /compact/ });
   });
