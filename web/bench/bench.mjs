@@ -103,15 +103,23 @@ const kinds = [
   ]],
 ];
 
+// Each of quenlor's calls with the multiple of the fastest peer it is meant to reach; validMany and
+// isValid are held to their own earlier figures instead, which the README keeps.
 const OURS = [
-  ['quenlor validMany (per number)', (t) => quenlor.validMany(t).reduce((a, b) => a + b, 0)],
-  ['quenlor isValid (per call)', (t) => t.filter((n) => quenlor.isValid(n)).length],
-  ['quenlor checkMany, facts (verdicts: false)', (t) =>
+  ['quenlor validMany (per number)', null, (t) => quenlor.validMany(t).reduce((a, b) => a + b, 0)],
+  ['quenlor isValid (per call)', null, (t) => t.filter((n) => quenlor.isValid(n)).length],
+  ['quenlor checkColumns (kinds, validity, dates)', 5, (t) => {
+    const columns = quenlor.checkColumns(t);
+    let valid = 0;
+    for (let i = 0; i < columns.count; i++) if (columns.valid[i] === 1 && columns.kind[i] >= 0) valid++;
+    return valid;
+  }],
+  ['quenlor checkMany, facts (verdicts: false)', 3, (t) =>
     quenlor.checkMany(t, { verdicts: false }).filter((r) => r.valid && r.kind !== null).length],
-  ['quenlor checkMany, every sentence read', (t) =>
+  ['quenlor checkMany, every sentence read', 1.5, (t) =>
     quenlor.checkMany(t).filter((r) => r.verdict.length > 0 && r.valid).length],
-  ['quenlor check (per call)', (t) => t.filter((n) => quenlor.check(n).valid).length],
-  ['quenlor check, sentence read (per call)', (t) =>
+  ['quenlor check (per call)', 1.5, (t) => t.filter((n) => quenlor.check(n).valid).length],
+  ['quenlor check, sentence read (per call)', 1.5, (t) =>
     t.filter((n) => { const r = quenlor.check(n); return r.verdict.length > 0 && r.valid; }).length],
 ];
 
@@ -121,7 +129,7 @@ function measure() {
   const figures = {};
   for (const [kind, texts, peers] of kinds) {
     const contenders = [
-      ...OURS,
+      ...OURS.map(([name, , call]) => [name, call]),
       // A fresh id-validator for every pass, made inside the timed pass.
       ...peers.map(([name, call]) => [name, (t) => {
         const fresh = new IDValidator(GB2260);
@@ -196,9 +204,11 @@ if (childArg === '--child') {
     console.log(`${kind}: fastest peer ${fastestName}, ${format(fastest).trim()} a number ` +
       `(${(1000 / fastest).toFixed(2)} million/s); ${texts.length} numbers`);
     names.forEach((name, i) => {
-      const ratio = (fastest / ns[i]).toFixed(2);
-      console.log(`  ${name.padEnd(44)} ${format(ns[i])}  ${ratio.padStart(6)} ×` +
-        `   (${runs[0][kind][i].valid} valid)`);
+      const ratio = fastest / ns[i];
+      const target = i < OURS.length ? OURS[i][1] : null;
+      const goal = target === null ? '' : `target ≥ ${target} ×: ${ratio >= target ? 'met' : 'missed'}`;
+      console.log(`  ${name.padEnd(46)} ${format(ns[i])}  ${ratio.toFixed(2).padStart(6)} ×` +
+        `   (${runs[0][kind][i].valid} valid)  ${goal}`.trimEnd());
     });
     console.log('');
   }

@@ -423,11 +423,9 @@ class RecordWriter {
   }
 
  private:
-  // The most integers the extra area takes for one result: a text's four for each field, the
-  // faults, and the verdict's pieces, each a text of four.
-  static constexpr std::size_t kMaxPieces = 8;
-  static constexpr std::size_t kMaxExtra =
-      4 * kKeyCount + 2 + quenlor::kMaxFaults + 2 + kMaxPieces * 5;
+  // The most integers the extra area takes for one result: a text's three for each field, the
+  // faults, and the verdict's pieces.
+  static constexpr std::size_t kMaxExtra = 3 * kKeyCount + 2 + quenlor::kMaxFaults + 2 + 3;
 
   void Value(quenlor::Field field, std::int32_t value) {
     if (Wanted(static_cast<std::int32_t>(field))) Set(static_cast<std::int32_t>(field), value);
@@ -484,54 +482,38 @@ class RecordWriter {
            upgraded[6] <= '9' && upgraded[7] >= '0' && upgraded[7] <= '9';
   }
 
-  // The verdict as pieces: cut at the number judged, the birthplace and the upgraded number where
-  // they stand in it, in that order, when every other piece is kept; else as one text. The
-  // verdict of a valid number with a birth date, which it words, is one text at once: that piece
-  // hardly ever recurs.
+  // The verdict as pieces when the number judged stands at its start or after its first
+  // character (the corner bracket), as the verdicts of numbers word it: what comes before and after
+  // the number, when both are kept; else the verdict kept whole, or as one text. The verdict of a
+  // valid number with a birth date, which it words, is one text at once: it hardly ever recurs.
   void Verdict(std::int32_t key, std::string_view verdict, quenlor::TextSource source) {
-    const bool typed = source != quenlor::TextSource::kOwn;
-    if (judgement_ == nullptr || judged_.empty() || verdict.empty() ||
-        (judgement_->valid && judgement_->birth_date)) {
-      Set(key, Fresh(verdict, typed));
-      return;
+    const bool recurs = judgement_ != nullptr && judgement_->kind &&
+                        !(judgement_->valid && judgement_->birth_date);
+    if (recurs && !judged_.empty()) {
+      for (const std::size_t at : {std::size_t{0}, std::size_t{3}}) {
+        if (verdict.size() < at + judged_.size() || verdict.substr(at, judged_.size()) != judged_) {
+          continue;
+        }
+        const std::int32_t before = at == 0 ? kNotKept : Kept(verdict.substr(0, at), true);
+        const std::int32_t after = Kept(verdict.substr(at + judged_.size()), true);
+        if ((at != 0 && before == kNotKept) || after == kNotKept) break;
+        const std::int32_t extra = Extra();
+        *extra_++ = kPieces;
+        *extra_++ = at == 0 ? 2 : 3;
+        if (at != 0) *extra_++ = before;
+        *extra_++ = kJudged;
+        *extra_++ = after;
+        Set(key, extra);
+        return;
+      }
     }
-    std::int32_t pieces[kMaxPieces];
-    std::size_t piece_count = 0;
-    bool whole = false;
-    std::string_view rest = verdict;
-    const auto piece = [&](std::string_view text) {
-      if (text.empty()) return;
-      pieces[piece_count] = Kept(text, /*piece=*/true);
-      whole = whole || pieces[piece_count] == kNotKept;
-      ++piece_count;
-    };
-    const auto cut_at = [&](std::string_view text, std::int32_t value) {
-      if (text.empty() || whole) return;
-      const std::size_t at = rest.find(text);
-      if (at == std::string_view::npos) return;
-      piece(rest.substr(0, at));
-      pieces[piece_count++] = value;
-      rest.remove_prefix(at + text.size());
-    };
-    cut_at(judged_, kJudged);
-    if (const std::string_view place = quenlor::BirthplaceText(*judgement_); !place.empty()) {
-      const std::int32_t number = Kept(place, /*piece=*/false);
-      if (number != kNotKept) cut_at(place, number);
+    if (recurs && source == quenlor::TextSource::kOwn) {
+      if (const std::int32_t kept = Kept(verdict, true); kept != kNotKept) {
+        Set(key, kept);
+        return;
+      }
     }
-    if (judgement_->upgraded) {
-      const std::string_view upgraded(judgement_->upgraded->data(), judgement_->upgraded->size());
-      if (Upgradable(upgraded)) cut_at(upgraded, UpgradedValue(upgraded));
-    }
-    if (!whole) piece(rest);
-    if (whole) {
-      Set(key, Fresh(verdict, typed));
-      return;
-    }
-    const std::int32_t at = Extra();
-    *extra_++ = kPieces;
-    *extra_++ = static_cast<std::int32_t>(piece_count);
-    for (std::size_t i = 0; i < piece_count; ++i) *extra_++ = pieces[i];
-    Set(key, at);
+    Set(key, Fresh(verdict, source != quenlor::TextSource::kOwn));
   }
 
   static std::int32_t UpgradedValue(std::string_view upgraded) {
@@ -837,7 +819,8 @@ void quenlor_seed(std::uint32_t seed) {
 // quenlor::kLanguages, 3 the options of a make request in the order quenlor_make reads them, 4 the
 // genders in the order of quenlor::Gender, 5 and 6 the lengths (in code-page-950 bytes) of numbers
 // whose judgement may read today's date by the classic rules and by today's (ReadsToday), 7 every
-// kind in the order of the registry (the numbers of quenlor_columns' kind column).
+// kind in the order of the registry (the numbers of quenlor_columns' kind column), 8 the
+// categories of resident certificates in the order of quenlor::ResidentCategory.
 // Returns the list's size in bytes.
 std::uint32_t quenlor_list(std::int32_t list) {
   std::vector<char>& out = areas().numbers;
@@ -861,6 +844,11 @@ std::uint32_t quenlor_list(std::int32_t list) {
   } else if (list == 4) {
     for (const quenlor::Gender gender : {quenlor::Gender::kMale, quenlor::Gender::kFemale}) {
       add(quenlor::GenderName(gender));
+    }
+  } else if (list == 8) {
+    for (int category = 0; category <= static_cast<int>(quenlor::ResidentCategory::kMainland);
+         ++category) {
+      add(quenlor::ResidentCategoryName(static_cast<quenlor::ResidentCategory>(category)));
     }
   } else if (list == 7) {
     for (const quenlor::KindInfo& kind : quenlor::Kinds()) add(kind.name);

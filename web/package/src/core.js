@@ -381,6 +381,7 @@ function createQuenlor(embedded, version) {
   let optionLanguage = 0;
   let optionCompact = 0;
   let optionVerdicts;
+  let optionStrings;
   let optionSeed;
   let optionRequest = '';
   const noOptions = {};
@@ -420,6 +421,7 @@ function createQuenlor(embedded, version) {
     let language = 0;
     let compact = 0;
     let verdicts;
+    let strings;
     let seed;
     let request = '';
     if (more === 'make') {
@@ -429,12 +431,14 @@ function createQuenlor(embedded, version) {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
       if (more === 'check') verdicts = settings.verdicts;
+      if (more === 'columns') strings = settings.strings;
     }
     dayToday = today;
     dayCurrent = current;
     optionLanguage = language;
     optionCompact = compact;
     optionVerdicts = verdicts;
+    optionStrings = strings;
     optionSeed = seed;
     optionRequest = request;
   }
@@ -837,6 +841,72 @@ function createQuenlor(embedded, version) {
     return out;
   }
 
+  // The results' fields that checkColumns gives as arrays of strings, as its option `strings`
+  // names them: fields whose values are texts, each named once.
+  function stringFields(strings) {
+    if (strings === undefined || strings === null) return [];
+    if (!Array.isArray(strings)) {
+      throw new TypeError('quenlor: strings must be an array of field names, not ' + shown(strings));
+    }
+    const allowed = names.filter((name) => !NOT_STRINGS.includes(name));
+    const fields = [];
+    for (let i = 0; i < strings.length; i++) {
+      const name = choice('strings[' + i + ']', strings[i], allowed);
+      if (!fields.includes(name)) fields.push(name);
+    }
+    return fields;
+  }
+  const NOT_STRINGS = ['input', 'valid', 'foreigner', 'permit', 'faults'];
+
+  // The columns of the engine's column area, in its order: the property and its array type.
+  const COLUMNS = [['kind', Int8Array], ['valid', Int8Array], ['gender', Int8Array],
+    ['birthDate', Int32Array], ['faultCode', Int8Array], ['faultFrom', Uint8Array],
+    ['faultTo', Uint8Array], ['regionCode', Int32Array]];
+
+  function checkColumns(texts, options) {
+    started();
+    const list = textsOf(texts, 'checkColumns');
+    judging(options, 'columns');
+    const strings = stringFields(optionStrings);
+    const count = list.length;
+    const columns = {
+      count, kinds: allKinds.slice(), genders: genders.slice(), faultCodes: faultCodes.slice(),
+    };
+    const stringColumns = {};
+    for (const [name, Type] of COLUMNS) columns[name] = new Type(count);
+    for (let first = 0; first < count;) {
+      const chunk = chunkCount(list, first);
+      const size = writeTexts(list, first, chunk);
+      const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk), dayCurrent,
+        optionCompact) >>> 2;
+      views();
+      COLUMNS.forEach(([name, Type], i) => {
+        columns[name].set(new Type(memory.buffer, words[pointers + i], chunk), first);
+      });
+      first += chunk;
+    }
+    if (strings.length > 0) {
+      for (let i = 0; i < count; i++) checkLength(list[i]);
+      const results = new Array(count);
+      const leftOut = strings.includes('verdict') ? 0 : leaveOutVerdict;
+      for (let first = 0; first < count;) {
+        const chunk = chunkCount(list, first);
+        checkChunk(list, first, chunk, results, leftOut);
+        first += chunk;
+      }
+      for (const name of strings) {
+        const column = new Array(count);
+        for (let i = 0; i < count; i++) {
+          const value = results[i][name];
+          column[i] = value === undefined ? null : value;
+        }
+        stringColumns[name] = column;
+      }
+    }
+    columns.strings = stringColumns;
+    return columns;
+  }
+
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
@@ -953,8 +1023,8 @@ function createQuenlor(embedded, version) {
   }
 
   const quenlor = {
-    version, ready, check, checkMany, isValid, validMany, make, makeMany, codePage950Length,
-    toCliJson,
+    version, ready, check, checkMany, checkColumns, isValid, validMany, make, makeMany,
+    codePage950Length, toCliJson,
   };
   quenlor.default = quenlor;
   return quenlor;
