@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import vm from 'node:vm';
 
@@ -74,6 +75,13 @@ test('require and import give the sentences of quenlor-cli', () => {
     assert.equal(loaded.made, made);
     assert.equal(loaded.version, programVersion());
   }
+});
+
+test("the package's script passes TypeScript's checks against the package's own types", () => {
+  const source = join(dirname(fileURLToPath(import.meta.url)), '..', 'package', 'src', 'core.js');
+  const tsc = testDependencyPath(join('typescript', 'bin', 'tsc'));
+  execFileSync(process.execPath, [tsc, '--noEmit', '--allowJs', '--checkJs', '--target', 'es2022',
+    '--lib', 'es2024,dom', source], { stdio: ['ignore', 'inherit', 'inherit'] });
 });
 
 test("the types' unions are the engine's lists", () => {

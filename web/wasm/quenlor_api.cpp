@@ -189,10 +189,9 @@ class KeptTexts {
   static std::uint32_t HashOf(std::string_view text) {
     std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
     if (text.size() >= 8) {
-      std::uint64_t word;
-      for (const std::size_t at : {std::size_t{0}, text.size() / 2 - 4 + 4 * (text.size() < 12),
-                                   text.size() - 8}) {
-        std::memcpy(&word, text.data() + std::min(at, text.size() - 8), 8);
+      std::uint64_t word = 0;
+      for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
+        std::memcpy(&word, text.data() + at, 8);
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
       }
     } else {
@@ -253,9 +252,9 @@ struct Written {
 // The columns of quenlor_columns, one element a text (Columns in core.js reads them in this
 // order).
 struct ColumnAreas {
-  std::vector<std::int8_t> kind;    // the number of the kind in the registry, -1 for none
-  std::vector<std::int8_t> valid;   // 1, 0, or -1 for the empty text (neither)
-  std::vector<std::int8_t> gender;  // the number of the gender, -1 for none
+  std::vector<std::int8_t> kind;         // the number of the kind in the registry, -1 for none
+  std::vector<std::int8_t> valid;        // 1, 0, or -1 for the empty text (neither)
+  std::vector<std::int8_t> gender;       // the number of the gender, -1 for none
   std::vector<std::int32_t> birth_date;  // yyyymmdd, 0 for none
   std::vector<std::int8_t> fault;        // the first fault's code, -1 for none
   std::vector<std::uint8_t> from;        // its first and last positions, 0 for none
@@ -324,11 +323,11 @@ char16_t* WriteUtf16(std::string_view utf8, bool typed, char16_t* out) {
       ++p;
       continue;
     }
-    const std::size_t length = typed ? quenlor::Utf8SequenceLength(
-                                           {p, static_cast<std::size_t>(end - p)})
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                                              : 2;
+    const std::size_t length =
+        typed          ? quenlor::Utf8SequenceLength({p, static_cast<std::size_t>(end - p)})
+        : lead >= 0xF0 ? 4
+        : lead >= 0xE0 ? 3
+                       : 2;
     if (length == 0) {
       *out++ = u'\uFFFD';
       ++p;
@@ -487,8 +486,8 @@ class RecordWriter {
   // the number, when both are kept; else the verdict kept whole, or as one text. The verdict of a
   // valid number with a birth date, which it words, is one text at once: it hardly ever recurs.
   void Verdict(std::int32_t key, std::string_view verdict, quenlor::TextSource source) {
-    const bool recurs = judgement_ != nullptr && judgement_->kind &&
-                        !(judgement_->valid && judgement_->birth_date);
+    const bool recurs =
+        judgement_ != nullptr && judgement_->kind && !(judgement_->valid && judgement_->birth_date);
     if (recurs && !judged_.empty()) {
       for (const std::size_t at : {std::size_t{0}, std::size_t{3}}) {
         if (verdict.size() < at + judged_.size() || verdict.substr(at, judged_.size()) != judged_) {
@@ -596,8 +595,7 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
   RecordWriter record(a, (number_wanted ? number.size() : 0) + verdict.size() + 256, left_out);
   record.SetJudgement(&judgement);
   // The number judged as JavaScript has it: the input, or the compacted number it is given.
-  if (judgement.kind && judgement.number_text() == number &&
-      (!settings.compact || number_wanted) &&
+  if (judgement.kind && judgement.number_text() == number && (!settings.compact || number_wanted) &&
       std::all_of(number.begin(), number.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     record.SetJudged(number);
@@ -633,10 +631,10 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
   c.kind[i] = judgement.kind ? static_cast<std::int8_t>(*judgement.kind) : -1;
   c.valid[i] = valid ? 1 : !judgement.kind && judgement.fault_count == 0 ? -1 : 0;
   c.gender[i] = valid && judgement.gender ? static_cast<std::int8_t>(*judgement.gender) : -1;
-  c.birth_date[i] = valid && judgement.birth_date ? judgement.birth_date->year * 10000 +
-                                                        judgement.birth_date->month * 100 +
-                                                        judgement.birth_date->day
-                                                  : 0;
+  c.birth_date[i] = valid && judgement.birth_date
+                        ? judgement.birth_date->year * 10000 + judgement.birth_date->month * 100 +
+                              judgement.birth_date->day
+                        : 0;
   const bool faulty = judgement.fault_count > 0;
   c.fault[i] = faulty ? static_cast<std::int8_t>(judgement.fault_list[0].code) : -1;
   c.from[i] = faulty ? judgement.fault_list[0].from : 0;

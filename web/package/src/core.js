@@ -4,8 +4,23 @@
 // checks every argument before any work, and turns the engine's results into plain objects.
 //
 // `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, and the
-// small module (as base64) that inflates it.
+// small module (as base64) that inflates it. Type-checked against the package's own types
+// (quenlor.d.ts) by the install test.
+// @ts-check
 
+/** @typedef {import('./quenlor').CheckOptions} CheckOptions */
+/** @typedef {import('./quenlor').CheckManyOptions} CheckManyOptions */
+/** @typedef {import('./quenlor').ColumnOptions<import('./quenlor').StringField>} ColumnOptions */
+/** @typedef {import('./quenlor').MakeOptions} MakeOptions */
+/** @typedef {import('./quenlor').CheckResult} CheckResult */
+/** @typedef {import('./quenlor').CheckFacts} CheckFacts */
+
+/**
+ * The package's functions around the engine.
+ * @param {{ module: string, size: number, inflate: string }} embedded
+ * @param {string} version
+ * @returns {typeof import('./quenlor').default}
+ */
 function createQuenlor(embedded, version) {
   'use strict';
 
@@ -55,10 +70,12 @@ function createQuenlor(embedded, version) {
   const encoder = new TextEncoder();
   const utf16Decoder = NodeBuffer ? null : new TextDecoder('utf-16le');
 
+  /** @param {string} text @returns {Uint8Array<ArrayBuffer>} */
   function decodeBase64(text) {
     if (NodeBuffer) {
       const buffer = NodeBuffer.from(text, 'base64');
-      return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.length);
+      return new Uint8Array(/** @type {ArrayBuffer} */ (buffer.buffer), buffer.byteOffset,
+        buffer.length);
     }
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
@@ -140,8 +157,9 @@ function createQuenlor(embedded, version) {
   let lengthsPointer = 0;
   let lengthsRoom = 0;
 
+  /** @param {WebAssembly.Instance} instance */
   function attach(instance) {
-    const exports = instance.exports;
+    const exports = /** @type {any} */ (instance.exports);
     memory = exports.memory;
     exports._initialize();
     engine = exports;
@@ -191,8 +209,9 @@ function createQuenlor(embedded, version) {
 
   // The engine's module, inflated by an instance of the inflating module: a view of that
   // instance's memory, which compiling copies.
+  /** @param {WebAssembly.Instance} inflater @returns {Uint8Array<ArrayBuffer>} */
   function unpack(inflater) {
-    const exports = inflater.exports;
+    const exports = /** @type {any} */ (inflater.exports);
     exports._initialize();
     const packed = decodeBase64(embedded.module);
     const start = exports.quenlor_inflate_area(packed.length + embedded.size) >>> 0;
@@ -732,6 +751,7 @@ function createQuenlor(embedded, version) {
     const fields = w[at];
     const v = at + 1;
     let judged = input;
+    /** @type {any} */
     let result;
     if (fields & BIT_NUMBER) {
       judged = valueOf(w[v + 18], input);
@@ -764,6 +784,7 @@ function createQuenlor(embedded, version) {
   function buildResultByName(input, at) {
     const w = signedWords;
     const fields = w[at];
+    /** @type {any} */
     const result = new Result1(input);
     let judged = input;
     if (numberKey >= 0 && fields & (1 << numberKey)) {
@@ -807,6 +828,12 @@ function createQuenlor(embedded, version) {
   const single = [''];
   const singleOut = [undefined];
 
+  /**
+   * The verdict and facts of one number, as the user typed it.
+   * @param {string} text
+   * @param {CheckOptions} [options]
+   * @returns {CheckResult}
+   */
   function check(text, options) {
     started();
     if (typeof text !== 'string') throw notText(text);
@@ -822,6 +849,12 @@ function createQuenlor(embedded, version) {
     }
   }
 
+  /**
+   * check() for each text, in order, in few calls into the engine.
+   * @param {readonly string[]} texts
+   * @param {CheckManyOptions} [options]
+   * @returns {CheckResult[]}
+   */
   function checkMany(texts, options) {
     started();
     const list = textsOf(texts, 'checkMany');
@@ -859,10 +892,17 @@ function createQuenlor(embedded, version) {
   const NOT_STRINGS = ['input', 'valid', 'foreigner', 'permit', 'faults'];
 
   // The columns of the engine's column area, in its order: the property and its array type.
+  /** @type {[string, Int8ArrayConstructor | Uint8ArrayConstructor | Int32ArrayConstructor][]} */
   const COLUMNS = [['kind', Int8Array], ['valid', Int8Array], ['gender', Int8Array],
     ['birthDate', Int32Array], ['faultCode', Int8Array], ['faultFrom', Uint8Array],
     ['faultTo', Uint8Array], ['regionCode', Int32Array]];
 
+  /**
+   * What check() finds for each text as typed arrays, and as strings the fields asked for.
+   * @param {readonly string[]} texts
+   * @param {ColumnOptions} [options]
+   * @returns {any}
+   */
   function checkColumns(texts, options) {
     started();
     const list = textsOf(texts, 'checkColumns');
@@ -913,6 +953,12 @@ function createQuenlor(embedded, version) {
     return engine.quenlor_valid(count, size, dayOf(list, first, count), dayCurrent, optionCompact) >>> 0;
   }
 
+  /**
+   * Whether the text is a valid number.
+   * @param {string} text
+   * @param {CheckOptions} [options]
+   * @returns {boolean}
+   */
   function isValid(text, options) {
     started();
     if (typeof text !== 'string') throw notText(text);
@@ -923,6 +969,12 @@ function createQuenlor(embedded, version) {
     return engine.quenlor_valid_one(writeText(text), today, dayCurrent, optionCompact) === 1;
   }
 
+  /**
+   * One byte a text: 1 where isValid(text, options) is true, else 0.
+   * @param {readonly string[]} texts
+   * @param {CheckOptions} [options]
+   * @returns {Uint8Array}
+   */
   function validMany(texts, options) {
     started();
     const list = textsOf(texts, 'validMany');
@@ -938,10 +990,16 @@ function createQuenlor(embedded, version) {
   }
 
   // A result with the command line's JSON keys, in the same order.
+  /**
+   * A result with the command line's JSON keys, in the same order.
+   * @param {CheckFacts} result
+   * @returns {{ [field: string]: unknown }}
+   */
   function toCliJson(result) {
     if (result === null || typeof result !== 'object') {
       throw new TypeError('quenlor: toCliJson takes a result of check, not ' + shown(result));
     }
+    /** @type {{ [field: string]: unknown }} */
     const json = {};
     for (const name of Object.keys(result)) {
       const index = names.indexOf(name);
@@ -950,6 +1008,11 @@ function createQuenlor(embedded, version) {
     return json;
   }
 
+  /**
+   * The length of `text` in bytes of its Big5 (code page 950) form.
+   * @param {string} text
+   * @returns {number}
+   */
   function codePage950Length(text) {
     started();
     if (typeof text !== 'string') throw notText(text);
@@ -1014,10 +1077,23 @@ function createQuenlor(embedded, version) {
     return numbers;
   }
 
+  /**
+   * A valid number of `kind`, made up at random (or from the seed) as the options ask.
+   * @param {import('./quenlor').MakeKind} kind
+   * @param {MakeOptions} [options]
+   * @returns {string}
+   */
   function make(kind, options) {
     return makeNumbers(kind, 1, options)[0];
   }
 
+  /**
+   * `count` valid numbers of `kind`.
+   * @param {import('./quenlor').MakeKind} kind
+   * @param {number} count
+   * @param {MakeOptions} [options]
+   * @returns {string[]}
+   */
   function makeMany(kind, count, options) {
     return makeNumbers(kind, count, options);
   }
