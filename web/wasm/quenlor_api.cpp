@@ -842,9 +842,7 @@ std::uint32_t quenlor_list(std::int32_t list) {
     out.insert(out.end(), word.begin(), word.end());
   };
   if (list == 0) {
-    for (int code = 0; code <= static_cast<int>(quenlor::FaultCode::kCheck); ++code) {
-      add(quenlor::FaultCodeName(static_cast<quenlor::FaultCode>(code)));
-    }
+    for (const quenlor::FaultCode code : quenlor::kFaultCodes) add(quenlor::FaultCodeName(code));
   } else if (list == 1) {
     for (const quenlor::KindInfo& kind : quenlor::Kinds()) {
       if (kind.makes) add(kind.name);
