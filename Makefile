@@ -75,7 +75,7 @@ web-screenshot: build web
 
 sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLOR_WINDOW=OFF \
-	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(SANITIZE) -D_GLIBCXX_ASSERTIONS"
+	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF -DQUENLOR_PYTHON=OFF "-DCMAKE_CXX_FLAGS=$(SANITIZE) -D_GLIBCXX_ASSERTIONS"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -84,7 +84,7 @@ sanitize: setup
 fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DQUENLOR_FUZZ=ON -DQUENLOR_TESTS=OFF -DQUENLOR_WINDOW=OFF \
-	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF
+	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF -DQUENLOR_PYTHON=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target verdict_fuzz check_lines_fuzz
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/check_lines_corpus
 	$(FUZZ_BUILD)/fuzz/verdict_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=80 -timeout=10 \
