@@ -307,8 +307,9 @@ py::tuple Check(py::handle text, py::handle rules, py::handle today, py::handle 
     tuple[SlotOf(field)] = IsFlag(field) ? py::object(py::bool_(false)) : py::object(py::none());
   }
   tuple[0] = py::reinterpret_borrow<py::object>(text);
-  tuple[kNumberSlot] = number.data() == utf8.data() ? py::reinterpret_borrow<py::object>(text)
-                                                    : py::object(DecodedText(number));
+  // What was judged is the text as given unless compacting changed it.
+  tuple[kNumberSlot] = number == utf8 ? py::reinterpret_borrow<py::object>(text)
+                                      : py::object(DecodedText(number));
   TupleVisitor visitor(tuple);
   quenlor::VisitFields(
       number,
