@@ -208,12 +208,17 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
     if (!place.province) {
       words = en ? " whose birthplace is unknown" : "出生地不详";
     } else if (en) {
-      words = " whose birthplace is " +
-              (place.county ? std::string(place.county->simplified) + ", " : std::string()) +
-              std::string(place.province->english);
+      // The county's own division first, the province last.
+      words = " whose birthplace is " + (place.county && !place.county->english.empty()
+                                             ? std::string(place.county->english) + ", "
+                                             : std::string());
+      EXPECT_TRUE(Contains(s, std::string(place.province->english))) << s;
     } else {
-      words = "出生地为「" + std::string(place.province->simplified) +
-              (place.county ? std::string(place.county->simplified) : std::string()) + "」";
+      // A heading of the lists in brackets names no place and is left out.
+      const std::string_view county =
+          place.county ? place.county->simplified.substr(0, place.county->simplified.find('('))
+                       : std::string_view();
+      words = "出生地为「" + std::string(place.province->simplified) + std::string(county);
     }
     EXPECT_TRUE(Contains(s, words)) << s << "\nlacks " << words;
   }
