@@ -30,7 +30,7 @@ WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 
 .PHONY: all setup setup-web configure build test run package format clean
 .PHONY: sanitize fuzz fuzz-long lint tidy eslint format-check bench differential
-.PHONY: web web-test web-bench web-screenshot
+.PHONY: web web-test web-bench web-screenshot python-bench
 
 all: build
 
@@ -155,3 +155,9 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) tools/lint/node_modules
+
+# The Python module's speed beside python-stdnum and quenlor-cli (python/bench/bench.py), each
+# figure the median of BENCH_PROCESSES separate processes; never part of pass or fail.
+python-bench: build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 python/bench/bench.py $(BUILD)/cli/quenlor-cli \
+	  $(BENCH_PROCESSES)

@@ -308,8 +308,8 @@ py::tuple Check(py::handle text, py::handle rules, py::handle today, py::handle 
   }
   tuple[0] = py::reinterpret_borrow<py::object>(text);
   // What was judged is the text as given unless compacting changed it.
-  tuple[kNumberSlot] = number == utf8 ? py::reinterpret_borrow<py::object>(text)
-                                      : py::object(DecodedText(number));
+  tuple[kNumberSlot] =
+      number == utf8 ? py::reinterpret_borrow<py::object>(text) : py::object(DecodedText(number));
   TupleVisitor visitor(tuple);
   quenlor::VisitFields(
       number,
@@ -1049,7 +1049,7 @@ std::vector<quenlor::MakeOption> RequestOptions() {
 // seeded once, then each number after the other. `request` maps option names to their texts
 // (the package's Python side writes born and the others as the command line takes them).
 py::list MakeMany(py::handle kind, py::handle count, py::handle rules, py::handle today,
-                  py::dict request, py::handle seed, std::uint64_t most) {
+                  const py::dict& request, py::handle seed, std::uint64_t most) {
   const quenlor::KindInfo& info = ReadMadeKind(kind);
   if (!PyLong_Check(count.ptr()) || PyBool_Check(count.ptr())) WrongType("count", "an int", count);
   const long long number_count = PyLong_AsLongLong(count.ptr());
@@ -1120,8 +1120,10 @@ PYBIND11_MODULE(_core, module) {
     if (kind.makes) made_kinds.push_back(kind.name);
   }
   std::vector<std::string_view> languages;
-  for (const Language language : quenlor::kLanguages)
+  languages.reserve(quenlor::kLanguages.size());
+  for (const Language language : quenlor::kLanguages) {
     languages.push_back(quenlor::LanguageTag(language));
+  }
   std::vector<std::string_view> fault_codes;
   for (int code = 0; code <= static_cast<int>(quenlor::FaultCode::kCheck); ++code) {
     fault_codes.push_back(quenlor::FaultCodeName(static_cast<quenlor::FaultCode>(code)));
