@@ -30,7 +30,9 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sched.h>
 #include <span>
@@ -519,6 +521,8 @@ class Bytes {
     return data_ + size_;
   }
   void EndAt(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
+  void Clear() { size_ = 0; }
+  std::size_t capacity() const { return capacity_; }
   const char* data() const { return data_; }
 
  private:
@@ -531,7 +535,7 @@ class Bytes {
 class Interner {
  public:
   std::int32_t Id(std::string_view text) {
-    if (last_ >= 0 && keys_[static_cast<std::size_t>(last_)] == text) return last_;
+    if (last_ >= 0 && Same(keys_[static_cast<std::size_t>(last_)], text)) return last_;
     if (4 * (keys_.size() + 1) > 3 * slots_.size()) Grow();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = Hash(text) & mask;; slot = (slot + 1) & mask) {
@@ -541,13 +545,34 @@ class Interner {
         keys_.emplace_back(text);
         return last_;
       }
-      if (keys_[static_cast<std::size_t>(id)] == text) return last_ = id;
+      if (Same(keys_[static_cast<std::size_t>(id)], text)) return last_ = id;
     }
   }
 
   const std::vector<std::string>& keys() const { return keys_; }
 
  private:
+  // Equality of two texts, the short ones (the engine's words) compared as two words each.
+  static bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    if (a.size() >= 8) {
+      std::uint64_t a1 = 0;
+      std::uint64_t a2 = 0;
+      std::uint64_t b1 = 0;
+      std::uint64_t b2 = 0;
+      std::memcpy(&a1, a.data(), 8);
+      std::memcpy(&b1, b.data(), 8);
+      std::memcpy(&a2, a.data() + a.size() - 8, 8);
+      std::memcpy(&b2, b.data() + b.size() - 8, 8);
+      return a1 == b1 && a2 == b2;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   static std::size_t Hash(std::string_view text) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
@@ -622,30 +647,22 @@ struct Sentence {
   std::uint32_t widest = 0;
 };
 
-// Measures well-formed UTF-8 as PyUnicode_New needs it.
+// Measures well-formed UTF-8 as PyUnicode_New needs it: its code points, counted as the bytes
+// that do not continue a sequence, and the class of its widest one, which its highest lead byte
+// tells (0xC4 and above lead to U+0100 and above): 0x7F, 0xFF, 0xFFFF or 0x10FFFF.
 void Measure(std::string_view utf8, Sentence& sentence) {
   std::uint32_t length = 0;
-  std::uint32_t widest = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::uint32_t c = lead;
-    std::size_t size = 1;
-    if (lead >= 0xF0) {
-      c = 0x10000;
-      size = 4;
-    } else if (lead >= 0xE0) {
-      c = 0x800;
-      size = 3;
-    } else if (lead >= 0xC0) {
-      c = ((lead & 0x1FU) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3FU);
-      size = 2;
-    }
-    widest = std::max(widest, c);
-    i += size;
-    ++length;
+  unsigned highest = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    length += (byte & 0xC0U) != 0x80U ? 1 : 0;
+    highest = std::max<unsigned>(highest, byte);
   }
   sentence.length = length;
-  sentence.widest = widest;
+  sentence.widest = highest < 0x80   ? 0x7F
+                    : highest < 0xC4 ? 0xFF
+                    : highest < 0xF0 ? 0xFFFF
+                                     : 0x10FFFF;
 }
 
 // Decodes well-formed UTF-8 into a new Python text's code units.
@@ -691,6 +708,77 @@ struct Part {
   Interner faults;
   std::vector<std::vector<Sentence>> sentences;  // by slot, in the order of their rows
   std::vector<std::vector<std::int32_t>> remap;  // by slot: thread's code -> column's code
+
+  void Reset() {
+    first = last = 0;
+    bytes.Clear();
+    words.assign(kSlotCount, Interner());
+    faults = Interner();
+    sentences.resize(kSlotCount);
+    for (std::vector<Sentence>& each : sentences) each.clear();
+    remap.assign(kSlotCount, {});
+  }
+};
+
+// The parts of the calls before, kept so that the next call does not map and fault in its areas
+// again; a part whose bytes grew beyond kKeptBytes is let go.
+class PartPool {
+ public:
+  static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
+
+  std::vector<std::unique_ptr<Part>> Take(std::size_t count) {
+    std::vector<std::unique_ptr<Part>> parts;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      while (parts.size() < count && !kept_.empty()) {
+        parts.push_back(std::move(kept_.back()));
+        kept_.pop_back();
+      }
+    }
+    while (parts.size() < count) parts.push_back(std::make_unique<Part>());
+    for (const std::unique_ptr<Part>& part : parts) part->Reset();
+    return parts;
+  }
+
+  void Give(std::vector<std::unique_ptr<Part>>& parts) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (std::unique_ptr<Part>& part : parts) {
+      if (part->bytes.capacity() <= kKeptBytes && kept_.size() < kMostJobs) {
+        kept_.push_back(std::move(part));
+      }
+    }
+    parts.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Part>> kept_;
+};
+
+PartPool& Pool() {
+  static PartPool* pool = new PartPool();  // never destroyed: threads may outlive statics
+  return *pool;
+}
+
+// The parts of one call, taken from the pool and given back however the call ends.
+class Parts {
+ public:
+  explicit Parts(std::size_t count) : owned_(Pool().Take(count)) {
+    for (const std::unique_ptr<Part>& part : owned_) parts_.emplace_back(*part);
+  }
+  ~Parts() { Pool().Give(owned_); }
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
+
+  Part& operator[](std::size_t index) { return parts_[index]; }
+  std::size_t size() const { return parts_.size(); }
+  void KeepFirst(std::size_t count) { parts_.resize(std::min(count, parts_.size()), parts_[0]); }
+  auto begin() { return parts_.begin(); }
+  auto end() { return parts_.end(); }
+
+ private:
+  std::vector<std::unique_ptr<Part>> owned_;
+  std::vector<std::reference_wrapper<Part>> parts_;
 };
 
 // Writes one judgement's fields into the columns, in its thread.
@@ -817,7 +905,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
   const bool has_number = settings.compact;
   std::vector<std::uint8_t> number_is_input(count, 1);
 
-  std::vector<Part> parts(std::max(1U, job_count));
+  Parts parts(std::max(1U, job_count));
   const auto flag = [&](Field field) {
     return static_cast<std::int8_t*>(columns[SlotOf(field)].data);
   };
@@ -830,8 +918,6 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
           Part& part = parts[index];
           part.first = first;
           part.last = last;
-          part.words.resize(kSlotCount);
-          part.sentences.resize(kSlotCount);
           if (worded) part.sentences[SlotOf(Field::kVerdict)].reserve(last - first);
           ColumnVisitor visitor(columns, part);
           char room[quenlor::kLongestCompacted];
@@ -864,7 +950,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
           }
         });
   }
-  parts.resize(part_count);
+  parts.KeepFirst(part_count);
 
   // The distinct texts of each column as Python texts, and each thread's codes for them.
   py::list result;
