@@ -331,6 +331,50 @@ bool IsValid(py::handle text, py::handle rules, py::handle today, py::handle com
   return judgement.valid;
 }
 
+// is_valid(text, *, rules, today, compact) called from Python straight, through the vector call
+// protocol: the function most often called one number at a time pays for no wrapper of its own
+// and no argument parsing beyond its own names.
+PyObject* FastIsValid(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject* names) {
+  try {
+    const Py_ssize_t positional = PyVectorcall_NARGS(static_cast<std::size_t>(count));
+    if (positional != 1) {
+      throw py::type_error("is_valid() takes 1 positional argument (text), not " +
+                           std::to_string(positional));
+    }
+    py::handle options[3] = {Py_None, Py_None, Py_None};  // rules, today, compact
+    static const char* const kNames[3] = {"rules", "today", "compact"};
+    const Py_ssize_t named = names == nullptr ? 0 : PyTuple_GET_SIZE(names);
+    for (Py_ssize_t i = 0; i < named; ++i) {
+      PyObject* name = PyTuple_GET_ITEM(names, i);
+      std::size_t which = 0;
+      while (which < 3 && PyUnicode_CompareWithASCIIString(name, kNames[which]) != 0) ++which;
+      if (which == 3) {
+        throw py::type_error("is_valid() got an unexpected keyword argument " + ShortRepr(name));
+      }
+      options[which] = args[positional + i];
+    }
+    return py::bool_(IsValid(args[0], options[0], options[1], options[2])).release().ptr();
+  } catch (py::error_already_set& error) {
+    error.restore();
+  } catch (const py::builtin_exception& error) {
+    error.set_error();
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  }
+  return nullptr;
+}
+
+PyMethodDef kFastIsValid = {
+    "is_valid", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&FastIsValid)),
+    METH_FASTCALL | METH_KEYWORDS,
+    "is_valid(text, /, *, rules='current', today=None, compact=False)\n--\n\n"
+    "Whether `text` is a valid number of any kind, judged as `check` judges it: by today's rules\n"
+    "or the classic ones (`rules`), against `today` (a datetime.date or 'YYYY-MM-DD'; by default\n"
+    "the local date), compacted first with ``compact=True``. `text` is any str; None stands for\n"
+    "an option not given.\n\n"
+    "    >>> quenlor.is_valid('A123456789'), quenlor.is_valid('A123456780')\n"
+    "    (True, False)\n"};
+
 py::str Compact(py::handle text) {
   py::object holder;
   const std::string_view utf8 = TextArgument(text, "text", holder);
@@ -1244,6 +1288,8 @@ PYBIND11_MODULE(_core, module) {
   module.def("is_valid", &IsValid, py::arg("text"), py::arg("rules"), py::arg("today"),
              py::arg("compact"));
   module.def("compact", &Compact, py::arg("text"));
+  module.attr("fast_is_valid") = py::reinterpret_steal<py::object>(
+      PyCFunction_NewEx(&kFastIsValid, nullptr, module.attr("__name__").ptr()));
   module.def("valid_many", &ValidMany, py::arg("values"), py::arg("fixed"), py::arg("na"),
              py::arg("rules"), py::arg("today"), py::arg("compact"), py::arg("jobs"));
   module.def("check_many", &CheckMany, py::arg("values"), py::arg("na"), py::arg("rules"),

@@ -170,9 +170,10 @@ def check(text, *, rules="current", today=None, lang="zh-Hant", compact=False):
     return Result(*_core.check(text, rules, today, lang, compact))
 
 
-def is_valid(text, *, rules="current", today=None, compact=False):
-    """Whether `text` is a valid number (of any kind), judged as `check` judges it."""
-    return _core.is_valid(text, rules, today, compact)
+# Whether `text` is a valid number: a function of the extension itself, without a wrapper, since it
+# is the one called most often one number at a time. Its docstring is the extension's.
+is_valid = _core.fast_is_valid
+is_valid.__module__ = "quenlor"
 
 
 def validate(text, *, rules="current", today=None, lang="zh-Hant", compact=False):
