@@ -582,34 +582,36 @@ class Interner {
     if (last_ >= 0 && Same(keys_[static_cast<std::size_t>(last_)], text)) return last_;
     if (4 * (keys_.size() + 1) > 3 * slots_.size()) Grow();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = Hash(text) & mask;; slot = (slot + 1) & mask) {
-      const std::int32_t id = slots_[slot];
-      if (id < 0) {
-        slots_[slot] = last_ = static_cast<std::int32_t>(keys_.size());
+    const auto hash = static_cast<std::uint32_t>(Hash(text));
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      Slot& entry = slots_[slot];
+      if (entry.id < 0) {
+        entry = {hash, last_ = static_cast<std::int32_t>(keys_.size())};
         keys_.emplace_back(text);
         return last_;
       }
-      if (Same(keys_[static_cast<std::size_t>(id)], text)) return last_ = id;
+      // The hash tells most texts apart without reading them.
+      if (entry.hash == hash && Same(keys_[static_cast<std::size_t>(entry.id)], text)) {
+        return last_ = entry.id;
+      }
     }
   }
 
   const std::vector<std::string>& keys() const { return keys_; }
 
  private:
+  struct Slot {
+    std::uint32_t hash;
+    std::int32_t id;
+  };
+
   // Equality of two texts, the short ones (the engine's words) compared as two words each.
   static bool Same(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
     if (a.size() >= 8) {
-      std::uint64_t a1 = 0;
-      std::uint64_t a2 = 0;
-      std::uint64_t b1 = 0;
-      std::uint64_t b2 = 0;
-      std::memcpy(&a1, a.data(), 8);
-      std::memcpy(&b1, b.data(), 8);
-      std::memcpy(&a2, a.data() + a.size() - 8, 8);
-      std::memcpy(&b2, b.data() + b.size() - 8, 8);
-      return a1 == b1 && a2 == b2;
+      return Word(a.data()) == Word(b.data()) &&
+             Word(a.data() + a.size() - 8) == Word(b.data() + b.size() - 8);
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (a[i] != b[i]) return false;
@@ -617,25 +619,43 @@ class Interner {
     return true;
   }
 
-  static std::size_t Hash(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  static std::uint64_t Word(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+
+  // A hash mixed eight bytes at a time.
+  static std::uint64_t Hash(std::string_view text) {
+    std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
+    std::size_t at = 0;
+    const auto mix = [&](std::uint64_t word) {
+      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+      hash ^= hash >> 31;
+    };
+    for (; at + 8 <= text.size(); at += 8) mix(Word(text.data() + at));
+    if (at < text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, text.size() - at);
+      mix(word);
+    }
+    return hash ^ (hash >> 29);
   }
 
   void Grow() {
-    std::vector<std::int32_t> slots(std::max<std::size_t>(64, 2 * slots_.size()), -1);
+    std::vector<Slot> slots(std::max<std::size_t>(64, 2 * slots_.size()), Slot{0, -1});
     const std::size_t mask = slots.size() - 1;
     for (std::size_t id = 0; id < keys_.size(); ++id) {
-      std::size_t slot = Hash(keys_[id]) & mask;
-      while (slots[slot] >= 0) slot = (slot + 1) & mask;
-      slots[slot] = static_cast<std::int32_t>(id);
+      const auto hash = static_cast<std::uint32_t>(Hash(keys_[id]));
+      std::size_t slot = hash & mask;
+      while (slots[slot].id >= 0) slot = (slot + 1) & mask;
+      slots[slot] = {hash, static_cast<std::int32_t>(id)};
     }
     slots_ = std::move(slots);
   }
 
   std::vector<std::string> keys_;
-  std::vector<std::int32_t> slots_;
+  std::vector<Slot> slots_;
   std::int32_t last_ = -1;
 };
 
