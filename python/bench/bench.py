@@ -75,25 +75,26 @@ def one_process(cli, rotation):
         for who, function in pair:
             figures[f"is_valid {name} {who} ns"] = per_item(function, items) * 1e9
 
-    array = np.array(mixed)
-    figures["is_valid_many 1 thread M/s"] = \
-        1e-6 / per_item(lambda a: quenlor.is_valid_many(a, jobs=1), array, least=1.0)
-    series = pd.Series(mixed, dtype=object)
-    figures["check_many frame 1 thread M/s"] = 1e-6 / per_item(
-        lambda s: quenlor.check_many(s, as_frame=True, jobs=1), series, least=1.0)
-    all_threads = 1e-6 / per_item(lambda s: quenlor.check_many(s, as_frame=True), series,
-                                  least=1.0)
-    figures["check_many frame all threads M/s"] = all_threads
-
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
         file.write("".join(n + "\n" for n in mixed))
         file.flush()
+        # The numbers as pandas reads them from the file that quenlor-cli reads, each text
+        # where reading it put it in memory.
+        series = pd.read_csv(file.name, header=None, dtype=object, names=["id"],
+                             keep_default_na=False)["id"]
+        array = np.array(series.tolist())
+        figures["is_valid_many 1 thread M/s"] = \
+            1e-6 / per_item(lambda a: quenlor.is_valid_many(a, jobs=1), array, least=1.0)
+        figures["check_many frame 1 thread M/s"] = 1e-6 / per_item(
+            lambda s: quenlor.check_many(s, as_frame=True, jobs=1), series, least=1.0)
+        figures["check_many frame all threads M/s"] = 1e-6 / per_item(
+            lambda s: quenlor.check_many(s, as_frame=True), series, least=1.0)
 
         def run_cli(_):
             subprocess.run([cli, "check", "--json", "--rules", "current", file.name],
                            stdout=subprocess.DEVNULL, check=False)
-        cli_rate = 1e-6 / per_item(run_cli, mixed, least=1.0)
-    figures["quenlor-cli check --json all threads M/s"] = cli_rate
+        figures["quenlor-cli check --json all threads M/s"] = \
+            1e-6 / per_item(run_cli, mixed, least=1.0)
     return figures
 
 
