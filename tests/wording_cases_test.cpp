@@ -224,13 +224,15 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
   }
 }
 
-TEST(WordingCases, WellFormedAndInBothLanguages) {
+// Every case is worded in every language but the program's own, whose sentences other tests hold.
+TEST(WordingCases, WellFormedAndInEveryAddedLanguage) {
   const std::vector<WordingCase> cases = ReadCases();
   ASSERT_FALSE(cases.empty());
   std::map<std::tuple<std::string, std::string, std::string>, std::map<std::string, int>> seen;
   for (const WordingCase& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.input);
-    EXPECT_TRUE(c.lang == "en" || c.lang == "zh-Hans") << c.lang;
+    const std::optional<Language> language = LanguageOfTag(c.lang);
+    EXPECT_TRUE(language.has_value() && *language != kLanguages[0]) << c.lang;
     EXPECT_TRUE(c.rules == "classic" || c.rules == "current") << c.rules;
     EXPECT_TRUE(ParseDay(c.today).has_value()) << c.today;
     EXPECT_FALSE(c.input.empty());
@@ -250,7 +252,7 @@ TEST(WordingCases, WellFormedAndInBothLanguages) {
   }
   for (const auto& [key, langs] : seen) {
     SCOPED_TRACE(std::get<2>(key));
-    EXPECT_EQ(langs.size(), 2u) << "not in both languages";
+    EXPECT_EQ(langs.size(), kLanguages.size() - 1) << "not in every added language";
     for (const auto& [lang, count] : langs) EXPECT_EQ(count, 1) << lang << " twice";
   }
 }
