@@ -232,13 +232,17 @@ TEST(Make, ImpossibleOrdersAreRefusedWithTheirReason) {
   }
 }
 
+// An empty value among them (an unset shell variable) is a wrong value, never the option left out.
 TEST(Make, ValuesOfOptionsThatMeanNothing) {
   using enum MakeOption;
   const std::pair<MakeOption, const char*> wrong[] = {
-      {kGender, "m"},         {kGender, "Male"}, {kForm, "2020"},     {kBorn, "1990-02-30"},
-      {kBorn, "1990..1980"},  {kBorn, "90"},     {kBorn, "1990-1-1"}, {kBorn, "0000"},
-      {kBorn, "1990..."},     {kPlace, "123"},   {kPlace, "a"},       {kPlace, "1101011"},
-      {kCategory, "foreign"}, {kPlace, ""},
+      {kGender, "m"},         {kGender, "Male"},     {kForm, "2020"},
+      {kBorn, "1990-02-30"},  {kBorn, "1990..1980"}, {kBorn, "90"},
+      {kBorn, "1990-1-1"},    {kBorn, "0000"},       {kBorn, "1990..."},
+      {kPlace, "123"},        {kPlace, "a"},         {kPlace, "1101011"},
+      {kCategory, "foreign"}, {kBorn, ".."},         {kForm, ""},
+      {kGender, ""},          {kBorn, ""},           {kPlace, ""},
+      {kCategory, ""},
   };
   for (const auto& [option, value] : wrong) {
     SCOPED_TRACE(std::string(MakeOptionName(option)) + " " + value);

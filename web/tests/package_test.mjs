@@ -323,6 +323,13 @@ describe('make and makeMany', () => {
       ['tw-resident', { form: 'old' }],
       ['kr', { born: '1700' }],
       ['kr', { today: '2020-01-01', born: '2021' }],
+      // An empty text is a value the engine does not take, never the option left out.
+      ['hk', { gender: '' }],
+      ['cn', { place: '', born: '' }],
+      ['cn', { place: '' }],
+      ['tw', { place: '' }],
+      ['tw-resident', { rules: 'current', category: '' }],
+      ['tw-resident', { rules: 'current', form: '' }],
     ];
     for (const [kind, options] of refused) {
       const args = ['make', '--type', kind, '--today', options.today ?? TODAY];
@@ -338,6 +345,8 @@ describe('make and makeMany', () => {
       assert.throws(() => quenlor.make('cn', { gender: value }), { name: 'TypeError', message: /gender/ });
     }
     assert.throws(() => quenlor.make('cn', { place: '11\n' }), { name: 'RangeError', message: /place/ });
+    assert.throws(() => quenlor.make('hk', { gender: '' }),
+      { name: 'RangeError', message: 'quenlor: gender "": male or female' });
   });
 
   test('on every day, either the refusal of the command line or its numbers, which pass their ' +

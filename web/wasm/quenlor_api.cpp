@@ -600,8 +600,9 @@ std::uint32_t quenlor_list(std::int32_t list) {
 // Makes `count` numbers of the kind numbered `kind` (quenlor_list(1)) as if on the day `today`
 // by the classic rules (`current` 0) or today's (1), one after the other from the random source,
 // as the request in the input area's first `size` bytes asks, and writes them to the numbers
-// area, each followed by "\n". The request is the value of each option of quenlor_list(3), in
-// that order, each followed by "\n", an empty value for an option not given.
+// area, each followed by "\n". The request is a line for each option of quenlor_list(3), in that
+// order: empty for an option not given, else "=" and its value (which may be empty, and is then
+// refused as any other value the engine does not take).
 // Returns the area's size; or, when no number can be made so, minus the size of the refusal
 // written there instead: the option at fault, as quenlor::MakeOptionName names it, then what is
 // wrong.
@@ -610,14 +611,15 @@ std::int32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t t
   Areas& a = areas();
   std::vector<char>& out = a.numbers;
   out.clear();
-  const auto refuse = [&](const quenlor::MakeRefusal& refusal, std::string_view value) {
+  const auto refuse = [&](const quenlor::MakeRefusal& refusal,
+                          std::optional<std::string_view> value) {
     const std::string_view option = quenlor::MakeOptionName(refusal.option);
     out.insert(out.end(), option.begin(), option.end());
-    if (!value.empty()) {
+    if (value) {
       out.insert(out.end(), {' ', '"'});
       const std::size_t start = out.size();
-      out.resize(start + quenlor::MaxEchoSize(value.size()));
-      char* const end = quenlor::WriteEcho(value, out.data() + start);
+      out.resize(start + quenlor::MaxEchoSize(value->size()));
+      char* const end = quenlor::WriteEcho(*value, out.data() + start);
       out.resize(static_cast<std::size_t>(end - out.data()));
       out.push_back('"');
     }
@@ -630,15 +632,16 @@ std::int32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t t
   for (const quenlor::KindInfo& entry : quenlor::Kinds()) {
     if (entry.makes && index++ == kind) info = &entry;
   }
-  if (info == nullptr) return refuse({quenlor::MakeOption::kKind, "no such kind"}, {});
+  if (info == nullptr) return refuse({quenlor::MakeOption::kKind, "no such kind"}, std::nullopt);
   const Judging judging = JudgingOf(today, current);
   quenlor::MakeRequest request;
   std::string_view values(a.input.data(), std::min<std::size_t>(size, a.input.size()));
   for (const quenlor::MakeOption option : kRequestOptions) {
     const std::size_t end = std::min(values.find('\n'), values.size());
-    const std::string_view value = values.substr(0, end);
+    const std::string_view line = values.substr(0, end);
     values.remove_prefix(std::min(end + 1, values.size()));
-    if (value.empty()) continue;
+    if (line.empty()) continue;
+    const std::string_view value = line.substr(1);
     if (const std::optional<quenlor::MakeRefusal> refusal =
             quenlor::SetMakeOption(request, option, value)) {
       return refuse(*refusal, value);
@@ -646,7 +649,7 @@ std::int32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t t
   }
   if (const std::optional<quenlor::MakeRefusal> refusal =
           quenlor::CheckMake(info->kind, judging, request)) {
-    return refuse(*refusal, {});
+    return refuse(*refusal, std::nullopt);
   }
   out.reserve(static_cast<std::size_t>(count) * (quenlor::kLongestNumber + 1));
   for (std::uint32_t i = 0; i < count; ++i) {

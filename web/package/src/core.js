@@ -377,19 +377,20 @@ function createQuenlor(embedded, version) {
     return value ? 1 : 0;
   }
 
-  // One of make's options as the engine reads it: a string, or for born a year as a number too;
-  // the engine says what values it allows. A text that holds a line break is refused here, as
-  // the request is written a line a value.
+  // One of make's options as the engine reads it (its line of the request: empty when not given,
+  // else "=" and the value): a string, or for born a year as a number too; the engine says what
+  // values it allows, the empty text among them. A text that holds a line break is refused here,
+  // as the request is written a line a value.
   function makeValue(name, value) {
     if (value === undefined || value === null) return '';
     if (name === 'born' && Number.isInteger(value)) value = String(value);
     if (typeof value !== 'string') {
       throw new TypeError('quenlor: ' + name + ' must be a string, not ' + shown(value));
     }
-    if (value === '' || /[\n\r]/.test(value)) {
+    if (/[\n\r]/.test(value)) {
       throw new RangeError('quenlor: ' + name + ' ' + shown(value) + ' is no value it takes');
     }
-    return value;
+    return '=' + value;
   }
 
   function judging(options, more) {
