@@ -203,7 +203,8 @@ void CheckWriter(std::string_view utf8, Rules rules) {
     }
   }
   // By today's rules ten characters may also be a resident certificate number.
-  const std::size_t length = CodePage950Length(utf8);
+  const std::size_t length = CodePage950Length(
+      utf8, rules == Rules::kClassic ? TagCharacters::kDropped : TagCharacters::kLacking);
   const bool resident =
       rules == Rules::kCurrent && facts.kind == NumberKind::kTaiwanResident && length == 10;
   if (facts.kind != KindForLength(length) && !resident) {
