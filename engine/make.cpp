@@ -144,6 +144,20 @@ std::span<const ChinaCounty> CountiesUnder(std::string_view place) {
   return {first, last};
 }
 
+// Whether a row of the county table is a county-level division: not the row of a province or a
+// prefecture (its code ends in 00, and so do the groupings (縣) and (市) of a municipality's
+// counties), nor the row that groups a city's districts, (市轄區).
+bool IsCounty(const ChinaCounty& row) {
+  return row.rest % 100 != 0 && !row.name.ends_with("(市轄區)");
+}
+
+// Whether a place of 2, 4 or 6 digits names a row a made number can carry: the row of six digits
+// as asked, or, under a province's or prefecture's digits, at least one county.
+bool HasCountyUnder(std::string_view place) {
+  const std::span<const ChinaCounty> rows = CountiesUnder(place);
+  return place.size() == 6 ? !rows.empty() : std::any_of(rows.begin(), rows.end(), IsCounty);
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -251,9 +265,17 @@ std::string MakeChinaOn(const Judging& judging, const MakeRequest& request) {
   const std::span<const ChinaCounty> counties =
       request.place ? CountiesUnder(*request.place)
                     : std::span<const ChinaCounty>(ChinaCountyTable);
-  const ChinaCounty& county =
-      counties[static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(counties.size())))];
-  std::string number = Padded(county.province, 2) + Padded(county.rest, 4) + Padded(year, 4) +
+  const auto draw = [&]() -> const ChinaCounty& {
+    return counties[static_cast<std::size_t>(
+        RandomBelow(static_cast<std::int32_t>(counties.size())))];
+  };
+  // Without a place, any row of the table, as the generator always drew; under a province's or a
+  // prefecture's digits a county, drawn again until one is (CheckMake saw that one is there).
+  const ChinaCounty* county = &draw();
+  if (request.place && request.place->size() < 6) {
+    while (!IsCounty(*county)) county = &draw();
+  }
+  std::string number = Padded(county->province, 2) + Padded(county->rest, 4) + Padded(year, 4) +
                        Padded(date.month, 2) + Padded(date.day, 2);
   if (!request.gender) {
     number += RandomDigits(0, 999, 3);
@@ -462,7 +484,7 @@ std::optional<MakeRefusal> CheckMake(NumberKind kind, const Judging& judging,
                                                : "a county's six digits, or a province's two or a "
                                                  "prefecture's four");
     }
-    if (!letter && CountiesUnder(*request.place).empty()) {
+    if (!letter && !HasCountyUnder(*request.place)) {
       return Refuse(MakeOption::kPlace,
                     "a code of the county table; it has none under " + *request.place);
     }
