@@ -66,6 +66,8 @@ enum class ValueType : std::int32_t {
   // The faults: four code units of the text area a fault (its code as quenlor::FaultCode numbers
   // it, the first and last positions, the expected check character or 0).
   kFaults = 6,
+  // The text as given, which JavaScript has: the number of a long text, which is not compacted.
+  kInput = 7,
 };
 
 // The engine's own words come again and again (kinds, rules, genders, the places of the
@@ -130,10 +132,18 @@ class Area {
   std::size_t size() const { return size_; }
   void clear() { size_ = 0; }
 
-  // Room for `count` more elements after the first size(); returns where they start.
+  // Room for `count` more elements after the first size(); returns where they start. Doubled
+  // while small; room for a long text is just what it needs, and an area that holds nothing is let
+  // go before the new one is taken, 32-bit memory being finite.
   T* Reserve(std::size_t count) {
     if (size_ + count > capacity_) {
-      const std::size_t capacity = std::max(2 * capacity_, size_ + count);
+      constexpr std::size_t kDoubledUpTo = std::size_t{1} << 24;
+      const std::size_t capacity =
+          size_ + count > kDoubledUpTo ? size_ + count : std::max(2 * capacity_, size_ + count);
+      if (size_ == 0) {
+        data_.reset();
+        capacity_ = 0;
+      }
       std::unique_ptr<T[]> grown(new T[capacity]);  // left uninitialised
       std::copy(data_.get(), data_.get() + size_, grown.get());
       data_ = std::move(grown);
@@ -228,10 +238,64 @@ class TapeWriter {
       if (keep) type = ValueType::kKeep;
     }
     const char16_t* const start = text_;
+    // Only typed text can hold bytes that are not UTF-8; the engine's texts are well formed.
+    Append(utf8, source == quenlor::TextSource::kTyped);
+    Entry(key, type, start);
+  }
+
+  // The unsupported-number sentence of a long text (a text that is no number), worded onto the
+  // tape a piece at a time, so that no copy of it as long as the text is ever held in UTF-8.
+  void LongVerdict(quenlor::Field field, std::string_view text, quenlor::Language language) {
+    constexpr std::size_t kPiece = 1 << 13;
+    const quenlor::UnsupportedPieces pieces = quenlor::UnsupportedSentencePieces(language);
+    const char16_t* const start = text_;
+    Append(pieces.opening, false);
+    char echo[quenlor::MaxEchoSize(kPiece)];
+    while (!text.empty()) {
+      std::string_view piece = text.substr(0, kPiece);
+      // A character that the piece cuts is echoed whole with the next.
+      if (piece.size() < text.size()) piece = piece.substr(0, quenlor::Utf8CompletePrefix(piece));
+      Append({echo, static_cast<std::size_t>(quenlor::WriteEcho(piece, echo) - echo)}, false);
+      text.remove_prefix(piece.size());
+    }
+    Append(pieces.end, false);
+    Entry(static_cast<std::int32_t>(field), ValueType::kString, start);
+  }
+
+  void Bool(quenlor::Field field, bool value) {
+    Entry(static_cast<std::int32_t>(field), value ? ValueType::kTrue : ValueType::kFalse, text_);
+  }
+
+  void Input(std::int32_t key) { Entry(key, ValueType::kInput, text_); }
+
+  void Null(quenlor::Field field) {
+    Entry(static_cast<std::int32_t>(field), ValueType::kNull, text_);
+  }
+
+  void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
+    const char16_t* const start = text_;
+    for (const quenlor::Fault& fault : faults) {
+      *text_++ = static_cast<char16_t>(fault.code);
+      *text_++ = fault.from;
+      *text_++ = fault.to;
+      *text_++ = static_cast<unsigned char>(fault.expected);
+    }
+    Entry(static_cast<std::int32_t>(field), ValueType::kFaults, start);
+  }
+
+  // Whether `key` goes onto the tape: bit i of `left_out` set leaves out key i.
+  void LeaveOut(std::uint32_t left_out) { left_out_ = left_out; }
+  bool Wanted(std::int32_t key) const {
+    return (left_out_ >> static_cast<unsigned>(key) & 1U) == 0;
+  }
+  bool Wanted(quenlor::Field field) const { return Wanted(static_cast<std::int32_t>(field)); }
+
+ private:
+  // `utf8` in UTF-16 at the end of the text area; `checked` when it may hold bytes that are not
+  // UTF-8, each of which becomes U+FFFD.
+  void Append(std::string_view utf8, bool checked) {
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
-    // Only typed text can hold bytes that are not UTF-8; the engine's texts are well formed.
-    const bool checked = source == quenlor::TextSource::kTyped;
     while (p != end) {
       const auto lead = static_cast<unsigned char>(*p);
       if (lead < 0x80) {
@@ -259,36 +323,8 @@ class TapeWriter {
       }
       p += length;
     }
-    Entry(key, type, start);
   }
 
-  void Bool(quenlor::Field field, bool value) {
-    Entry(static_cast<std::int32_t>(field), value ? ValueType::kTrue : ValueType::kFalse, text_);
-  }
-
-  void Null(quenlor::Field field) {
-    Entry(static_cast<std::int32_t>(field), ValueType::kNull, text_);
-  }
-
-  void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
-    const char16_t* const start = text_;
-    for (const quenlor::Fault& fault : faults) {
-      *text_++ = static_cast<char16_t>(fault.code);
-      *text_++ = fault.from;
-      *text_++ = fault.to;
-      *text_++ = static_cast<unsigned char>(fault.expected);
-    }
-    Entry(static_cast<std::int32_t>(field), ValueType::kFaults, start);
-  }
-
-  // Whether `key` goes onto the tape: bit i of `left_out` set leaves out key i.
-  void LeaveOut(std::uint32_t left_out) { left_out_ = left_out; }
-  bool Wanted(std::int32_t key) const {
-    return (left_out_ >> static_cast<unsigned>(key) & 1U) == 0;
-  }
-  bool Wanted(quenlor::Field field) const { return Wanted(static_cast<std::int32_t>(field)); }
-
- private:
   // The field's four integers: its key, its type, and where its value starts and ends in the
   // text area.
   void Entry(std::int32_t key, ValueType type, const char16_t* start) {
@@ -332,26 +368,22 @@ class WantedFields {
   TapeWriter& tape_;
 };
 
-// The room WriteVerdict needs for `text`, which is well-formed UTF-8 (TextEncoder wrote it), in
-// any language. A number's verdict needs kMaxNumberVerdictSize; any other text's echoes it, where
-// a control character (one byte, or two for C1) becomes U+FFFD, three bytes, and every other
-// character stays as it is. Counted only for long texts, so that a text of hundreds of megabytes
-// does not ask for three times its size.
-std::size_t VerdictRoom(std::string_view text) {
-  constexpr std::size_t kCounted = 1 << 16;
-  if (text.size() < kCounted) return quenlor::MaxVerdictSize(text.size());
-  if (quenlor::KindForLength(quenlor::CodePage950Length(text))) {
-    return quenlor::kMaxNumberVerdictSize;
+// A text this long is no number (Judge refuses any text longer than 4 × kLongestNumber bytes) and
+// its verdict echoes it: worded onto the tape in pieces (TapeWriter::LongVerdict), and its room
+// counted in UTF-16 units, not bytes, so that a text of Chinese characters near the longest
+// string JavaScript holds does not ask for three times the memory it needs.
+constexpr std::size_t kLongText = std::size_t{1} << 16;
+
+// The UTF-16 length of `utf8`, which is well-formed UTF-8 (TextEncoder wrote it), as the tape
+// writes it: one unit a character, two beyond the Basic Multilingual Plane.
+std::size_t Utf16Length(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    units +=
+        static_cast<std::size_t>((byte & 0xC0) != 0x80) + static_cast<std::size_t>(byte >= 0xF0);
   }
-  std::size_t room = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) room += 2;
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-      room += 1;
-    }
-  }
-  return room + quenlor::kMaxUnsupportedFixedSize + quenlor::kMaxNumberVerdictSize;
+  return units;
 }
 
 // How the texts of a call are judged and worded.
@@ -369,6 +401,45 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
           static_cast<std::size_t>(quenlor::WriteCompactNumber(text, compacted) - compacted)};
 }
 
+// A long text onto the tape: no number, so not compacted (whatever its settings), and its
+// verdict the unsupported-number sentence, worded onto the tape as it goes.
+[[gnu::noinline]] void CheckLong(std::string_view text, const Settings& settings,
+                                 std::uint32_t left_out) {
+  quenlor::Judgement judgement;
+  quenlor::Judge(text, settings.judging, judgement);
+  const std::size_t units = Utf16Length(text);
+  const auto wanted = [&](std::int32_t key) {
+    return (left_out >> static_cast<unsigned>(key) & 1U) == 0;
+  };
+  const std::size_t copies =
+      static_cast<std::size_t>(wanted(static_cast<std::int32_t>(quenlor::Field::kInput))) +
+      static_cast<std::size_t>(wanted(static_cast<std::int32_t>(quenlor::Field::kVerdict)));
+  TapeWriter tape(areas(), copies * units + 2 * quenlor::kMaxUnsupportedFixedSize + 256);
+  tape.LeaveOut(left_out);
+  struct LongVerdict {
+    std::string_view text;
+  };
+  struct Fields : WantedFields {
+    using WantedFields::WantedFields;
+    void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
+      WantedFields::Text(field, utf8, source);
+      // The number is the text as given, which JavaScript has: a second copy of a text near the
+      // longest would not fit in one area of 32-bit memory.
+      if (field == quenlor::Field::kInput && compact && tape().Wanted(kNumberKey)) {
+        tape().Input(kNumberKey);
+      }
+    }
+    void Text(quenlor::Field field, const LongVerdict& verdict, quenlor::TextSource /*source*/) {
+      if (tape().Wanted(field)) tape().LongVerdict(field, verdict.text, language);
+    }
+    bool compact = false;
+    quenlor::Language language{};
+  } fields(tape);
+  fields.compact = settings.compact;
+  fields.language = settings.language;
+  quenlor::VisitFields(text, LongVerdict{text}, judgement, settings.language, fields);
+}
+
 // One text onto the tape. A function of its own, called for each text, so that the browser's
 // engine finds it hot and compiles it with its optimising tier early: a loop inside one long call
 // would run in the baseline tier until the next call.
@@ -377,10 +448,14 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
   Areas& a = areas();
   const std::string_view number = Judged(text, settings);
   const bool worded = (left_out >> static_cast<unsigned>(quenlor::Field::kVerdict) & 1U) == 0;
+  if (number.size() >= kLongText) {
+    CheckLong(text, settings, left_out);
+    return;
+  }
   quenlor::Judgement judgement;
   std::string_view verdict;
   if (worded) {
-    const std::size_t room = VerdictRoom(number);
+    const std::size_t room = quenlor::MaxVerdictSize(number.size());
     if (a.verdict.size() < room) a.verdict.resize(room);
     const quenlor::WrittenVerdict written =
         quenlor::WriteVerdict(number, settings.judging, a.verdict.data(), settings.language);
@@ -463,7 +538,11 @@ extern "C" {
 // that JavaScript may keep its address until it asks for more room.
 char* quenlor_input(std::uint32_t size) {
   std::vector<char>& input = areas().input;
-  if (input.size() < size) input.resize(size);
+  if (input.size() < size) {
+    // What the area held is written again, so the old area is let go before the new is taken.
+    std::vector<char>().swap(input);
+    input.resize(size);
+  }
   return input.data();
 }
 

@@ -26,6 +26,7 @@ function createQuenlor(embedded, version) {
   const TYPE_KEEP = 4;
   const TYPE_KEPT = 5;
   const TYPE_FAULTS = 6;
+  const TYPE_INPUT = 7;
   // The engine's field names that are not one word, as JavaScript properties; any other name
   // with an underscore is turned into camelCase the same way.
   const PROPERTY_NAMES = {
@@ -310,18 +311,31 @@ function createQuenlor(embedded, version) {
 
   // yyyymmdd of the day verdicts are judged against: the given one or today's local date. Years
   // 1 to 9999, as the engine counts them.
+  function isDate(value) {
+    try {
+      Date.prototype.getTime.call(value);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
   function dateNumber(today) {
     if (today === undefined || today === null) return localToday();
     if (today === lastDay) return lastDayNumber;
-    if (today instanceof Date) {
-      const time = today.getTime();
+    // A Date is told by its time, which only a Date (of any realm) has: an object that merely
+    // inherits from Date.prototype is no Date. Its day is read by Date's own methods, which a
+    // subclass cannot change.
+    if (typeof today === 'object' && isDate(today)) {
+      const time = Date.prototype.getTime.call(today);
       if (Number.isNaN(time)) throw new RangeError('quenlor: today is an invalid Date');
-      const year = today.getFullYear();
+      const year = Date.prototype.getFullYear.call(today);
       if (year < 1 || year > 9999) {
         throw new RangeError('quenlor: today must be a day of the years 1 to 9999, not the year ' +
           year);
       }
-      return year * 10000 + (today.getMonth() + 1) * 100 + today.getDate();
+      return year * 10000 + (Date.prototype.getMonth.call(today) + 1) * 100 +
+        Date.prototype.getDate.call(today);
     }
     if (typeof today === 'symbol' || typeof today === 'object' || typeof today === 'function') {
       throw new TypeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD, not ' +
@@ -403,12 +417,12 @@ function createQuenlor(embedded, version) {
     let seed;
     let request = '';
     if (more === 'make') {
-      seed = settings.seed;
+      seed = settings.seed ?? undefined;
       for (const name of makeOptions) request += makeValue(name, settings[name]) + '\n';
     } else {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
-      if (more === 'check') verdicts = settings.verdicts;
+      if (more === 'check') verdicts = settings.verdicts ?? undefined;
     }
     dayToday = today;
     dayCurrent = current;
@@ -540,14 +554,23 @@ function createQuenlor(embedded, version) {
     return text.replace(loneSurrogate, '\uFFFD');
   }
 
-  // The longest text whose verdict, which may echo it whole, is still a string: the verdict of
-  // the one-character text that is no number is the unsupported-number sentence around its
-  // echo, which is as long as the text. Found when a text comes near that length.
-  let maxText = 0;
+  // The longest text whose verdict, which may echo it whole, is still a string, in each language:
+  // the verdict of the one-character text that is no number is the unsupported-number sentence
+  // around its echo, which is as long as the text. Found when a text comes near that length, by
+  // a check of its own, which leaves the call's settings as they were.
+  const maxTexts = [];
 
   function checkLength(text) {
     if (text.length <= MAX_STRING - 256) return;
-    if (maxText === 0) maxText = MAX_STRING - (check('A').verdict.length - 1);
+    const language = optionLanguage;
+    if (maxTexts[language] === undefined) {
+      const settings = [dayToday, dayCurrent, optionCompact, optionVerdicts];
+      maxTexts[language] =
+        MAX_STRING - (check('A', { lang: languages[language] }).verdict.length - 1);
+      [dayToday, dayCurrent, optionCompact, optionVerdicts] = settings;
+      optionLanguage = language;
+    }
+    const maxText = maxTexts[language];
     if (text.length > maxText) {
       throw new RangeError('quenlor: a text of ' + text.length + ' characters is too long: its ' +
         'verdict would be longer than the longest string JavaScript can hold (' + MAX_STRING +
@@ -566,7 +589,18 @@ function createQuenlor(embedded, version) {
 
   // Turns the engine's tape into `count` plain objects, stored in `out` from `first` on; each
   // opens with its input, which the script has (as it was given when all of them are ASCII).
+  // The tape's texts are decoded as one string, or, when together they are longer than a string
+  // can be (a verdict that echoes a text near the longest beside the compacted number), each
+  // field from the engine's memory on its own (tapeText null, tapePointer where they begin).
   let tapeText = '';
+  let tapePointer = 0;
+  // The input of the result being read, which a field of type TYPE_INPUT stands for.
+  let tapeInput = '';
+
+  function tapeSlice(start, end) {
+    if (tapeText !== null) return tapeText.slice(start, end);
+    return decodeUtf16(tapePointer + 2 * start, end - start);
+  }
 
   // A result: a plain object (its prototype is Object.prototype, as a literal's), made by a
   // constructor so that the engine's JavaScript compiler gives it room for its fields in the
@@ -580,13 +614,14 @@ function createQuenlor(embedded, version) {
   function value(tape, at) {
     const type = tape[at + 1];
     if (type === TYPE_KEPT) return kept[tape[at + 2]];
-    if (type === TYPE_STRING) return tapeText.slice(tape[at + 2], tape[at + 3]);
+    if (type === TYPE_STRING) return tapeSlice(tape[at + 2], tape[at + 3]);
     if (type === TYPE_KEEP) {
-      const text = tapeText.slice(tape[at + 2], tape[at + 3]);
+      const text = tapeSlice(tape[at + 2], tape[at + 3]);
       kept.push(text);
       return text;
     }
     if (type === TYPE_FAULTS) return faultsOf(tape[at + 2], tape[at + 3]);
+    if (type === TYPE_INPUT) return tapeInput;
     return type === TYPE_TRUE ? true : type === TYPE_FALSE ? false : null;
   }
 
@@ -594,18 +629,24 @@ function createQuenlor(embedded, version) {
   // fresh objects, so that a caller may change one result's faults without touching another's.
   // A length fault has no positions; only a check fault has the expected character.
   function faultsOf(start, end) {
+    let text = tapeText;
+    if (text === null) {
+      text = tapeSlice(start, end);
+      end -= start;
+      start = 0;
+    }
     const faults = [];
     for (let at = start; at < end; at += 4) {
-      const code = faultCodes[tapeText.charCodeAt(at)];
+      const code = faultCodes[text.charCodeAt(at)];
       if (code === 'length') {
         faults.push({ code });
       } else if (code === 'check') {
         faults.push({
-          code, from: tapeText.charCodeAt(at + 1), to: tapeText.charCodeAt(at + 2),
-          expected: tapeText[at + 3],
+          code, from: text.charCodeAt(at + 1), to: text.charCodeAt(at + 2),
+          expected: text[at + 3],
         });
       } else {
-        faults.push({ code, from: tapeText.charCodeAt(at + 1), to: tapeText.charCodeAt(at + 2) });
+        faults.push({ code, from: text.charCodeAt(at + 1), to: text.charCodeAt(at + 2) });
       }
     }
     return faults;
@@ -614,12 +655,15 @@ function createQuenlor(embedded, version) {
   function readResults(list, first, count, out, ascii) {
     views();
     const tape = signedWords;
-    tapeText = decodeUtf16(words[writtenPointer + 1], words[writtenPointer + 2]);
+    const units = words[writtenPointer + 2];
+    tapePointer = words[writtenPointer + 1];
+    tapeText = units <= MAX_STRING ? decodeUtf16(tapePointer, units) : null;
     let at = words[writtenPointer] >>> 2;
     for (let r = 0; r < count; r++) {
       const input = list[first + r];
       const fields = tape[at++];
       const result = new Result(ascii ? input : asRead(input));
+      tapeInput = result.input;
       // The first fields one store apiece: each store then meets mostly one name (kind, valid,
       // rules, verdict), which the engine's JavaScript compiler makes a plain store, where a
       // single store for every field would meet them all and look each one up.
@@ -634,6 +678,7 @@ function createQuenlor(embedded, version) {
       out[first + r] = result;
     }
     tapeText = '';
+    tapeInput = '';
   }
 
   const single = [''];
