@@ -957,6 +957,39 @@ class Rules(unittest.TestCase):
         old_forms = [line.split(b"\t", 1)[1].decode() for line in default[1].splitlines()][:5]
         self.assertTrue(all(not v.startswith("「") or "未知出生地" in v for v in old_forms), old_forms)
 
+    def test_tag_characters_count_only_by_current_rules(self):
+        # U+E0041 and U+E007F inside or around a number: nothing by the classic rules, which name
+        # the number without them; a character of its own by today's, a fault like any other.
+        tagged = ["A123\U000E0041456789", "\U000E0001A123456789\U000E007F", "A123\U000E004145678"]
+        lines = [t.encode() for t in tagged]
+        for compact in ((), ("--compact",)):
+            with self.subTest(compact=compact):
+                status, out, _ = self.check("--rules", "classic", *compact, lines=lines[:2])
+                self.assertEqual((status, tab_lines(out)),
+                                 (0, [(t, TW_VALID) for t in tagged[:2]]))
+                status, out, _ = self.check("--rules", "current", "--json", *compact,
+                                            lines=lines)
+                objects = [json.loads(line) for line in out.decode().splitlines()]
+                self.assertEqual(status, 1)
+                self.assertEqual([(o["input"], o["valid"], o["faults"]) for o in objects], [
+                    (tagged[0], False, [{"code": "length"}]),
+                    (tagged[1], False, [{"code": "length"}]),
+                    (tagged[2], False, [{"code": "digits", "from": 3, "to": 9}])])
+                self.assertEqual(objects[0]["verdict"], unsupported(tagged[0]))
+
+    def test_korean_number_without_check_digit_only_from_october_2020(self):
+        for today, status in (("2020-06-01", 1), ("2020-09-30", 1), ("2020-10-01", 0)):
+            with self.subTest(today=today):
+                got, out, _ = run("check", "--rules", "current", "--json", "--today", today,
+                                  stdin=b"8001011234561\n")
+                line = json.loads(out)
+                self.assertEqual((got, line["valid"]), (status, status == 0))
+                if status:
+                    self.assertEqual(line["faults"],
+                                     [{"code": "check", "from": 13, "to": 13, "expected": "0"}])
+                else:
+                    self.assertEqual(line["check_digit"], "absent-or-wrong")
+
     def test_json_fields_of_current_rules(self):
         _, out, _ = self.check("--rules", "current", "--json")
         objects = [json.loads(line) for line in out.decode().splitlines()]
