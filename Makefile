@@ -9,7 +9,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-# The engine and its tests again under AddressSanitizer and UndefinedBehaviorSanitizer; any report
+# The engine and its tests again under AddressSanitizer and UndefinedBehaviorSanitizer, built with
+# clang where the main build uses gcc, so that both compilers' warnings stop the build; any report
 # stops the test that made it. _GLIBCXX_ASSERTIONS bounds-checks string_view and array indexing,
 # which ASan cannot see inside a string's own buffer.
 ASAN_BUILD ?= build-asan
@@ -74,7 +75,8 @@ web-screenshot: build web
 	cp $(WEB_BUILD)/web-screenshot.png docs/web-screenshot.png
 
 sanitize: setup
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLOR_WINDOW=OFF \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQUENLOR_WINDOW=OFF \
 	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(SANITIZE) -D_GLIBCXX_ASSERTIONS"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -99,20 +101,22 @@ fuzz-long:
 
 lint: tidy eslint format-check
 
-# clang-tidy (.clang-tidy) on every C++ source: engine/, tables/, cli/ and window/ (its tests
-# included) through the build's compile_commands.json, so it needs the build and what the build
-# generates. web/wasm/, which emscripten compiles, is linted with the native compiler's flags
-# (C++20, the top of the tree on the include path): it is plain C++ over the engine, and the web
-# build's commands would name em++, whose own headers clang-tidy does not know. clang-tidy's own
+# clang-tidy (.clang-tidy) on every C++ source: engine/, tables/, cli/, window/, tests/ and bench/
+# through the build's compile_commands.json, so it needs the build and what the build generates.
+# web/wasm/, which emscripten compiles, and fuzz/, which only the clang fuzzing build compiles,
+# are linted with the native compiler's flags (C++20, the top of the tree and the build's
+# generated headers on the include path): they are plain C++ over the engine, and the web build's
+# commands would name em++, whose own headers clang-tidy does not know. clang-tidy's own
 # tally of suppressed warnings goes to a log, shown only when a check fails.
 TIDY_LOG = $(BUILD)/clang-tidy.log
 tidy: build
 	@: > $(TIDY_LOG)
-	git ls-files 'engine/*.cpp' 'tables/*.cpp' 'cli/*.cpp' 'window/*.cpp' | xargs -P $(JOBS) -n 1 \
+	git ls-files 'engine/*.cpp' 'tables/*.cpp' 'cli/*.cpp' 'window/*.cpp' 'tests/*.cpp' \
+	  'bench/*.cpp' | xargs -P $(JOBS) -n 1 \
 	  clang-tidy -p $(BUILD) --quiet 2>>$(TIDY_LOG) \
 	  || { grep -v 'warnings\? generated' $(TIDY_LOG); exit 1; }
-	git ls-files 'web/wasm/*.cpp' | xargs -P $(JOBS) -I '{}' \
-	  clang-tidy --quiet '{}' -- -std=c++20 -I. 2>>$(TIDY_LOG) \
+	git ls-files 'web/wasm/*.cpp' 'fuzz/*.cpp' | xargs -P $(JOBS) -I '{}' \
+	  clang-tidy --quiet '{}' -- -std=c++20 -I. -I$(BUILD)/engine/generated 2>>$(TIDY_LOG) \
 	  || { grep -v 'warnings\? generated' $(TIDY_LOG); exit 1; }
 
 # ESLint (eslint.config.mjs) on every JavaScript file, installed by npm into tools/lint/node_modules

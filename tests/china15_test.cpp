@@ -109,7 +109,9 @@ TEST(UpgradeChina15, UpgradedNumbersPassWithTheSameWords) {
     ASSERT_EQ(old_verdict.substr(old_verdict.size() - tail.size()), tail);
     const std::string words =
         old_verdict.substr(opening.size(), old_verdict.size() - opening.size() - tail.size());
-    EXPECT_EQ(VerifyChina18(upgraded), "「" + upgraded + "」是一位於" + words + "身分證字號。");
+    std::string expected = "「";
+    expected.append(upgraded).append("」是一位於").append(words).append("身分證字號。");
+    EXPECT_EQ(VerifyChina18(upgraded), expected);
   }
   EXPECT_GT(passed, 3000);
 }

@@ -13,6 +13,7 @@ namespace {
 // The length of `utf8` in the Big5 code page `code_page`, or nothing when it lacks a character.
 std::optional<std::size_t> Big5Length(std::string_view utf8, const char* code_page) {
   const iconv_t cd = iconv_open(code_page, "UTF-8");
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open reports failure as (iconv_t)-1.
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     ADD_FAILURE() << "iconv knows no " << code_page;
     return std::nullopt;

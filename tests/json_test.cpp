@@ -30,10 +30,8 @@ TEST(WriteJsonLine, WordedInPlaceAsWordedApart) {
       "130121491001124", "13012149100112X", "110101198001010010", "11010119800101001X",
       "820000198506150022", "110101180001010019", "abc", "A\"2345678\\", "\xFF\xFE",
       "Ａ１２３４５６７８９", "台北市", std::string(300, 'x'),
-      // Valid, its tag character dropped from the code-page-950
-      // form, but kept in "input".
-      "A1234\xF3\xA0\x80\x81"
-      "56789"};
+      // Valid, its tag character dropped from the code-page-950 form, but kept in "input".
+      std::string("A1234\xF3\xA0\x80\x81") + "56789"};
   for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
     const Judging judging{Today{20250601, 2025, 25}, rules};
     for (const Language language : kLanguages) {
@@ -159,9 +157,10 @@ TEST(UnsupportedJsonLineParts, AroundWhatWasTyped) {
       out.resize(static_cast<std::size_t>(WriteJsonText(text, out.data()) - out.data()));
       return out;
     };
-    EXPECT_EQ(parts.before_input + typed + parts.after_input + json(sentence.opening) + typed +
-                  json(sentence.end) + parts.after_verdict,
-              JsonLine(typed, Rules::kClassic, language));
+    std::string expected = parts.before_input;
+    expected.append(typed).append(parts.after_input).append(json(sentence.opening));
+    expected.append(typed).append(json(sentence.end)).append(parts.after_verdict);
+    EXPECT_EQ(expected, JsonLine(typed, Rules::kClassic, language));
   }
 }
 

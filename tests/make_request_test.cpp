@@ -75,9 +75,15 @@ TEST(Make, NumbersCarryWhatWasAsked) {
       const Judgement judgement = Judge(number, judging);
       ASSERT_TRUE(judgement.valid) << number;
       ASSERT_EQ(judgement.kind, kind) << number;
-      if (request.gender) ASSERT_EQ(judgement.gender, request.gender) << number;
-      if (request.form) ASSERT_EQ(judgement.resident_form, request.form) << number;
-      if (request.category) ASSERT_EQ(judgement.category, request.category) << number;
+      if (request.gender) {
+        ASSERT_EQ(judgement.gender, request.gender) << number;
+      }
+      if (request.form) {
+        ASSERT_EQ(judgement.resident_form, request.form) << number;
+      }
+      if (request.category) {
+        ASSERT_EQ(judgement.category, request.category) << number;
+      }
       if (request.born) {
         const int born = DateNumber(*judgement.birth_date);
         ASSERT_GE(born, request.born->first) << number;

@@ -162,6 +162,7 @@ std::string ChinaYearAndRegion(const std::string& number, const Today& today) {
   const ChinaCounty code{static_cast<std::int16_t>(Field(number, 1, 2)),
                          static_cast<std::int16_t>(Field(number, 3, 6)),
                          {},
+                         {},
                          {}};
   const auto by_code = [](const ChinaCounty& a, const ChinaCounty& b) {
     return a.province != b.province ? a.province < b.province : a.rest < b.rest;
@@ -193,7 +194,8 @@ void ExpectEveryNumberPasses(Maker make, std::initializer_list<std::size_t> leng
       } else {
         fault = extra(number, TodayDate());
       }
-      if (!fault.empty() && ++failures <= 5) examples += "\n" + number + ": " + fault;
+      if (!fault.empty() && ++failures <= 5)
+        examples.append("\n").append(number).append(": ").append(fault);
     }
     EXPECT_EQ(failures, 0) << examples;
   }
@@ -292,7 +294,7 @@ void ExpectAbout(int count, double expected, const std::string& what) {
 
 // Within two percent of half of kCount; the standard deviation is about a sixth of a percent.
 void ExpectHalf(int count, const char* what) {
-  EXPECT_NEAR(count, kCount / 2, kCount / 50) << what;
+  EXPECT_NEAR(count, kCount / 2.0, kCount / 50.0) << what;
 }
 
 TEST(MakeTaiwan, LettersAndGendersEvenlySpread) {

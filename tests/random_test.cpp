@@ -84,6 +84,7 @@ TEST(RandomBelow, ZeroLeavesTheSequenceAlone) {
 std::vector<std::int32_t> Sequence(std::uint32_t seed) {
   SeedRandom(seed);
   std::vector<std::int32_t> values;
+  values.reserve(20);
   for (int i = 0; i < 20; ++i) values.push_back(RandomBelow(2147483647));
   return values;
 }
@@ -115,8 +116,8 @@ TEST(SeedRandom, DrawsCoverAllThirtyOneBits) {
     top += value >= (1 << 30);
     bottom += value & 1;
   }
-  EXPECT_NEAR(top, kDraws / 2, kDraws / 50);
-  EXPECT_NEAR(bottom, kDraws / 2, kDraws / 50);
+  EXPECT_NEAR(top, kDraws / 2.0, kDraws / 50.0);
+  EXPECT_NEAR(bottom, kDraws / 2.0, kDraws / 50.0);
 }
 
 }  // namespace

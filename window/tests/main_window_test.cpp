@@ -373,7 +373,7 @@ void TfrmMainTest::accessibleNames() {
 }
 
 void TfrmMainTest::tabOrder() {
-  const auto walk = [this](int steps) {
+  const auto walk = [](int steps) {
     QList<QWidget*> visited;
     for (int i = 0; i < steps; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
