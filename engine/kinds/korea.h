@@ -14,7 +14,9 @@
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/kind_info.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -34,5 +36,53 @@ void JudgeKorea(std::string_view number, const Judging& judging, Judgement& judg
 
 // The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyKorea(std::string_view number);
+
+// A new Korea number as `request` asks: its birth date and gender, or any. By the classic rules
+// of a two-digit year and a gender digit 1 or 2; by today's of every century since 1800 and of
+// foreign residents.
+std::string MakeKoreaNumber(const Judging& judging, const MakeRequest& request);
+
+// The years a Korea number can carry: by today's rules those of the seventh digit's centuries, by
+// the classic ones the hundred years a two-digit year is placed in against today.
+constexpr YearRange KoreaBirthYears(const Judging& judging) {
+  if (judging.rules == Rules::kCurrent) return {1800, 2099};
+  return {1900 + judging.today.two_digit_year + 1, 2000 + judging.today.two_digit_year};
+}
+
+// Today's rules draw a default holder's year; the classic generator draws any two-digit year,
+// which every day can place.
+constexpr bool KoreaDrawsDefaultYears(const Judging& judging) {
+  return judging.rules == Rules::kCurrent;
+}
+
+// A citizen's sentence first, then a foreign resident's.
+inline constexpr std::array<std::string_view, 2> kKoreaSentences = {"valid", "foreigner"};
+
+inline std::size_t KoreaSentence(const Judgement& judgement) {
+  return judgement.foreigner ? 1 : 0;
+}
+
+inline constexpr KindInfo kKoreaKind = {
+    .kind = NumberKind::kKorea,
+    .name = "kr",
+    .summary = "Korean resident registration numbers",
+    .lengths = {13, 0},
+    .current_rules_only = false,
+    .claims = nullptr,
+    .judge = JudgeKorea,
+    .sentences = kKoreaSentences,
+    .sentence = KoreaSentence,
+    .check_may_be_letter = false,
+    .makes = true,
+    .make = MakeKoreaNumber,
+    .has_gender = true,
+    .has_birth_date = true,
+    .has_place = false,
+    .place_summary = {},
+    .has_form = false,
+    .birth_years = KoreaBirthYears,
+    .draws_default_years = KoreaDrawsDefaultYears,
+    .check_make = nullptr,
+};
 
 }  // namespace quenlor
