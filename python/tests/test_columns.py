@@ -1,6 +1,11 @@
 """Many numbers: is_valid_many and check_many over every kind of column, with missing values, and
 the same answer for any number of threads."""
 
+import os
+import subprocess
+import sys
+import textwrap
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -132,3 +137,23 @@ def test_long_and_odd_texts_in_a_batch():
     columns = quenlor.check_many(texts, today=TODAY, lang="en")
     for row, text in enumerate(texts):
         assert columns["verdict"][row] == quenlor.check(text, today=TODAY, lang="en").verdict
+
+
+def test_memory_running_out_in_a_thread_is_a_memory_error():
+    # Each thread's verdicts echo texts of 20 kB; with the address space bounded, one of them
+    # runs out of memory, which must reach Python as MemoryError, not end the process.
+    script = textwrap.dedent("""
+        import os, resource
+        import quenlor
+        texts = ["x" * 20_000] * 10_000
+        quenlor.check_many(texts[:10], jobs=4)
+        used = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
+        resource.setrlimit(resource.RLIMIT_AS, (used + 400 * 2**20, resource.RLIM_INFINITY))
+        try:
+            quenlor.check_many(texts, jobs=4)
+        except MemoryError:
+            print("MemoryError")
+    """)
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          check=False, env=os.environ)
+    assert (done.returncode, done.stdout.strip()) == (0, "MemoryError"), done.stderr
