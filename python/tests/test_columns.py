@@ -157,3 +157,19 @@ def test_memory_running_out_in_a_thread_is_a_memory_error():
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
                           check=False, env=os.environ)
     assert (done.returncode, done.stdout.strip()) == (0, "MemoryError"), done.stderr
+
+
+def test_calls_from_several_python_threads_at_once():
+    # The interpreter lock is released while numbers are judged, so calls overlap; each must
+    # still give its own answer.
+    import concurrent.futures
+    batches = [many_numbers()[offset::4] for offset in range(4)]
+    alone = [quenlor.check_many(batch, today=TODAY, lang=lang, jobs=3)
+             for batch, lang in zip(batches, quenlor.LANGUAGES * 2)]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        together = list(pool.map(lambda args: quenlor.check_many(args[0], today=TODAY,
+                                                                 lang=args[1], jobs=3),
+                                 zip(batches, quenlor.LANGUAGES * 2)))
+    for one, other in zip(alone, together):
+        for name in one:
+            assert pd.Series(one[name]).equals(pd.Series(other[name])), name
