@@ -11,8 +11,9 @@ once, and the builds run this script to write them where each front end reads th
 --version gives the program's version, which "{version}" in the title stands for; "{title}" in
 the start text stands for the title. The texts at the top are the window's, in the language that
 "language" names; "languages" holds, for each language the page speaks, what the page shows of
-its own (the switch, messages) and, for every language but the window's, the page's captions,
-names, buttons, kind labels, Cut message and start text in it. Only the standard library is used.
+its own (the switch, messages, and under "page" the texts only the page shows) and, for every
+language but the window's, the page's captions, names, buttons, kind labels, Cut message and start
+text in it. Only the standard library is used.
 """
 
 import argparse

@@ -1014,6 +1014,8 @@
     for (const control of [edtId, cbxType, btnCheck, btnCut, btnClean, edtCount]) control.disabled = false;
     byId('language').hidden = false;
     byId('rules').hidden = false;
+    // A wide screen has room for the notes on what is checked beside the controls.
+    if (window.matchMedia('(min-width: 60rem)').matches) byId('about').open = true;
     followAddress();
     started = true;
     window.addEventListener('hashchange', followAddress);

@@ -182,6 +182,11 @@ async function chooseLanguage(tag) {
   await page.waitForFunction((lang) => document.documentElement.lang === lang, {}, LANGUAGES[tag].html_lang);
 }
 
+// Opens the notes on what is checked, as a click on their heading does where they are closed.
+const openNotes = () => page.$eval('#about', (notes) => {
+  notes.open = true;
+});
+
 async function chooseType(index) {
   await page.evaluate((i) => {
     const types = document.getElementById('cbxType');
@@ -277,7 +282,7 @@ describe('the page', () => {
       // Each state: a valid verdict, an invalid one with its marks, a refused order and a list.
       await setField('A123456780', 10);
       await page.keyboard.press('Enter');
-      await page.click('#about summary');
+      await openNotes();
       const pairs = await textColours();
       await page.select('#cbxType', 'cn');
       await page.type('#edtPlace', '99');
@@ -300,7 +305,7 @@ describe('the page', () => {
   for (const tag of TAGS) {
     test(`lines up the lengths of the start text in the notes and wraps none of its lines (${tag})`, async () => {
       await chooseLanguage(tag);
-      await page.click('#about summary');
+      await openNotes();
       const places = await page.evaluate(() => {
         // The text's lines laid out in a copy with the start text's font and tab width.
         const area = document.getElementById('startText');
@@ -1309,7 +1314,7 @@ describe('layouts', () => {
         .filter((box) => !['chkInvalid'].includes(box.name));
       const targets = controls.map((element) => Math.min(element.getBoundingClientRect().height, element.getBoundingClientRect().width));
       // Overlaps among the blocks that hold text or controls, siblings of one another.
-      const blocks = Array.from(document.querySelectorAll('.top > *, .switch, main > *, .card > *, .buttons > *, .form > *, .tools > *')).filter(visible);
+      const blocks = Array.from(document.querySelectorAll('.top > *, .switch, main > *, .column > *, .card > *, .buttons > *, .form > *, .tools > *')).filter(visible);
       const overlaps = [];
       for (let i = 0; i < blocks.length; i++) {
         for (let j = i + 1; j < blocks.length; j++) {
@@ -1342,7 +1347,7 @@ describe('layouts', () => {
         for (const tag of TAGS) {
           await openPage(viewport, '#lang=' + tag, { scheme });
           await fill();
-          await page.click('#about summary');
+          await openNotes();
           const shown = await measure();
           assert.deepEqual([shown.outside, shown.small, shown.overlaps], [[], [], []], tag);
           assert.ok(shown.scrollWidth <= shown.width, `${tag}: ${shown.scrollWidth} > ${shown.width}`);
@@ -1413,9 +1418,51 @@ describe('layouts', () => {
         writeFileSync(join(folder, name + '.png'), shot);
       }
     }
+    // A list pasted from a spreadsheet, at a desktop.
     await openPage({ width: 1280, height: 800 }, '#lang=en');
-    await setField('A123456789', 10);
-    await page.keyboard.press('Enter');
-    await (await page.$('main')).screenshot({ path: setting('QUENLOR_SCREENSHOT') });
+    await setClipboard(['A123456789', 'A123456780', '110101199003077774', '8001011234561', 'K12345678', 'A1234'].join('\n'));
+    await page.focus('#edtId');
+    await withModifier('Control', 'KeyV');
+    await page.waitForSelector('html[data-list-done]');
+    const list = await page.screenshot({ type: 'png' });
+    if (folder) {
+      const { writeFileSync } = await import('node:fs');
+      writeFileSync(join(folder, 'page-1280-list-en.png'), list);
+    }
+  });
+});
+
+describe('served over HTTP', () => {
+  test('works as from its file, asking for nothing but its own files', async () => {
+    const { createServer } = await import('node:http');
+    const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
+    const server = createServer((request, response) => {
+      const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+      if (!PAGE_FILES.includes(name)) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[name.slice(name.lastIndexOf('.'))] });
+      response.end(readFileSync(join(setting('QUENLOR_PAGE'), name)));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      if (page) await page.close();
+      page = await browser.newPage();
+      const asked = [];
+      page.on('request', (request) => asked.push(request.url()));
+      await page.goto(origin + '#lang=en&rules=classic');
+      await page.waitForSelector('html[data-ready]');
+      await setField('A800000014', 10);
+      await page.keyboard.press('Enter');
+      assert.equal((await state()).state, 'invalid');
+      await page.click('#rules a[data-rules="current"]');
+      await page.waitForFunction(() => document.getElementById('gbxShow').dataset.state === 'valid');
+      assert.deepEqual([...new Set(asked)].map((url) => url.slice(origin.length).replace(/#.*/, '')).sort(),
+        PAGE_FILES.filter((name) => name !== 'index.html').concat('').sort());
+    } finally {
+      server.close();
+    }
   });
 });
