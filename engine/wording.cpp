@@ -750,6 +750,13 @@ std::string_view LanguageTag(Language language) {
   return kLanguageTags[static_cast<std::size_t>(language)];
 }
 
+std::string_view KindNameIn(NumberKind kind, Language language) {
+  for (const KindWords& words : WordingOf(language).kinds) {
+    if (words.kind == KindOf(kind).name) return words.name;
+  }
+  return {};
+}
+
 std::optional<Language> LanguageOfTag(std::string_view tag) {
   for (const Language language : kLanguages) {
     if (LanguageTag(language) == tag) return language;

@@ -21,6 +21,10 @@ namespace quenlor {
 // The language's tag: "zh-Hant", "zh-Hans", "en".
 std::string_view LanguageTag(Language language);
 
+// The name of a kind of number in a language, as its sentence of faults says it: "Taiwan identity
+// card number", 台灣身分證字號.
+std::string_view KindNameIn(NumberKind kind, Language language);
+
 // The language of a tag as LanguageTag writes it, or nullopt.
 std::optional<Language> LanguageOfTag(std::string_view tag);
 

@@ -1059,6 +1059,33 @@ class Usage(unittest.TestCase):
                 self.assertEqual((status, err), (0, b""))
                 self.assertIn(b"quenlor-cli", out)
 
+    def test_every_kind_rule_set_and_language_answers_of_the_kind_asked(self):
+        # The kinds, rule sets and languages as the help lists them, from the engine's own lists:
+        # a made number and a copy with a letter for its last digit but one are checked in each
+        # language, and each JSON line names the kind that was made.
+        _, out, _ = run("make", "--help")
+        made = re.search(r"--type TYPE:\{([^}]*)\}", out.decode()).group(1).split(",")
+        rule_sets = re.search(r"--rules RULES:\{([^}]*)\}", out.decode()).group(1).split(",")
+        _, out, _ = run("check", "--help")
+        languages = re.search(r"--lang TAG:\{([^}]*)\}", out.decode()).group(1).split(",")
+        self.assertGreater(len(made), 1)
+        for kind in made:
+            for rules in rule_sets:
+                status, number, _ = run("make", "--type", kind, "--rules", rules, "--seed", "3",
+                                        "--today", "2025-06-01")
+                if status != 0:
+                    continue  # a kind only today's rules make
+                number = number.strip()
+                spoilt = number[:-2] + b"Z" + number[-1:]
+                for language in languages:
+                    with self.subTest(kind=kind, rules=rules, language=language):
+                        _, lines, _ = run("check", "--json", "--rules", rules, "--lang", language,
+                                          "--today", "2025-06-01", stdin=number + b"\n" + spoilt)
+                        answers = [json.loads(line) for line in lines.splitlines()]
+                        self.assertEqual([a["kind"] for a in answers], [kind, kind])
+                        self.assertEqual([a["valid"] for a in answers], [True, False])
+                        self.assertEqual({a["lang"] for a in answers}, {language})
+
     def test_the_man_page_lists_the_kinds_the_help_lists(self):
         # make --help writes its lists of kinds from the registry; the man page, written by
         # hand, must name the same kinds for each option.

@@ -113,6 +113,7 @@ inline constexpr KindInfo kChinaKind = {
     .kind = NumberKind::kChina,
     .name = "cn",
     .summary = "mainland China identity cards of 18 characters",
+    .example = "110101198001010010",
     .lengths = {18, 0},
     .current_rules_only = false,
     .claims = nullptr,

@@ -84,6 +84,7 @@ inline constexpr KindInfo kTaiwanKind = {
     .kind = NumberKind::kTaiwan,
     .name = "tw",
     .summary = "Taiwan identity cards",
+    .example = "A123456789",
     .lengths = {10, 0},
     .current_rules_only = false,
     .claims = nullptr,
