@@ -4,7 +4,6 @@
 #include "engine/wording.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 

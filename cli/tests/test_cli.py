@@ -30,6 +30,12 @@ def unsupported(number):
     return f"您輸入的「{number}」是錯誤或程式不支援的的身分證字號！請重新輸入...."
 
 
+def languages():
+    """The language tags as check --help lists them, from the engine's list; the default first."""
+    help_text = subprocess.run([CLI, "check", "--help"], capture_output=True, check=True).stdout
+    return re.search(r"--lang TAG:\{([^}]*)\}", help_text.decode()).group(1).split(",")
+
+
 def run(*args, stdin=b"", env=None, limits=(), cwd=None):
     """Runs the program; returns (exit status, standard output, standard error) as bytes.
 
@@ -985,7 +991,7 @@ class Languages(TempFiles):
         stdin = b"".join(line + b"\n" for line in self.LINES)
         _, default, _ = run("check", "--json", "--today", "2025-06-15", stdin=stdin)
         objects = {}
-        for lang in ("zh-Hant", "zh-Hans", "en"):
+        for lang in languages():
             status, out, err = run("check", "--json", "--lang", lang, "--today", "2025-06-15",
                                    stdin=stdin)
             self.assertEqual((status, err), (1, b""))
@@ -997,7 +1003,7 @@ class Languages(TempFiles):
                           for o in objects["zh-Hant"]])
         # Only the verdict differs between languages.
         strip = lambda o: {k: v for k, v in o.items() if k not in ("verdict", "lang")}
-        for lang in ("zh-Hans", "en"):
+        for lang in languages()[1:]:
             self.assertEqual([strip(o) for o in objects[lang]],
                              [strip(o) for o in objects["zh-Hant"]])
         self.assertEqual(objects["en"][0]["verdict"],
@@ -1041,7 +1047,7 @@ class Languages(TempFiles):
                 self.assertEqual(len(err.decode().splitlines()), 1)
 
     def test_make_words_its_json_verdicts_as_check_does(self):
-        for lang in ("zh-Hans", "en"):
+        for lang in languages()[1:]:
             with self.subTest(lang=lang):
                 args = ("--type", "cn", "--seed", "4", "--count", "50", "--today", "2025-06-15")
                 _, numbers, _ = run("make", *args)
