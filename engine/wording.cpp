@@ -9,6 +9,8 @@
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -761,10 +763,42 @@ std::string_view KindNameIn(NumberKind kind, Language language) {
 }
 
 std::optional<Language> LanguageOfTag(std::string_view tag) {
-  for (const Language language : kLanguages) {
-    if (LanguageTag(language) == tag) return language;
+  // The subtags in lower case: language, then script (four letters) and region (two letters or
+  // three digits) where they stand; extensions and private use after them are ignored.
+  constexpr std::size_t kLongestTag = 35;
+  if (tag.empty() || tag.size() > kLongestTag) return std::nullopt;
+  std::array<char, kLongestTag> lower{};
+  for (std::size_t i = 0; i < tag.size(); ++i) {
+    const char c = tag[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '-') return std::nullopt;
+    lower[i] = letter ? static_cast<char>(c | 0x20) : c;
   }
-  return std::nullopt;
+  const std::string_view text(lower.data(), tag.size());
+  std::array<std::string_view, 3> subtags{};
+  std::size_t count = 0;
+  for (std::size_t at = 0; at <= text.size() && count < subtags.size();) {
+    const std::size_t end = std::min(text.find('-', at), text.size());
+    if (end == at) return std::nullopt;  // an empty subtag: no tag
+    subtags[count++] = text.substr(at, end - at);
+    at = end + 1;
+  }
+  const std::string_view language = subtags[0];
+  if (language == "en") return Language::kEnglish;
+  if (language != "zh") return std::nullopt;
+  std::string_view script;
+  std::string_view region;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (subtags[i].size() == 4 && script.empty() && region.empty()) {
+      script = subtags[i];
+    } else if (subtags[i].size() == 2 && region.empty()) {
+      region = subtags[i];
+    }
+  }
+  if (script == "hant") return Language::kTraditionalChinese;
+  if (script == "hans") return Language::kSimplifiedChinese;
+  if (region == "tw" || region == "hk" || region == "mo") return Language::kTraditionalChinese;
+  return Language::kSimplifiedChinese;
 }
 
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language,
