@@ -254,6 +254,8 @@ std::string_view FaultCodeName(FaultCode code) {
       return "birth-date";
     case FaultCode::kCheck:
       return "check";
+    case FaultCode::kRegion:
+      return "region";
   }
   return {};
 }

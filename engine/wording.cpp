@@ -2,6 +2,7 @@
 
 #include "engine/birth_date.h"
 #include "engine/china15.h"
+#include "engine/china_history.h"
 #include "engine/china_place.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
@@ -139,6 +140,7 @@ struct Wording {
   Phrase birth_date;
   Phrase check;                // of a check digit: Taiwan, resident certificates, Korea
   Phrase check_character;      // of a check character that may be a letter: Hong Kong, the mainland
+  Phrase region;               // a mainland province that no year's list of codes has
   std::string_view separator;  // between two faults of three
   std::string_view last_separator;  // before the last of three faults
   std::string_view pair_separator;  // between the two of two faults
@@ -152,7 +154,8 @@ struct Wording {
   std::array<std::string_view, 26> areas;   // Taiwan's area letters A to Z
   char* (*positions)(std::uint8_t from, std::uint8_t to, char* out);
   char* (*date)(const BirthDate& date, BirthRemark remark, char* out);
-  char* (*place)(int region_code, char* out);
+  // The mainland birthplace of a valid number's judgement.
+  char* (*place)(const Judgement& judgement, char* out);
 };
 
 // One column of a table of names, in the order of its rows.
@@ -187,6 +190,15 @@ constexpr std::array<std::string_view, 26> kTraditionalAreas = [] {
   return names;
 }();
 
+// The birthplace as the classic rules name it, or, by today's rules, as the code stood in the years
+// the number was given.
+char* TraditionalPlace(const Judgement& j, char* out) {
+  if (j.region_place != 0) {
+    return PutChinaRegionName(j.region_place, PlaceNames::kTraditional, out);
+  }
+  return PutChinaBirthPlace(j.region_code, out);
+}
+
 constexpr Wording kTraditional = {
     .taiwan = P<"「{number}」是出生地在「{area}」的「{gender}」台灣身分證字號。">(),
     .taiwan_resident =
@@ -213,6 +225,7 @@ constexpr Wording kTraditional = {
     .birth_date = P<"{positions}的出生日期應該是正確的日期格式，">(),
     .check = P<"最後一碼檢查碼應該是({expected})，">(),
     .check_character = P<"最後一碼檢查碼應該是({expected})，">(),
+    .region = P<"{positions}應該是省級行政區的代碼，">(),
     .separator = "",
     .last_separator = "",
     .pair_separator = "",
@@ -227,7 +240,7 @@ constexpr Wording kTraditional = {
     .areas = kTraditionalAreas,
     .positions = TraditionalPositions,
     .date = TraditionalDate,
-    .place = PutChinaBirthPlace,
+    .place = TraditionalPlace,
 };
 
 // Simplified Chinese, as a mainland reader words a verdict: 身份证号码, 第N位, 校验码, and the
@@ -260,9 +273,13 @@ char* SimplifiedDate(const BirthDate& date, BirthRemark remark, char* out) {
   return out;
 }
 
-char* SimplifiedPlace(int region_code, char* out) {
+char* SimplifiedPlace(const Judgement& j, char* out) {
+  if (j.region_place != 0) {
+    return Put(PutChinaRegionName(j.region_place, PlaceNames::kSimplified, Put(out, "出生地为「")),
+               "」");
+  }
   bool known = false;
-  const PlaceText place = ChinaBirthPlaceSlot(region_code, PlaceNames::kSimplified, known);
+  const PlaceText place = ChinaBirthPlaceSlot(j.region_code, PlaceNames::kSimplified, known);
   if (!known) return Put(out, "出生地不详");
   return Put(Put(Put(out, "出生地为「"), place), "」");
 }
@@ -293,6 +310,7 @@ constexpr Wording kSimplified = {
     .birth_date = P<"{positions}应为有效的出生日期，">(),
     .check = P<"{positions}校验码应为{expected}，">(),
     .check_character = P<"{positions}校验码应为{expected}，">(),
+    .region = P<"{positions}应为省级行政区划代码，">(),
     .separator = "",
     .last_separator = "",
     .pair_separator = "",
@@ -347,9 +365,10 @@ char* EnglishDate(const BirthDate& date, BirthRemark remark, char* out) {
   return out;
 }
 
-char* EnglishPlace(int region_code, char* out) {
+char* EnglishPlace(const Judgement& j, char* out) {
+  if (j.region_place != 0) return PutChinaRegionName(j.region_place, PlaceNames::kEnglish, out);
   bool known = false;
-  const PlaceText place = ChinaBirthPlaceSlot(region_code, PlaceNames::kEnglish, known);
+  const PlaceText place = ChinaBirthPlaceSlot(j.region_code, PlaceNames::kEnglish, known);
   return known ? Put(out, place) : Put(out, "unknown");
 }
 
@@ -386,6 +405,7 @@ constexpr Wording kEnglish = {
     .birth_date = P<"{positions} should be a valid birth date">(),
     .check = P<"the check digit should be {expected}">(),
     .check_character = P<"the check character should be {expected}">(),
+    .region = P<"{positions} should be the code of a province">(),
     .separator = ", ",
     .last_separator = ", and ",
     .pair_separator = " and ",
@@ -449,7 +469,7 @@ static_assert([] {
           &w->china15,         &w->faults_opening,  &w->letter,
           &w->letters,         &w->digits,          &w->all_digits,
           &w->gender,          &w->birth_date,      &w->check,
-          &w->check_character, &w->faults_closing}) {
+          &w->check_character, &w->region,          &w->faults_closing}) {
       if (!plain_phrase(*phrase)) return false;
     }
     if (w != &kEnglish && !plain_phrase(w->unsupported)) return false;
@@ -556,7 +576,7 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kArea) {
       return PutName<W, &Wording::areas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
     } else if constexpr (S == Slot::kPlace) {
-      return W.place(j.region_code, out);
+      return W.place(j, out);
     } else if constexpr (S == Slot::kPermit) {
       return PutName<W, &Wording::permits>(out,
                                            static_cast<std::size_t>(j.region_code / 10000 - 81));
@@ -628,6 +648,8 @@ struct WordingWriter {
         return j.kind == NumberKind::kHongKong || j.kind == NumberKind::kChina
                    ? Write<&Wording::check_character>(f, out)
                    : Write<&Wording::check>(f, out);
+      case FaultCode::kRegion:
+        return Write<&Wording::region>(f, out);
       case FaultCode::kLength:
         break;
     }

@@ -66,6 +66,9 @@ enum class ValueType : std::int32_t {
   // The faults: four code units of the text area a fault (its code as quenlor::FaultCode numbers
   // it, the first and last positions, the expected check character or 0).
   kFaults = 6,
+  // The mainland region by today's rules: code units of its status (quenlor::RegionStatus), its
+  // first and last years (0 for none), then the six digits of its code and of each successor.
+  kRegion = 7,
 };
 
 // The engine's own words come again and again (kinds, rules, genders, the places of the
@@ -270,6 +273,22 @@ class TapeWriter {
     Entry(static_cast<std::int32_t>(field), ValueType::kNull, text_);
   }
 
+  void Region(quenlor::Field field, int region_code, std::uint16_t place) {
+    const quenlor::RegionFacts region = quenlor::ChinaRegionFacts(place);
+    const char16_t* const start = text_;
+    *text_++ = static_cast<char16_t>(region.status);
+    *text_++ = static_cast<char16_t>(region.from);
+    *text_++ = static_cast<char16_t>(region.until);
+    const auto code = [&](int value) {
+      for (int unit = 100000; unit > 0; unit /= 10) {
+        *text_++ = static_cast<char16_t>(u'0' + value / unit % 10);
+      }
+    };
+    code(region_code);
+    for (const std::int32_t successor : region.successors) code(successor);
+    Entry(static_cast<std::int32_t>(field), ValueType::kRegion, start);
+  }
+
   void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
     const char16_t* const start = text_;
     for (const quenlor::Fault& fault : faults) {
@@ -321,6 +340,9 @@ class WantedFields {
   }
   void Null(quenlor::Field field) {
     if (tape_.Wanted(field)) tape_.Null(field);
+  }
+  void Region(quenlor::Field field, int region_code, std::uint16_t place) {
+    if (tape_.Wanted(field)) tape_.Region(field, region_code, place);
   }
   void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
     if (tape_.Wanted(field)) tape_.Faults(field, faults);
@@ -390,13 +412,14 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
     quenlor::Judge(number, settings.judging, judgement);
   }
   // The fields' texts besides the input, the number and the verdict are short words, dates and
-  // numbers, and the faults four units each.
+  // numbers, a birthplace and its region of at most a unit a byte of their names, and the faults
+  // four units each.
   const auto wanted_size = [&](std::int32_t key, std::size_t size) {
     return (left_out >> static_cast<unsigned>(key) & 1U) != 0 ? 0 : size;
   };
   TapeWriter tape(a, wanted_size(static_cast<std::int32_t>(quenlor::Field::kInput), text.size()) +
                          (settings.compact ? wanted_size(kNumberKey, number.size()) : 0) +
-                         verdict.size() + 256);
+                         verdict.size() + 256 + quenlor::kMaxRegionNameSize);
   tape.LeaveOut(left_out);
   // The compacted number comes after the input, as in the command line's JSON lines; VisitFields
   // is given the number, and its input field is the text as given.
@@ -582,7 +605,7 @@ std::uint32_t quenlor_list(std::int32_t list) {
     out.insert(out.end(), word.begin(), word.end());
   };
   if (list == 0) {
-    for (int code = 0; code <= static_cast<int>(quenlor::FaultCode::kCheck); ++code) {
+    for (int code = 0; code < static_cast<int>(quenlor::kFaultCodeCount); ++code) {
       add(quenlor::FaultCodeName(static_cast<quenlor::FaultCode>(code)));
     }
   } else if (list == 1) {

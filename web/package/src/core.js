@@ -26,6 +26,8 @@ function createQuenlor(embedded, version) {
   const TYPE_KEEP = 4;
   const TYPE_KEPT = 5;
   const TYPE_FAULTS = 6;
+  const TYPE_REGION = 7;
+  const REGION_STATUSES = ['in-use', 'retired', 'unlisted'];
   // The engine's field names that are not one word, as JavaScript properties; any other name
   // with an underscore is turned into camelCase the same way.
   const PROPERTY_NAMES = {
@@ -586,6 +588,7 @@ function createQuenlor(embedded, version) {
       return text;
     }
     if (type === TYPE_FAULTS) return faultsOf(tape[at + 2], tape[at + 3]);
+    if (type === TYPE_REGION) return regionOf(tape[at + 2], tape[at + 3]);
     return type === TYPE_TRUE ? true : type === TYPE_FALSE ? false : null;
   }
 
@@ -608,6 +611,22 @@ function createQuenlor(embedded, version) {
       }
     }
     return faults;
+  }
+
+  // The region the text area holds from `start` to `end`: its status, its years where it has them,
+  // then its code and its successors' codes, six digits each.
+  function regionOf(start, end) {
+    const region = {
+      code: tapeText.slice(start + 3, start + 9),
+      status: REGION_STATUSES[tapeText.charCodeAt(start)],
+    };
+    const from = tapeText.charCodeAt(start + 1);
+    const until = tapeText.charCodeAt(start + 2);
+    if (from !== 0) region.from = from;
+    if (until !== 0) region.until = until;
+    region.successors = [];
+    for (let at = start + 9; at < end; at += 6) region.successors.push(tapeText.slice(at, at + 6));
+    return region;
   }
 
   function readResults(list, first, count, out, ascii) {
