@@ -116,7 +116,7 @@ tidy: build
 	  clang-tidy -p $(BUILD) --quiet 2>>$(TIDY_LOG) \
 	  || { grep -v 'warnings\? generated' $(TIDY_LOG); exit 1; }
 	git ls-files 'web/wasm/*.cpp' 'fuzz/*.cpp' | xargs -P $(JOBS) -I '{}' \
-	  clang-tidy --quiet '{}' -- -std=c++20 -I. 2>>$(TIDY_LOG) \
+	  clang-tidy --quiet '{}' -- -std=c++20 -I. -I$(BUILD)/engine/generated 2>>$(TIDY_LOG) \
 	  || { grep -v 'warnings\? generated' $(TIDY_LOG); exit 1; }
 
 # ESLint (eslint.config.mjs) on every JavaScript file, installed by npm into tools/lint/node_modules

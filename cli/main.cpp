@@ -123,6 +123,23 @@ std::vector<std::string> LanguageTags() {
   return tags;
 }
 
+// "zh-Hant (Traditional Chinese, the default), zh-Hans (Simplified Chinese) or en (English)", with
+// the languages' names or, `named` false, "zh-Hant (the default), zh-Hans or en".
+std::string LanguageList(bool named) {
+  std::string list;
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    if (i > 0) list += i + 1 == kLanguages.size() ? " or " : ", ";
+    list += LanguageTag(kLanguages[i]);
+    if (named || i == 0) {
+      list += " (";
+      if (named) list += kLanguageNames[i];
+      if (i == 0) list += named ? ", the default" : "the default";
+      list += ")";
+    }
+  }
+  return list;
+}
+
 int Run(int argc, char** argv) {
   CLI::App app(
       "Checks identity-card numbers (身分證字號) of Taiwan, Hong Kong, mainland China (18 "
@@ -175,10 +192,7 @@ int Run(int argc, char** argv) {
       ->check(CLI::IsMember({"classic", "current"}))
       ->capture_default_str();
   std::string check_lang = "zh-Hant";
-  check
-      ->add_option("--lang", check_lang,
-                   "The language of the verdicts: zh-Hant (Traditional Chinese, the default), "
-                   "zh-Hans (Simplified Chinese) or en (English)")
+  check->add_option("--lang", check_lang, "The language of the verdicts: " + LanguageList(true))
       ->type_name("TAG")
       ->check(CLI::IsMember(LanguageTags()))
       ->capture_default_str();
@@ -248,9 +262,8 @@ int Run(int argc, char** argv) {
       ->check(kIsoDate);
   make->add_flag("--json", make_json, "Write each number as a JSON object, as check --json does");
   std::string make_lang = "zh-Hant";
-  make->add_option(
-          "--lang", make_lang,
-          "With --json, the language of the verdicts: zh-Hant (the default), zh-Hans or en")
+  make->add_option("--lang", make_lang,
+                   "With --json, the language of the verdicts: " + LanguageList(false))
       ->type_name("TAG")
       ->check(CLI::IsMember(LanguageTags()))
       ->capture_default_str();

@@ -52,16 +52,4 @@ void FixTodayDate(int date_number) {
   fixed_date_number.store(date_number, std::memory_order_relaxed);
 }
 
-char* WriteBirthDate(int year, int month, int day, const Today& today, char* out) {
-  return WriteBirthDate(year, month, day, BirthRemarkOf(year, month, day, today), out);
-}
-
-std::string BirthDateText(int year, int month, int day) {
-  const Today today = TodayDate();
-  year = WidenYear(year, today);
-  if (!DateExists(year, month, day)) return {};
-  char text[kMaxBirthDateSize];
-  return std::string(text, WriteBirthDate(year, month, day, today, text));
-}
-
 }  // namespace quenlor

@@ -90,6 +90,27 @@ std::string_view EnglishProvince(int province) {
   }
 }
 
+// The number of characters of a UTF-8 name.
+std::size_t CharacterCount(std::string_view name) {
+  std::size_t count = 0;
+  for (const char c : name) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// The characters of the name of the city that a 1999 row of one of its districts (01 to 20)
+// carries in front of its own, or 0.
+std::size_t CityPrefixCount(const ChinaCounty& row) {
+  const int county = row.rest % 100;
+  if (county < 1 || county > 20) return 0;
+  const int city = row.province * 10000 + row.rest / 100 * 100;
+  const std::span<const std::int32_t> codes = ChinaCountyPacked.codes;
+  const auto* found = std::lower_bound(codes.data(), codes.data() + codes.size(), city);
+  if (found == codes.data() + codes.size() || *found != city) return 0;
+  const std::string_view name =
+      ChinaCountyTable[static_cast<std::size_t>(found - codes.data())].simplified;
+  return row.simplified.starts_with(name) && name.ends_with("市") ? CharacterCount(name) : 0;
+}
+
 struct Record {
   std::int32_t code;
   std::int16_t from;
@@ -97,6 +118,8 @@ struct Record {
   std::uint8_t prefecture;
   std::string traditional;
   std::string simplified;
+  std::string_view
+      english;  // the division's own name in Hanyu Pinyin, where the county table has it
   std::size_t first_successor;
   std::size_t successor_count;
 };
@@ -224,6 +247,9 @@ class History {
         const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
         r.traditional = LastCharacters(old.name, count);
         r.simplified = LastCharacters(old.simplified, count);
+        // The row's English names its own division: a name taken whole from it, after the name
+        // of the city its districts carry in front, has that English.
+        if (CharacterCount(old.simplified) - CityPrefixCount(old) == count) r.english = old.english;
       } else {
         const std::size_t index = source == 2 ? next_new++ : names.Next();
         r.traditional = new_names.at(index);
@@ -231,6 +257,7 @@ class History {
       }
       r.first_successor = successors_.size();
       r.successor_count = successors.Next();
+      if (r.successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
       for (std::size_t s = 0; s < r.successor_count; ++s) {
         successors_.push_back(code + successors.NextSigned());
       }
@@ -294,12 +321,25 @@ class History {
 
   // A record's English name: its Simplified name after its prefecture's, then its province's
   // English name; a province alone by its English name.
+  // A division's own name in English: Hanyu Pinyin where the 1999 county table has it, else its
+  // Simplified name.
+  static std::string_view Own(const Record& r) {
+    return r.english.empty() ? std::string_view(r.simplified) : r.english;
+  }
+
+  // A record's English name: its own division's in Hanyu Pinyin where the 1999 county table has
+  // it, else its Simplified name; for a district of a city (01 to 20) the city's after it, as the
+  // county table's districts carry it; then its province's English name. A province alone by its
+  // English name.
   std::string English(const Record& r) const {
     const std::string_view province = EnglishProvince(r.code / 10000);
     if (r.code % 10000 == 0) return province.empty() ? r.simplified : std::string(province);
-    std::string out;
-    if (const Record* prefecture = PrefectureOf(r)) out += prefecture->simplified;
-    out += r.simplified;
+    std::string out(Own(r));
+    const Record* prefecture = PrefectureOf(r);
+    if (prefecture != nullptr && r.code % 100 >= 1 && r.code % 100 <= 20 &&
+        prefecture->simplified.ends_with("市")) {
+      (out += ", ") += Own(*prefecture);
+    }
     if (!province.empty()) (out += ", ") += province;
     return out;
   }
@@ -327,8 +367,9 @@ class History {
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (names == PlaceNames::kEnglish) {
         if (i > 0) places += i + 1 == now.size() ? " and " : ", ";
+        // The successor's own name, with its province when that is another.
         places +=
-            now[i]->code / 10000 == r.code / 10000 ? Composed(*now[i], 1, &r) : English(*now[i]);
+            now[i]->code / 10000 == r.code / 10000 ? std::string(Own(*now[i])) : English(*now[i]);
       } else {
         if (i > 0) places += "、";
         places += Composed(*now[i], names == PlaceNames::kTraditional ? 0 : 1, &r);
@@ -477,14 +518,9 @@ std::string_view ChinaRegionName(std::uint16_t place, PlaceNames names) {
   return Histories().Text(place, names);
 }
 
-char* PutChinaRegionName(std::uint16_t place, PlaceNames names, char* out) {
+PlaceText ChinaRegionPlaceText(std::uint16_t place, PlaceNames names) {
   const std::string_view name = Histories().Text(place, names);
-  if (name.size() <= kPlaceCopySize) {
-    std::memcpy(out, name.data(), kPlaceCopySize);
-  } else {
-    std::memcpy(out, name.data(), name.size());
-  }
-  return out + name.size();
+  return {name.data(), name.size()};
 }
 
 std::string_view ChinaRegionJsonTail(std::uint16_t place) {

@@ -35,6 +35,9 @@ constexpr std::string_view RegionStatusName(RegionStatus status) {
   return {};
 }
 
+// The most successors a region has.
+inline constexpr std::size_t kMaxRegionSuccessors = 16;
+
 // The most bytes a region's name takes in any of its forms, successors included.
 inline constexpr std::size_t kMaxRegionNameSize = 448;
 
@@ -75,9 +78,9 @@ RegionFacts ChinaRegionFacts(std::uint16_t place);
 // is in no list. Built once for every place, the first time any is asked for.
 std::string_view ChinaRegionName(std::uint16_t place, PlaceNames names);
 
-// Writes ChinaRegionName at `out`, which must have room for kMaxRegionNameSize bytes: a short name
-// with one copy of kPlaceCopySize bytes.
-char* PutChinaRegionName(std::uint16_t place, PlaceNames names, char* out);
+// ChinaRegionName as writers take it, followed in memory by at least kPlaceCopySize bytes more
+// (Put(char*, const PlaceText&)).
+PlaceText ChinaRegionPlaceText(std::uint16_t place, PlaceNames names);
 
 // The region as a JSON object after its code, made once for each place:
 // ,"status":"retired","from":1981,"until":2010,"successors":["110101"]}

@@ -45,9 +45,15 @@ class PlaceTexts {
       if (province == nullptr) continue;
       const ChinaProvinceNames& names =
           ChinaProvinceNamesTable[static_cast<std::size_t>(province - ChinaProvinceTable.data())];
+      const ChinaCounty* city = CityOf(county);
+      const std::string_view own = county.english;
+      const std::string_view city_english = city != nullptr ? city->english : std::string_view();
+      const std::string_view comma = own.empty() || city_english.empty() ? "" : ", ";
+      const std::string_view before_province = own.empty() && city_english.empty() ? "" : ", ";
+      const SimplifiedPlace simplified(county.simplified);
       const std::uint32_t place =
-          Add({province->name, county.name}, {names.simplified, county.simplified},
-              {county.simplified, ", ", names.english});
+          Add({province->name, county.name}, {names.simplified, simplified.name, simplified.tail},
+              {own, comma, city_english, before_province, names.english});
       const auto code = static_cast<std::uint32_t>(county.province * 10000 + county.rest);
       std::size_t slot = Slot(code);
       while (slots_[slot] != 0) slot = (slot + 1) % kSlots;
@@ -87,6 +93,49 @@ class PlaceTexts {
   static std::size_t Slot(std::uint32_t region_code) {
     return (region_code * 2654435769u) >> (32 - 13);
   }
+
+  // The prefecture-level city whose name a row's Traditional name starts with (石家莊市 for
+  // 石家莊市長安區 and for its heading 石家莊市(市轄區)), or nullptr: the English names the row's
+  // own division and then the city.
+  static const ChinaCounty* CityOf(const ChinaCounty& county) {
+    if (county.rest % 100 == 0) return nullptr;
+    const auto parent_rest = static_cast<std::int16_t>(county.rest / 100 * 100);
+    const auto* first = ChinaCountyTable.begin();
+    const auto* last = ChinaCountyTable.end();
+    const auto* parent =
+        std::lower_bound(first, last, county, [&](const ChinaCounty& row, const ChinaCounty&) {
+          return row.province < county.province ||
+                 (row.province == county.province && row.rest < parent_rest);
+        });
+    if (parent == last || parent->province != county.province || parent->rest != parent_rest ||
+        parent->name.empty() || !county.name.starts_with(parent->name)) {
+      return nullptr;
+    }
+    return parent;
+  }
+
+  // A row's Simplified name as the Simplified verdict writes it: a heading of the lists in
+  // brackets (市辖区, 县, 市) and the heading 省直辖行政单位 left out, since they name no place,
+  // and any other bracketed remark (县级) in the full-width brackets of Chinese text.
+  struct SimplifiedPlace {
+    std::string_view name;
+    std::string tail;
+
+    explicit SimplifiedPlace(std::string_view simplified) : name(simplified) {
+      if (simplified == "省直辖行政单位") {
+        name = {};
+        return;
+      }
+      const std::size_t open = simplified.find('(');
+      if (open == std::string_view::npos || !simplified.ends_with(')')) return;
+      name = simplified.substr(0, open);
+      const std::string_view remark = simplified.substr(open + 1, simplified.size() - open - 2);
+      for (const std::string_view heading : {"市辖区", "县", "市"}) {
+        if (remark == heading) return;
+      }
+      tail = "（" + std::string(remark) + "）";
+    }
+  };
 
   // Adds a place in its three forms, each given in pieces, and returns its number.
   std::uint32_t Add(std::initializer_list<std::string_view> traditional,

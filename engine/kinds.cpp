@@ -1,13 +1,7 @@
 #include "engine/kinds.h"
 
-#include "engine/china.h"
-#include "engine/china15.h"
 #include "engine/encoding.h"
-#include "engine/hong_kong.h"
-#include "engine/korea.h"
 #include "engine/number_text.h"
-#include "engine/taiwan.h"
-#include "engine/taiwan_resident.h"
 #include "engine/utf8.h"
 
 #include <cstring>
@@ -15,83 +9,6 @@
 
 namespace quenlor {
 namespace {
-
-// Every kind, in the order of NumberKind.
-constexpr std::array<KindInfo, 6> kKinds = {{
-    {.kind = NumberKind::kTaiwan,
-     .name = "tw",
-     .lengths = {10, 0},
-     .current_rules_only = false,
-     .claims = nullptr,
-     .judge = JudgeTaiwan,
-     .makes = true,
-     .has_gender = true,
-     .has_birth_date = false,
-     .has_place = true,
-     .has_form = false},
-    {.kind = NumberKind::kTaiwanResident,
-     .name = "tw-resident",
-     .lengths = {10, 0},
-     .current_rules_only = true,
-     .claims = IsTaiwanResidentNumber,
-     .judge = JudgeTaiwanResident,
-     .makes = true,
-     .has_gender = true,
-     .has_birth_date = false,
-     .has_place = true,
-     .has_form = true},
-    {.kind = NumberKind::kHongKong,
-     .name = "hk",
-     .lengths = {8, 9},
-     .current_rules_only = false,
-     .claims = nullptr,
-     .judge = JudgeHongKong,
-     .makes = true,
-     .has_gender = false,
-     .has_birth_date = false,
-     .has_place = false,
-     .has_form = false},
-    {.kind = NumberKind::kKorea,
-     .name = "kr",
-     .lengths = {13, 0},
-     .current_rules_only = false,
-     .claims = nullptr,
-     .judge = JudgeKorea,
-     .makes = true,
-     .has_gender = true,
-     .has_birth_date = true,
-     .has_place = false,
-     .has_form = false},
-    {.kind = NumberKind::kChina,
-     .name = "cn",
-     .lengths = {18, 0},
-     .current_rules_only = false,
-     .claims = nullptr,
-     .judge = JudgeChina18,
-     .makes = true,
-     .has_gender = true,
-     .has_birth_date = true,
-     .has_place = true,
-     .has_form = false},
-    {.kind = NumberKind::kChina15,
-     .name = "cn15",
-     .lengths = {15, 0},
-     .current_rules_only = false,
-     .claims = nullptr,
-     .judge = JudgeChina15,
-     .makes = false,
-     .has_gender = false,
-     .has_birth_date = false,
-     .has_place = false,
-     .has_form = false},
-}};
-
-static_assert([] {
-  for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
-  }
-  return true;
-}());
 
 constexpr bool TakesLength(const KindInfo& kind, std::size_t length) {
   return length != 0 && (kind.lengths[0] == length || kind.lengths[1] == length);
@@ -104,7 +21,7 @@ template <std::size_t Length>
 bool JudgeByLength(std::string_view number, const Judging& judging, Judgement& judgement) {
   bool judged = false;
   const auto try_kind = [&]<std::size_t I>(bool claiming) {
-    constexpr KindInfo kind = kKinds[I];
+    constexpr KindInfo kind = kKindRegistry[I];
     if constexpr (TakesLength(kind, Length)) {
       if (judged || (kind.claims != nullptr) != claiming) return;
       if (kind.current_rules_only && judging.rules != Rules::kCurrent) return;
@@ -119,7 +36,7 @@ bool JudgeByLength(std::string_view number, const Judging& judging, Judgement& j
     (try_kind.template operator()<I>(true), ...);
     (try_kind.template operator()<I>(false), ...);
   }
-  (std::make_index_sequence<kKinds.size()>());
+  (std::make_index_sequence<kKindRegistry.size()>());
   return judged;
 }
 
@@ -179,7 +96,7 @@ constexpr auto kNumberJudges = []<std::size_t... L>(std::index_sequence<L...>) {
 // Every length that some kind takes, each once, in increasing order.
 constexpr auto kLengths = [] {
   std::array<bool, kLongestNumber + 1> taken{};
-  for (const KindInfo& kind : kKinds) {
+  for (const KindInfo& kind : kKindRegistry) {
     for (const std::uint8_t length : kind.lengths) taken[length] = length != 0;
   }
   std::array<std::size_t, kLongestNumber + 1> lengths{};
@@ -215,26 +132,18 @@ bool JudgeAscii(std::string_view utf8, const Judging& judging, Judgement& judgem
 }  // namespace
 
 std::span<const KindInfo> Kinds() {
-  return kKinds;
-}
-
-const KindInfo& KindOf(NumberKind kind) {
-  return kKinds[static_cast<std::size_t>(kind)];
-}
-
-std::string_view NumberKindName(NumberKind kind) {
-  return KindOf(kind).name;
+  return kKindRegistry;
 }
 
 const KindInfo* FindKind(std::string_view name) {
-  for (const KindInfo& kind : kKinds) {
+  for (const KindInfo& kind : kKindRegistry) {
     if (kind.name == name) return &kind;
   }
   return nullptr;
 }
 
 std::optional<NumberKind> KindForLength(std::size_t length) {
-  for (const KindInfo& kind : kKinds) {
+  for (const KindInfo& kind : kKindRegistry) {
     if (TakesLength(kind, length) && kind.claims == nullptr) return kind.kind;
   }
   return std::nullopt;

@@ -3,7 +3,13 @@
 // list all come from here.
 #pragma once
 
+#include "engine/china.h"
+#include "engine/china15.h"
+#include "engine/hong_kong.h"
 #include "engine/judgement.h"
+#include "engine/korea.h"
+#include "engine/taiwan.h"
+#include "engine/taiwan_resident.h"
 
 #include <array>
 #include <cstddef>
@@ -38,12 +44,93 @@ struct KindInfo {
 };
 
 // Every kind, in the order of NumberKind.
+inline constexpr auto kKindRegistry = std::to_array<KindInfo>({
+    {.kind = NumberKind::kTaiwan,
+     .name = "tw",
+     .lengths = {10, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeTaiwan,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = false,
+     .has_place = true,
+     .has_form = false},
+    {.kind = NumberKind::kTaiwanResident,
+     .name = "tw-resident",
+     .lengths = {10, 0},
+     .current_rules_only = true,
+     .claims = IsTaiwanResidentNumber,
+     .judge = JudgeTaiwanResident,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = false,
+     .has_place = true,
+     .has_form = true},
+    {.kind = NumberKind::kHongKong,
+     .name = "hk",
+     .lengths = {8, 9},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeHongKong,
+     .makes = true,
+     .has_gender = false,
+     .has_birth_date = false,
+     .has_place = false,
+     .has_form = false},
+    {.kind = NumberKind::kKorea,
+     .name = "kr",
+     .lengths = {13, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeKorea,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = true,
+     .has_place = false,
+     .has_form = false},
+    {.kind = NumberKind::kChina,
+     .name = "cn",
+     .lengths = {18, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeChina18,
+     .makes = true,
+     .has_gender = true,
+     .has_birth_date = true,
+     .has_place = true,
+     .has_form = false},
+    {.kind = NumberKind::kChina15,
+     .name = "cn15",
+     .lengths = {15, 0},
+     .current_rules_only = false,
+     .claims = nullptr,
+     .judge = JudgeChina15,
+     .makes = false,
+     .has_gender = false,
+     .has_birth_date = false,
+     .has_place = false,
+     .has_form = false},
+});
+
+static_assert([] {
+  for (std::size_t i = 0; i < kKindRegistry.size(); ++i) {
+    if (static_cast<std::size_t>(kKindRegistry[i].kind) != i) return false;
+  }
+  return true;
+}());
+
+// Every kind, in the order of NumberKind.
 std::span<const KindInfo> Kinds();
 
-const KindInfo& KindOf(NumberKind kind);
+constexpr const KindInfo& KindOf(NumberKind kind) {
+  return kKindRegistry[static_cast<std::size_t>(kind)];
+}
 
 // "tw", "tw-resident", "hk", "kr", "cn" or "cn15".
-std::string_view NumberKindName(NumberKind kind);
+constexpr std::string_view NumberKindName(NumberKind kind) {
+  return KindOf(kind).name;
+}
 
 // The kind named `name` (NumberKindName), or nullptr.
 const KindInfo* FindKind(std::string_view name);

@@ -4,6 +4,7 @@
 #include "engine/china15.h"
 #include "engine/china_history.h"
 #include "engine/china_place.h"
+#include "engine/kinds.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
 #include "tables/place_names.h"
@@ -20,20 +21,26 @@ namespace {
 // What a phrase leaves open, filled in from the judgement when it is written.
 enum class Slot : std::uint8_t {
   kNone,
-  kNumber,     // the number: as typed for a valid one, echoed (WriteEcho) for any other
-  kArea,       // Taiwan's area of the area letter
-  kPlace,      // the mainland birthplace of the region code
-  kPermit,     // the holder of a residence permit: Hong Kong, Macao or Taiwan residents
-  kGender,     // the holder's gender
-  kDate,       // the birth date with its remark
-  kCategory,   // a resident certificate holder's category
-  kUpgraded,   // the 18-character form of an old mainland number
-  kExpected,   // the check character the number should have
-  kPositions,  // the positions of the fault being worded
-  kKind,       // the kind of number
-  kNoCheck,    // the remark on a Korean number without a check digit, when it has none
-  kEcho,       // the text as typed, echoed
-  kLast,       // the last position of the fault being worded, as a number
+  kNumber,        // the number: as typed for a valid one, echoed (WriteEcho) for any other
+  kArea,          // Taiwan's area of the area letter
+  kPlace,         // the mainland birthplace of the region code
+  kPermit,        // the holder of a residence permit: Hong Kong, Macao or Taiwan residents
+  kGender,        // the holder's gender
+  kDate,          // the birth date with its remark
+  kCategory,      // a resident certificate holder's category
+  kUpgraded,      // the 18-character form of an old mainland number
+  kExpected,      // the check character the number should have
+  kPositions,     // the positions of the fault being worded
+  kKind,          // the kind of number
+  kNoCheck,       // the remark on a number without a check digit, when it has none
+  kEcho,          // the text as typed, echoed
+  kLastPosition,  // the last position of the fault being worded, as a number
+  kFrom,          // the first position of the fault, in a phrase of positions
+  kTo,            // the last position of the fault, in a phrase of positions
+  kYear,          // the year of a birth date, in the phrase of a date
+  kMonth,         // the month of a birth date, in the phrase of a date
+  kDay,           // the day of a birth date, in the phrase of a date
+  kName,          // the name of a mainland birthplace, in the phrase of a place
 };
 
 // A phrase is a list of segments: a piece of fixed text, then what fills a slot.
@@ -43,21 +50,17 @@ struct Segment {
 };
 
 constexpr Slot SlotNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Slot>, 14> kNames = {{
-      {"number", Slot::kNumber},
-      {"area", Slot::kArea},
-      {"place", Slot::kPlace},
-      {"permit", Slot::kPermit},
-      {"gender", Slot::kGender},
-      {"date", Slot::kDate},
-      {"category", Slot::kCategory},
-      {"upgraded", Slot::kUpgraded},
-      {"expected", Slot::kExpected},
-      {"positions", Slot::kPositions},
-      {"kind", Slot::kKind},
-      {"nocheck", Slot::kNoCheck},
-      {"echo", Slot::kEcho},
-      {"last", Slot::kLast},
+  constexpr std::array<std::pair<std::string_view, Slot>, 20> kNames = {{
+      {"number", Slot::kNumber},     {"area", Slot::kArea},
+      {"place", Slot::kPlace},       {"permit", Slot::kPermit},
+      {"gender", Slot::kGender},     {"date", Slot::kDate},
+      {"category", Slot::kCategory}, {"upgraded", Slot::kUpgraded},
+      {"expected", Slot::kExpected}, {"positions", Slot::kPositions},
+      {"kind", Slot::kKind},         {"nocheck", Slot::kNoCheck},
+      {"echo", Slot::kEcho},         {"last", Slot::kLastPosition},
+      {"from", Slot::kFrom},         {"to", Slot::kTo},
+      {"year", Slot::kYear},         {"month", Slot::kMonth},
+      {"day", Slot::kDay},           {"name", Slot::kName},
   }};
   for (const auto& [slot_name, slot] : kNames) {
     if (slot_name == name) return slot;
@@ -110,25 +113,39 @@ struct Phrase {
   std::span<const Segment> segments;
 };
 
+// The phrase of the text `Text`, parsed when compiled.
 template <PhraseText Text>
-constexpr Phrase P() {
+constexpr Phrase PhraseOf() {
   return {kSegments<Text>};
 }
 
-// Everything a language says: its phrases, its names, and how it writes positions, dates and
-// mainland places.
+// The language files are generated with this short name, one for each of their many phrases.
+template <PhraseText Text>
+constexpr Phrase P() {
+  return PhraseOf<Text>();
+}
+
+// A phrase of a kind, with the name the kind's sentences are looked up by: "valid", "legacy".
+struct KindPhrase {
+  std::string_view key;
+  Phrase phrase;
+};
+
+// The most phrases one kind has in a language file.
+inline constexpr std::size_t kMaxKindPhrases = 4;
+
+// What a language says of one kind, by the kind's name in the registry.
+struct KindWords {
+  std::string_view kind;  // KindInfo::name: "tw"
+  std::string_view name;  // the kind's name in sentences, the {kind} of the fault sentence
+  std::array<KindPhrase, kMaxKindPhrases> phrases;
+};
+
+// Everything a language says, as its file in engine/languages/ gives it: its phrases, its names,
+// how it writes positions, dates and mainland places, and which column of the place tables names
+// its places.
 struct Wording {
-  // Success sentences, one for each kind and form.
-  Phrase taiwan;
-  Phrase taiwan_resident;
-  Phrase taiwan_resident_legacy;
-  Phrase hong_kong;
-  Phrase korea;
-  Phrase korea_foreigner;
-  Phrase korea_no_check;  // {nocheck} of a Korean number without a check digit
-  Phrase china;
-  Phrase china_permit;
-  Phrase china15;
+  Language language;
   // A verdict of faults: the opening, each fault's phrase with the separators between them, and
   // the closing.
   Phrase faults_opening;
@@ -140,117 +157,144 @@ struct Wording {
   Phrase birth_date;
   Phrase check;                // of a check digit: Taiwan, resident certificates, Korea
   Phrase check_character;      // of a check character that may be a letter: Hong Kong, the mainland
-  Phrase region;               // a mainland province that no year's list of codes has
+  Phrase region;               // by today's rules, a mainland province that no list of codes has
   std::string_view separator;  // between two faults of three
   std::string_view last_separator;  // before the last of three faults
   std::string_view pair_separator;  // between the two of two faults
   Phrase faults_closing;
   Phrase unsupported;
+  // A fault's positions: one, two side by side, or a range; single positions written as words.
+  Phrase position;
+  Phrase position_pair;
+  Phrase position_range;
+  std::span<const std::string_view> position_words;
+  // A birth date and its remarks.
+  Phrase date;
+  Phrase not_yet_born;
+  Phrase beyond_record;
+  // A mainland birthplace that the tables name, and one they lack.
+  Phrase place_known;
+  Phrase place_unknown;
   // Names, in the order of their enumerations.
-  std::array<std::string_view, 6> kinds;  // NumberKind
   std::array<std::string_view, 2> genders;
-  std::array<std::string_view, 4> categories;
-  std::array<std::string_view, 3> permits;  // 810000, 820000, 830000
-  std::array<std::string_view, 26> areas;   // Taiwan's area letters A to Z
-  char* (*positions)(std::uint8_t from, std::uint8_t to, char* out);
-  char* (*date)(const BirthDate& date, BirthRemark remark, char* out);
-  // The mainland birthplace of a valid number's judgement.
-  char* (*place)(const Judgement& judgement, char* out);
+  std::array<std::string_view, 12> months;
+  // The columns of the place tables.
+  PlaceNames areas;
+  PlaceNames permits;
+  PlaceNames categories;
+  PlaceNames places;
+  std::span<const KindWords> kinds;
 };
 
-// One column of a table of names, in the order of its rows.
-template <typename Names, std::size_t N>
-constexpr auto Column(const std::array<Names, N>& rows, std::string_view Names::*column) {
-  std::array<std::string_view, N> names{};
-  for (std::size_t i = 0; i < N; ++i) names[i] = rows[i].*column;
-  return names;
-}
+#include "engine/language_texts.inc"
 
-// Traditional Chinese: the program's own wording, which users know byte for byte.
-
-// 第一碼 and 第二碼 in words, other single positions and ranges in digits: 第7碼, 第3-9碼.
-char* TraditionalPositions(std::uint8_t from, std::uint8_t to, char* out) {
-  out = Put(out, "第");
-  if (from == to && from <= 2) {
-    out = Put(out, from == 1 ? "一" : "二");
-  } else {
-    out = PutSmallDecimal(out, from);
-    if (to != from) out = PutSmallDecimal(Put(out, '-'), to);
+static_assert(kWordings.size() == kLanguages.size());
+static_assert([] {
+  for (std::size_t i = 0; i < kWordings.size(); ++i) {
+    if (kWordings[i]->language != kLanguages[i]) return false;
   }
-  return Put(out, "碼");
+  return true;
+}());
+
+constexpr const Wording& WordingOf(Language language) {
+  return *kWordings[static_cast<std::size_t>(language)];
 }
 
-char* TraditionalDate(const BirthDate& date, BirthRemark remark, char* out) {
-  return WriteBirthDate(date.year, date.month, date.day, remark, out);
+// The words of `kind` in a language, found by the kind's name. Not a constant expression when the
+// language's file lacks the kind: a kind without its phrases in every language does not compile.
+constexpr const KindWords& KindWordsOf(const Wording& wording, NumberKind kind) {
+  for (const KindWords& words : wording.kinds) {
+    if (words.kind == KindOf(kind).name) return words;
+  }
+  throw "a language file has no [kinds.NAME] table for this kind";
 }
 
-constexpr std::array<std::string_view, 26> kTraditionalAreas = [] {
+// The phrase `key` of `kind` in a language. Not a constant expression when the language's file
+// lacks it: a kind without each of its phrases in every language does not compile.
+constexpr Phrase KindPhraseOf(const Wording& wording, NumberKind kind, std::string_view key) {
+  for (const KindPhrase& phrase : KindWordsOf(wording, kind).phrases) {
+    if (phrase.key == key) return phrase.phrase;
+  }
+  throw "a language file's [kinds.NAME] table lacks a phrase this kind's sentences use";
+}
+
+// Every language names every kind.
+static_assert([] {
+  for (const Wording* wording : kWordings) {
+    for (const KindInfo& kind : kKindRegistry) (void)KindWordsOf(*wording, kind.kind);
+  }
+  return true;
+}());
+
+// The names of a table of names, by the table's column: Taiwan's areas, permit holders, resident
+// certificate categories.
+constexpr std::array<std::string_view, 26> AreaNamesIn(PlaceNames column) {
   std::array<std::string_view, 26> names{};
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = TaiwanAreaTable[i].name;
-  return names;
-}();
-
-// The birthplace as the classic rules name it, or, by today's rules, as the code stood in the years
-// the number was given.
-char* TraditionalPlace(const Judgement& j, char* out) {
-  if (j.region_place != 0) {
-    return PutChinaRegionName(j.region_place, PlaceNames::kTraditional, out);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    switch (column) {
+      case PlaceNames::kTraditional:
+        names[i] = TaiwanAreaTable[i].name;
+        break;
+      case PlaceNames::kSimplified:
+        names[i] = TaiwanAreaNamesTable[i].simplified;
+        break;
+      case PlaceNames::kEnglish:
+        names[i] = TaiwanAreaNamesTable[i].english;
+        break;
+    }
   }
-  return PutChinaBirthPlace(j.region_code, out);
+  return names;
 }
 
-constexpr Wording kTraditional = {
-    .taiwan = P<"「{number}」是出生地在「{area}」的「{gender}」台灣身分證字號。">(),
-    .taiwan_resident =
-        P<"「{number}」是居留地在「{area}」的「{gender}」「{category}」台灣外來人口統一證號。">(),
-    .taiwan_resident_legacy =
-        P<"「{number}」是居留地在「{area}」的「{gender}」台灣舊式外來人口統一證號。">(),
-    .hong_kong = P<"「{number}」是香港身分證字號。">(),
-    .korea = P<"「{number}」是一位於{date}出生的韓國「{gender}」身分證字號{nocheck}。">(),
-    .korea_foreigner =
-        P<"「{number}」是一位於{date}出生的韓國「{gender}」外國人登錄號碼{nocheck}。">(),
-    .korea_no_check =
-        P<"(最後一碼不是檢查碼({expected})，只有 2020 年 10 月起核發的號碼可以如此)">(),
-    .china = P<"「{number}」是一位於{date}出生在「{place}」的中國「{gender}」身分證字號。">(),
-    .china_permit =
-        P<"「{number}」是一位於{date}出生的「{permit}」的中國「{gender}」港澳台居民居住證號碼。">(),
-    .china15 = P<"「{number}」是一位於{date}出生在「{place}」的中國「{gender}」舊身分證字號，"
-                 "目前應升碼為「{upgraded}」。">(),
-    .faults_opening = P<"">(),
-    .letter = P<"{positions}應該是英文字母，">(),
-    .letters = P<"{positions}應該是英文字母，">(),
-    .digits = P<"{positions}應該是數字(0)~(9)，">(),
-    .all_digits = P<"應該全部輸入數字(0)~(9)，">(),
-    .gender = P<"{positions}應該是男性(1)或女性(2)，">(),
-    .birth_date = P<"{positions}的出生日期應該是正確的日期格式，">(),
-    .check = P<"最後一碼檢查碼應該是({expected})，">(),
-    .check_character = P<"最後一碼檢查碼應該是({expected})，">(),
-    .region = P<"{positions}應該是省級行政區的代碼，">(),
-    .separator = "",
-    .last_separator = "",
-    .pair_separator = "",
-    .faults_closing = P<"才是正確的{kind}。">(),
-    // "的的" and the four full stops are the program's wording, kept as users know it.
-    .unsupported = P<"您輸入的「{echo}」是錯誤或程式不支援的的身分證字號！請重新輸入....">(),
-    .kinds = {"台灣身分證字號", "台灣外來人口統一證號", "香港身分證字號", "韓國身分證字號",
-              "中國身分證字號", "中國舊身分證字號"},
-    .genders = {"男性", "女性"},
-    .categories = Column(ResidentCategoryNamesTable, &ResidentCategoryNames::traditional),
-    .permits = Column(PermitHolderNamesTable, &PermitHolderNames::traditional),
-    .areas = kTraditionalAreas,
-    .positions = TraditionalPositions,
-    .date = TraditionalDate,
-    .place = TraditionalPlace,
-};
-
-// Simplified Chinese, as a mainland reader words a verdict: 身份证号码, 第N位, 校验码, and the
-// mainland's own place names.
-
-char* SimplifiedPositions(std::uint8_t from, std::uint8_t to, char* out) {
-  out = PutSmallDecimal(Put(out, "第"), from);
-  if (to != from) out = PutSmallDecimal(Put(out, '-'), to);
-  return Put(out, "位");
+template <typename Names, std::size_t N>
+constexpr auto ColumnIn(const std::array<Names, N>& rows, PlaceNames column) {
+  std::array<std::string_view, N> names{};
+  for (std::size_t i = 0; i < N; ++i) {
+    switch (column) {
+      case PlaceNames::kTraditional:
+        names[i] = rows[i].traditional;
+        break;
+      case PlaceNames::kSimplified:
+        names[i] = rows[i].simplified;
+        break;
+      case PlaceNames::kEnglish:
+        names[i] = rows[i].english;
+        break;
+    }
+  }
+  return names;
 }
+
+// The tables of names a phrase's slots write.
+enum class Names : std::uint8_t { kKinds, kGenders, kCategories, kPermits, kAreas, kPositionWords };
+
+template <const Wording& W, Names T>
+constexpr auto NamesOf() {
+  if constexpr (T == Names::kKinds) {
+    std::array<std::string_view, kKindRegistry.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      names[i] = KindWordsOf(W, kKindRegistry[i].kind).name;
+    }
+    return names;
+  } else if constexpr (T == Names::kGenders) {
+    return W.genders;
+  } else if constexpr (T == Names::kCategories) {
+    return ColumnIn(ResidentCategoryNamesTable, W.categories);
+  } else if constexpr (T == Names::kPermits) {
+    return ColumnIn(PermitHolderNamesTable, W.permits);
+  } else if constexpr (T == Names::kAreas) {
+    return AreaNamesIn(W.areas);
+  } else {
+    static_assert(T == Names::kPositionWords);
+    // At least one entry, so that a language without words still has a table to compile.
+    std::array<std::string_view, std::max<std::size_t>(W.position_words.size(), 1)> names{};
+    for (std::size_t i = 0; i < W.position_words.size(); ++i) names[i] = W.position_words[i];
+    return names;
+  }
+}
+
+// Traditional Chinese is the first language, the program's own wording.
+static_assert(kLanguages[0] == Language::kTraditionalChinese);
 
 // A year of up to four digits, without leading zeros.
 char* PutYear(char* out, int year) {
@@ -258,199 +302,22 @@ char* PutYear(char* out, int year) {
   return PutDecimal(out, year);
 }
 
-char* SimplifiedDate(const BirthDate& date, BirthRemark remark, char* out) {
-  out = PutYear(Put(out, "「"), date.year);
-  out = PutSmallDecimal(Put(out, "年"), date.month);
-  out = Put(PutSmallDecimal(Put(out, "月"), date.day), "日」");
-  switch (remark) {
-    case BirthRemark::kNotYetBorn:
-      return Put(out, "（尚未出生）");
-    case BirthRemark::kBeyondRecord:
-      return Put(out, "（超过世界最长寿纪录）");
-    case BirthRemark::kNone:
-      break;
-  }
-  return out;
-}
-
-char* SimplifiedPlace(const Judgement& j, char* out) {
-  if (j.region_place != 0) {
-    return Put(PutChinaRegionName(j.region_place, PlaceNames::kSimplified, Put(out, "出生地为「")),
-               "」");
-  }
-  bool known = false;
-  const PlaceText place = ChinaBirthPlaceSlot(j.region_code, PlaceNames::kSimplified, known);
-  if (!known) return Put(out, "出生地不详");
-  return Put(Put(Put(out, "出生地为「"), place), "」");
-}
-
-constexpr Wording kSimplified = {
-    .taiwan = P<"「{number}」是出生地为「{area}」的「{gender}」台湾身份证号码。">(),
-    .taiwan_resident =
-        P<"「{number}」是居留地为「{area}」的「{gender}」「{category}」台湾外来人口统一证号。">(),
-    .taiwan_resident_legacy =
-        P<"「{number}」是居留地为「{area}」的「{gender}」台湾旧式外来人口统一证号。">(),
-    .hong_kong = P<"「{number}」是香港身份证号码。">(),
-    .korea = P<"「{number}」是出生日期为{date}的「{gender}」韩国居民登录号码{nocheck}。">(),
-    .korea_foreigner =
-        P<"「{number}」是出生日期为{date}的「{gender}」韩国外国人登录号码{nocheck}。">(),
-    .korea_no_check =
-        P<"，最后一位不是校验码（应为{expected}），只有2020年10月起签发的号码可以如此">(),
-    .china = P<"「{number}」是出生日期为{date}、{place}的「{gender}」中国居民身份证号码。">(),
-    .china_permit =
-        P<"「{number}」是出生日期为{date}的「{permit}」「{gender}」港澳台居民居住证号码。">(),
-    .china15 = P<"「{number}」是出生日期为{date}、{place}的「{gender}」中国旧版15位居民身份证号码，"
-                 "应升级为18位公民身份号码「{upgraded}」。">(),
-    .faults_opening = P<"">(),
-    .letter = P<"{positions}应为大写英文字母，">(),
-    .letters = P<"{positions}应为大写英文字母，">(),
-    .digits = P<"{positions}应为数字，">(),
-    .all_digits = P<"{last}位应全部为数字，">(),
-    .gender = P<"{positions}应为1（男性）或2（女性），">(),
-    .birth_date = P<"{positions}应为有效的出生日期，">(),
-    .check = P<"{positions}校验码应为{expected}，">(),
-    .check_character = P<"{positions}校验码应为{expected}，">(),
-    .region = P<"{positions}应为省级行政区划代码，">(),
-    .separator = "",
-    .last_separator = "",
-    .pair_separator = "",
-    .faults_closing = P<"才是正确的{kind}。">(),
-    .unsupported =
-        P<"您输入的「{echo}」是错误的或本程序不支持的身份证号码（支持台湾10位、香港8或9位、"
-          "韩国13位、中国大陆15或18位），请重新输入。">(),
-    .kinds = {"台湾身份证号码", "台湾外来人口统一证号", "香港身份证号码", "韩国居民登录号码",
-              "中国居民身份证号码", "中国旧版15位居民身份证号码"},
-    .genders = {"男性", "女性"},
-    .categories = Column(ResidentCategoryNamesTable, &ResidentCategoryNames::simplified),
-    .permits = Column(PermitHolderNamesTable, &PermitHolderNames::simplified),
-    .areas = Column(TaiwanAreaNamesTable, &TaiwanAreaNames::simplified),
-    .positions = SimplifiedPositions,
-    .date = SimplifiedDate,
-    .place = SimplifiedPlace,
-};
-
-// English, as a careful writer puts it: "A123456789 is a valid Taiwan identity card number of a
-// man whose birthplace is Taipei City."
-
-// "character 1", "characters 1 and 2", "characters 3 to 9".
-char* EnglishPositions(std::uint8_t from, std::uint8_t to, char* out) {
-  if (from == to) return PutSmallDecimal(Put(out, "character "), from);
-  out = PutSmallDecimal(Put(out, "characters "), from);
-  return PutSmallDecimal(Put(out, to == from + 1 ? " and " : " to "), to);
-}
-
-constexpr std::array<std::string_view, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
-constexpr std::array<PaddedText<16>, 12> kPaddedMonths = [] {
-  std::array<PaddedText<16>, 12> months{};
-  for (std::size_t i = 0; i < months.size(); ++i) months[i] = PaddedText<16>(kMonths[i]);
-  return months;
-}();
-
-// "1 January 1980", with its remark.
-char* EnglishDate(const BirthDate& date, BirthRemark remark, char* out) {
-  out = Put(PutSmallDecimal(out, date.day), ' ');
-  out = Put(Put(out, kPaddedMonths[static_cast<std::size_t>(date.month - 1)]), ' ');
-  out = PutYear(out, date.year);
-  switch (remark) {
-    case BirthRemark::kNotYetBorn:
-      return Put(out, " (not yet born)");
-    case BirthRemark::kBeyondRecord:
-      return Put(out, " (older than the oldest person on record)");
-    case BirthRemark::kNone:
-      break;
-  }
-  return out;
-}
-
-char* EnglishPlace(const Judgement& j, char* out) {
-  if (j.region_place != 0) return PutChinaRegionName(j.region_place, PlaceNames::kEnglish, out);
-  bool known = false;
-  const PlaceText place = ChinaBirthPlaceSlot(j.region_code, PlaceNames::kEnglish, known);
-  return known ? Put(out, place) : Put(out, "unknown");
-}
-
-constexpr Wording kEnglish = {
-    .taiwan = P<"{number} is a valid Taiwan identity card number of a {gender} whose birthplace is "
-                "{area}.">(),
-    .taiwan_resident = P<"{number} is a valid Taiwan resident certificate number of a {gender}, a "
-                         "{category}, living in {area}.">(),
-    .taiwan_resident_legacy =
-        P<"{number} is a valid Taiwan resident certificate number (older form) "
-          "of a {gender} living in {area}.">(),
-    .hong_kong = P<"{number} is a valid Hong Kong identity card number.">(),
-    .korea = P<"{number} is a valid Korean resident registration number of a {gender} born on "
-               "{date}{nocheck}.">(),
-    .korea_foreigner = P<"{number} is a valid Korean foreign resident registration number of a "
-                         "{gender} born on {date}{nocheck}.">(),
-    .korea_no_check = P<"; its last digit is not the check digit ({expected}), which only numbers "
-                        "issued since October 2020 may lack">(),
-    .china = P<"{number} is a valid mainland China identity card number of a {gender} born on "
-               "{date} whose birthplace is {place}.">(),
-    .china_permit =
-        P<"{number} is a valid mainland China residence permit number for {permit}, of a "
-          "{gender} born on {date}.">(),
-    .china15 =
-        P<"{number} is a valid old mainland China identity card number of a {gender} born on "
-          "{date} whose birthplace is {place}; its upgraded 18-character number is "
-          "{upgraded}.">(),
-    .faults_opening = P<"{number} is not a valid {kind}: ">(),
-    .letter = P<"{positions} should be a capital letter">(),
-    .letters = P<"{positions} should be capital letters">(),
-    .digits = P<"{positions} should be digits">(),
-    .all_digits = P<"all {last} characters should be digits">(),
-    .gender = P<"{positions} should be 1 (man) or 2 (woman)">(),
-    .birth_date = P<"{positions} should be a valid birth date">(),
-    .check = P<"the check digit should be {expected}">(),
-    .check_character = P<"the check character should be {expected}">(),
-    .region = P<"{positions} should be the code of a province">(),
-    .separator = ", ",
-    .last_separator = ", and ",
-    .pair_separator = " and ",
-    .faults_closing = P<".">(),
-    .unsupported = P<"\"{echo}\" is not an identity card number of a supported kind (Taiwan 10 "
-                     "characters, Hong Kong 8 or 9, Korea 13, mainland China 15 or 18).">(),
-    .kinds = {"Taiwan identity card number", "Taiwan resident certificate number",
-              "Hong Kong identity card number", "Korean resident registration number",
-              "mainland China identity card number", "old mainland China identity card number"},
-    .genders = {"man", "woman"},
-    .categories = Column(ResidentCategoryNamesTable, &ResidentCategoryNames::english),
-    .permits = Column(PermitHolderNamesTable, &PermitHolderNames::english),
-    .areas = Column(TaiwanAreaNamesTable, &TaiwanAreaNames::english),
-    .positions = EnglishPositions,
-    .date = EnglishDate,
-    .place = EnglishPlace,
-};
-
-const Wording& WordingOf(Language language) {
-  switch (language) {
-    case Language::kTraditionalChinese:
-      return kTraditional;
-    case Language::kSimplifiedChinese:
-      return kSimplified;
-    case Language::kEnglish:
-      return kEnglish;
-  }
-  return kTraditional;
-}
-
 // The fixed bytes of every language's unsupported-number sentence fit the bound of wording.h.
 static_assert([] {
-  for (const Wording* wording : {&kTraditional, &kSimplified, &kEnglish}) {
-    if (wording->unsupported.segments[0].text.size() +
-            wording->unsupported.segments[1].text.size() >
-        kMaxUnsupportedFixedSize) {
+  for (const Wording* wording : kWordings) {
+    if (wording->unsupported.segments.size() != 2 ||
+        wording->unsupported.segments[0].text.size() +
+                wording->unsupported.segments[1].text.size() >
+            kMaxUnsupportedFixedSize) {
       return false;
     }
   }
   return true;
 }());
 
-// No phrase, separator or name of any language holds a quote or a backslash, but for the English
-// unsupported-number sentence's quotation marks, so that a JSON writer need look for one only in
-// the echo of what was typed (wording.h).
+// No phrase, separator or name of any language holds a quote or a backslash, but for quotation
+// marks right around the echo of the unsupported-number sentence, so that a JSON writer need look
+// for one only in the echo of what was typed (wording.h).
 static_assert([] {
   const auto plain = [](std::string_view text) {
     return text.find('"') == std::string_view::npos && text.find('\\') == std::string_view::npos;
@@ -461,34 +328,48 @@ static_assert([] {
     }
     return true;
   };
-  for (const Wording* w : {&kTraditional, &kSimplified, &kEnglish}) {
+  for (const Wording* w : kWordings) {
     for (const Phrase* phrase :
-         {&w->taiwan,          &w->taiwan_resident, &w->taiwan_resident_legacy,
-          &w->hong_kong,       &w->korea,           &w->korea_foreigner,
-          &w->korea_no_check,  &w->china,           &w->china_permit,
-          &w->china15,         &w->faults_opening,  &w->letter,
-          &w->letters,         &w->digits,          &w->all_digits,
-          &w->gender,          &w->birth_date,      &w->check,
-          &w->check_character, &w->region,          &w->faults_closing}) {
+         {&w->faults_opening, &w->letter, &w->letters, &w->digits, &w->all_digits, &w->gender,
+          &w->birth_date, &w->check, &w->check_character, &w->region, &w->faults_closing, &w->position,
+          &w->position_pair, &w->position_range, &w->date, &w->not_yet_born, &w->beyond_record,
+          &w->place_known, &w->place_unknown}) {
       if (!plain_phrase(*phrase)) return false;
     }
-    if (w != &kEnglish && !plain_phrase(w->unsupported)) return false;
+    std::string_view before_echo = w->unsupported.segments[0].text;
+    std::string_view after_echo = w->unsupported.segments[1].text;
+    if (before_echo.ends_with('"') && after_echo.starts_with('"')) {
+      before_echo.remove_suffix(1);
+      after_echo.remove_prefix(1);
+    }
+    if (!plain(before_echo) || !plain(after_echo)) return false;
     for (const std::string_view text : {w->separator, w->last_separator, w->pair_separator}) {
       if (!plain(text)) return false;
     }
-    for (const std::string_view name : w->kinds) {
-      if (!plain(name)) return false;
+    for (const KindWords& kind : w->kinds) {
+      if (!plain(kind.name)) return false;
+      for (const KindPhrase& phrase : kind.phrases) {
+        if (!plain_phrase(phrase.phrase)) return false;
+      }
     }
     for (const std::string_view name : w->genders) {
       if (!plain(name)) return false;
     }
-    for (const std::string_view name : w->categories) {
+    for (const std::string_view name : w->months) {
       if (!plain(name)) return false;
     }
-    for (const std::string_view name : w->permits) {
+    for (const std::string_view name : w->position_words) {
       if (!plain(name)) return false;
     }
-    for (const std::string_view name : w->areas) {
+    for (const auto& names : {ColumnIn(ResidentCategoryNamesTable, w->categories)}) {
+      for (const std::string_view name : names) {
+        if (!plain(name)) return false;
+      }
+    }
+    for (const std::string_view name : ColumnIn(PermitHolderNamesTable, w->permits)) {
+      if (!plain(name)) return false;
+    }
+    for (const std::string_view name : AreaNamesIn(w->areas)) {
       if (!plain(name)) return false;
     }
   }
@@ -523,9 +404,9 @@ constexpr std::size_t PaddedSizeOf(const std::array<std::string_view, Count>& na
 
 // A table of names of a language, each padded to the size of the longest, so that a name is
 // written with copies of one fixed size (PaddedText).
-template <const Wording& W, auto Wording::*Names>
+template <const Wording& W, Names T>
 inline constexpr auto kPaddedNames = [] {
-  constexpr const auto& names = W.*Names;
+  constexpr auto names = NamesOf<W, T>();
   constexpr std::size_t size = PaddedSizeOf(names);
   static_assert(size <= 64, "a name's padding must stay within the room past a verdict's end");
   std::array<PaddedText<size>, names.size()> padded{};
@@ -534,25 +415,100 @@ inline constexpr auto kPaddedNames = [] {
 }();
 
 // The name of row `row` of a table of names of a language.
-template <const Wording& W, auto Wording::*Names>
+template <const Wording& W, Names T>
 char* PutName(char* out, std::size_t row) {
-  return Put(out, kPaddedNames<W, Names>[row]);
+  return Put(out, kPaddedNames<W, T>[row]);
 }
 
-// What a phrase is filled in from: the text as typed, its judgement, and the fault being worded.
+// What a phrase is filled in from: the text as typed, its judgement, the fault being worded, and
+// the birthplace's name while the phrase of a place is written.
 struct Filling {
   std::string_view utf8;
   const Judgement& judgement;
   const Fault* fault = nullptr;
+  PlaceText place{nullptr, 0};
+};
+
+// The text of the segments [first, last) of a date phrase, for one month and day.
+struct DatePart {
+  std::array<char, 64> chars{};
+  std::size_t size = 0;
+};
+
+constexpr DatePart DatePartText(std::span<const Segment> segments, std::size_t first,
+                                std::size_t last, std::string_view month, int day) {
+  DatePart part;
+  const auto add = [&](std::string_view text) {
+    for (const char c : text) part.chars[part.size++] = c;
+  };
+  for (std::size_t i = first; i < last; ++i) {
+    add(segments[i].text);
+    if (i + 1 == last) break;
+    if (segments[i].slot == Slot::kMonth) add(month);
+    if (segments[i].slot == Slot::kDay) {
+      if (day >= 10) part.chars[part.size++] = static_cast<char>('0' + day / 10);
+      part.chars[part.size++] = static_cast<char>('0' + day % 10);
+    }
+  }
+  return part;
+}
+
+// A language's date phrase as two tables of texts, the one before the year and the one after it,
+// each with a text for every month and day: a date is written with two copies of fixed size and
+// the year between them.
+template <const Wording& W>
+struct DateTables {
+  static constexpr std::span<const Segment> kSegments = W.date.segments;
+  static constexpr std::size_t kYearAt = [] {
+    for (std::size_t i = 0; i < kSegments.size(); ++i) {
+      if (kSegments[i].slot == Slot::kYear) return i;
+    }
+    throw "a date phrase without {year}";
+  }();
+  // The part before the year is segments [0, kYearAt] with the slots between them; the part after
+  // it segments [kYearAt + 1, end).
+  template <std::size_t First, std::size_t Last>
+  static constexpr auto Table() {
+    constexpr std::size_t longest = [] {
+      std::size_t size = 0;
+      for (std::size_t m = 0; m < 12; ++m) {
+        for (int day = 1; day <= 31; ++day) {
+          size = std::max(size, DatePartText(kSegments, First, Last, W.months[m], day).size);
+        }
+      }
+      return size;
+    }();
+    using Text = PaddedText<std::max<std::size_t>((longest + 1 + 7) / 8 * 8, 8)>;
+    std::array<Text, std::size_t{12} * 31> texts{};
+    for (std::size_t m = 0; m < 12; ++m) {
+      for (int day = 1; day <= 31; ++day) {
+        const DatePart part = DatePartText(kSegments, First, Last, W.months[m], day);
+        texts[m * 31 + static_cast<std::size_t>(day - 1)] = Text({part.chars.data(), part.size});
+      }
+    }
+    return texts;
+  }
+  static constexpr auto kBefore = Table<0, kYearAt + 1>();
+  static constexpr auto kAfter = Table<kYearAt + 1, kSegments.size()>();
 };
 
 // The phrases of the language `W`, each compiled from its segments.
 template <const Wording& W>
 struct WordingWriter {
-  // Writes the phrase `M` of the language.
+  // A phrase of the language, named by what it is: one of the language's own, or one of a kind's.
   template <Phrase Wording::*M>
+  struct Own {
+    static constexpr Phrase kPhrase = W.*M;
+  };
+  template <NumberKind K, PhraseText Key>
+  struct OfKind {
+    static constexpr Phrase kPhrase = KindPhraseOf(W, K, Key.view());
+  };
+
+  // Writes the phrase `Of::kPhrase`.
+  template <typename Of>
   static char* Write(const Filling& f, char* out) {
-    static constexpr std::span<const Segment> kPhrase = (W.*M).segments;
+    static constexpr std::span<const Segment> kPhrase = Of::kPhrase.segments;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       ((out = Fill<kPhrase[I].slot>(f,
                                     PutFixed<kPhrase[I].text.size()>(out, kPhrase[I].text.data()))),
@@ -560,6 +516,51 @@ struct WordingWriter {
     }
     (std::make_index_sequence<kPhrase.size()>());
     return out;
+  }
+
+  template <Phrase Wording::*M>
+  static char* WriteOwn(const Filling& f, char* out) {
+    return Write<Own<M>>(f, out);
+  }
+
+  // The positions of the fault being worded: one, two side by side, or a range.
+  static char* WritePositions(const Filling& f, char* out) {
+    const std::uint8_t from = f.fault->from;
+    const std::uint8_t to = f.fault->to;
+    if (from == to) return WriteOwn<&Wording::position>(f, out);
+    if (to == from + 1) return WriteOwn<&Wording::position_pair>(f, out);
+    return WriteOwn<&Wording::position_range>(f, out);
+  }
+
+  // The birth date with its remark.
+  static char* WriteDate(const Filling& f, char* out) {
+    const BirthDate& date = *f.judgement.birth_date;
+    const auto month_day = static_cast<std::size_t>((date.month - 1) * 31 + date.day - 1);
+    out = Put(out, DateTables<W>::kBefore[month_day]);
+    out = Put(PutYear(out, date.year), DateTables<W>::kAfter[month_day]);
+    switch (f.judgement.remark) {
+      case BirthRemark::kNotYetBorn:
+        return WriteOwn<&Wording::not_yet_born>(f, out);
+      case BirthRemark::kBeyondRecord:
+        return WriteOwn<&Wording::beyond_record>(f, out);
+      case BirthRemark::kNone:
+        break;
+    }
+    return out;
+  }
+
+  // The mainland birthplace of the region code, in the language's column of the place tables; by
+  // today's rules as the code stood in the years the number was given.
+  static char* WritePlace(const Filling& f, char* out) {
+    bool known = false;
+    Filling place = f;
+    if (f.judgement.region_place != 0) {
+      place.place = ChinaRegionPlaceText(f.judgement.region_place, W.places);
+      return WriteOwn<&Wording::place_known>(place, out);
+    }
+    place.place = ChinaBirthPlaceSlot(f.judgement.region_code, W.places, known);
+    if (!known) return WriteOwn<&Wording::place_unknown>(f, out);
+    return WriteOwn<&Wording::place_known>(place, out);
   }
 
   // Writes what fills `S`.
@@ -574,36 +575,49 @@ struct WordingWriter {
       if (!j.valid) return WriteEcho(f.utf8, out);
       return PutStoredBytes<std::tuple_size_v<decltype(j.number)>>(out, j.number.data(), j.length);
     } else if constexpr (S == Slot::kArea) {
-      return PutName<W, &Wording::areas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
+      return PutName<W, Names::kAreas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
     } else if constexpr (S == Slot::kPlace) {
-      return W.place(j, out);
+      return WritePlace(f, out);
     } else if constexpr (S == Slot::kPermit) {
-      return PutName<W, &Wording::permits>(out,
-                                           static_cast<std::size_t>(j.region_code / 10000 - 81));
+      return PutName<W, Names::kPermits>(out, static_cast<std::size_t>(j.region_code / 10000 - 81));
     } else if constexpr (S == Slot::kGender) {
-      return PutName<W, &Wording::genders>(out, static_cast<std::size_t>(*j.gender));
+      return PutName<W, Names::kGenders>(out, static_cast<std::size_t>(*j.gender));
     } else if constexpr (S == Slot::kDate) {
-      return W.date(*j.birth_date, j.remark, out);
+      return WriteDate(f, out);
     } else if constexpr (S == Slot::kCategory) {
-      return PutName<W, &Wording::categories>(out, static_cast<std::size_t>(*j.category));
+      return PutName<W, Names::kCategories>(out, static_cast<std::size_t>(*j.category));
     } else if constexpr (S == Slot::kUpgraded) {
       return PutUpgraded(out, j.upgraded->data());
     } else if constexpr (S == Slot::kExpected) {
       return Put(out, f.fault != nullptr ? f.fault->expected : j.expected_check.value_or('?'));
     } else if constexpr (S == Slot::kPositions) {
-      return W.positions(f.fault->from, f.fault->to, out);
+      return WritePositions(f, out);
     } else if constexpr (S == Slot::kKind) {
-      return PutName<W, &Wording::kinds>(out, static_cast<std::size_t>(*j.kind));
+      return PutName<W, Names::kKinds>(out, static_cast<std::size_t>(*j.kind));
     } else if constexpr (S == Slot::kNoCheck) {
       if (j.check_digit == CheckDigit::kAbsentOrWrong) {
-        return Write<&Wording::korea_no_check>(f, out);
+        return Write<OfKind<NumberKind::kKorea, "no_check">>(f, out);
       }
       return out;
     } else if constexpr (S == Slot::kEcho) {
       return WriteEcho(f.utf8, out);
-    } else {
-      static_assert(S == Slot::kLast);
+    } else if constexpr (S == Slot::kLastPosition || S == Slot::kTo) {
       return PutSmallDecimal(out, f.fault->to);
+    } else if constexpr (S == Slot::kFrom) {
+      // A single position the language writes as a word: 第一碼.
+      const std::uint8_t from = f.fault->from;
+      if constexpr (!W.position_words.empty()) {
+        if (from == f.fault->to && from >= 1 && from <= W.position_words.size()) {
+          return PutName<W, Names::kPositionWords>(out, from - 1U);
+        }
+      }
+      return PutSmallDecimal(out, from);
+    } else if constexpr (S == Slot::kName) {
+      return Put(out, f.place);
+    } else {
+      // The year, month and day are written with the date's tables, never as slots.
+      static_assert(S == Slot::kYear || S == Slot::kMonth || S == Slot::kDay);
+      return out;
     }
   }
 
@@ -612,20 +626,21 @@ struct WordingWriter {
     const Judgement& j = f.judgement;
     switch (*j.kind) {
       case NumberKind::kTaiwan:
-        return Write<&Wording::taiwan>(f, out);
+        return Write<OfKind<NumberKind::kTaiwan, "valid">>(f, out);
       case NumberKind::kTaiwanResident:
         return j.resident_form == ResidentForm::kLegacy
-                   ? Write<&Wording::taiwan_resident_legacy>(f, out)
-                   : Write<&Wording::taiwan_resident>(f, out);
+                   ? Write<OfKind<NumberKind::kTaiwanResident, "legacy">>(f, out)
+                   : Write<OfKind<NumberKind::kTaiwanResident, "valid">>(f, out);
       case NumberKind::kHongKong:
-        return Write<&Wording::hong_kong>(f, out);
+        return Write<OfKind<NumberKind::kHongKong, "valid">>(f, out);
       case NumberKind::kKorea:
-        return j.foreigner ? Write<&Wording::korea_foreigner>(f, out)
-                           : Write<&Wording::korea>(f, out);
+        return j.foreigner ? Write<OfKind<NumberKind::kKorea, "foreigner">>(f, out)
+                           : Write<OfKind<NumberKind::kKorea, "valid">>(f, out);
       case NumberKind::kChina:
-        return j.permit ? Write<&Wording::china_permit>(f, out) : Write<&Wording::china>(f, out);
+        return j.permit ? Write<OfKind<NumberKind::kChina, "permit">>(f, out)
+                        : Write<OfKind<NumberKind::kChina, "valid">>(f, out);
       case NumberKind::kChina15:
-        return Write<&Wording::china15>(f, out);
+        return Write<OfKind<NumberKind::kChina15, "valid">>(f, out);
     }
     return out;
   }
@@ -635,21 +650,21 @@ struct WordingWriter {
     const Filling f{{}, j, &fault};
     switch (fault.code) {
       case FaultCode::kLetter:
-        return fault.from == fault.to ? Write<&Wording::letter>(f, out)
-                                      : Write<&Wording::letters>(f, out);
+        return fault.from == fault.to ? WriteOwn<&Wording::letter>(f, out)
+                                      : WriteOwn<&Wording::letters>(f, out);
       case FaultCode::kDigits:
-        return fault.from == 1 && fault.to == j.length ? Write<&Wording::all_digits>(f, out)
-                                                       : Write<&Wording::digits>(f, out);
+        return fault.from == 1 && fault.to == j.length ? WriteOwn<&Wording::all_digits>(f, out)
+                                                       : WriteOwn<&Wording::digits>(f, out);
       case FaultCode::kGender:
-        return Write<&Wording::gender>(f, out);
+        return WriteOwn<&Wording::gender>(f, out);
       case FaultCode::kBirthDate:
-        return Write<&Wording::birth_date>(f, out);
+        return WriteOwn<&Wording::birth_date>(f, out);
       case FaultCode::kCheck:
         return j.kind == NumberKind::kHongKong || j.kind == NumberKind::kChina
-                   ? Write<&Wording::check_character>(f, out)
-                   : Write<&Wording::check>(f, out);
+                   ? WriteOwn<&Wording::check_character>(f, out)
+                   : WriteOwn<&Wording::check>(f, out);
       case FaultCode::kRegion:
-        return Write<&Wording::region>(f, out);
+        return WriteOwn<&Wording::region>(f, out);
       case FaultCode::kLength:
         break;
     }
@@ -658,9 +673,9 @@ struct WordingWriter {
 
   static char* WriteVerdict(std::string_view utf8, const Judgement& j, char* out) {
     const Filling f{utf8, j};
-    if (!j.kind) return j.fault_count == 0 ? out : Write<&Wording::unsupported>(f, out);
+    if (!j.kind) return j.fault_count == 0 ? out : WriteOwn<&Wording::unsupported>(f, out);
     if (j.valid) return WriteSuccess(f, out);
-    out = Write<&Wording::faults_opening>(f, out);
+    out = WriteOwn<&Wording::faults_opening>(f, out);
     const std::span<const Fault> faults = j.faults();
     for (std::size_t i = 0; i < faults.size(); ++i) {
       if (i > 0) {
@@ -670,22 +685,21 @@ struct WordingWriter {
       }
       out = WriteFault(j, faults[i], out);
     }
-    return Write<&Wording::faults_closing>(f, out);
+    return WriteOwn<&Wording::faults_closing>(f, out);
   }
 };
+
+// Each language's writer, in the order of kLanguages.
+using VerdictWriter = char* (*)(std::string_view, const Judgement&, char*);
+constexpr auto kVerdictWriters = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<VerdictWriter, sizeof...(I)>{&WordingWriter<*kWordings[I]>::WriteVerdict...};
+}
+(std::make_index_sequence<kWordings.size()>());
 
 }  // namespace
 
 std::string_view LanguageTag(Language language) {
-  switch (language) {
-    case Language::kTraditionalChinese:
-      return "zh-Hant";
-    case Language::kSimplifiedChinese:
-      return "zh-Hans";
-    case Language::kEnglish:
-      return "en";
-  }
-  return {};
+  return kLanguageTags[static_cast<std::size_t>(language)];
 }
 
 std::optional<Language> LanguageOfTag(std::string_view tag) {
@@ -697,15 +711,12 @@ std::optional<Language> LanguageOfTag(std::string_view tag) {
 
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language,
                    char* out) {
-  switch (language) {
-    case Language::kTraditionalChinese:
-      break;
-    case Language::kSimplifiedChinese:
-      return WordingWriter<kSimplified>::WriteVerdict(utf8, judgement, out);
-    case Language::kEnglish:
-      return WordingWriter<kEnglish>::WriteVerdict(utf8, judgement, out);
+  // The program's own wording, the common case, as a direct call.
+  if (language == Language::kTraditionalChinese) {
+    return WordingWriter<WordingOf(Language::kTraditionalChinese)>::WriteVerdict(utf8, judgement,
+                                                                                 out);
   }
-  return WordingWriter<kTraditional>::WriteVerdict(utf8, judgement, out);
+  return kVerdictWriters[static_cast<std::size_t>(language)](utf8, judgement, out);
 }
 
 UnsupportedPieces UnsupportedSentencePieces(Language language) {
@@ -766,6 +777,20 @@ std::size_t Utf8CompletePrefix(std::string_view text) {
     }
   }
   return text.size();
+}
+
+std::string BirthDateText(int year, int month, int day) {
+  const Today today = TodayDate();
+  year = WidenYear(year, today);
+  if (!DateExists(year, month, day)) return {};
+  Judgement judgement;
+  judgement.birth_date = BirthDate(year, month, day);
+  judgement.remark = BirthRemarkOf(year, month, day, today);
+  // The date's copies of fixed size may write past its end, within a verdict's room.
+  char text[kMaxNumberVerdictSize];
+  const char* end = WordingWriter<WordingOf(Language::kTraditionalChinese)>::WriteDate(
+      Filling{{}, judgement}, text);
+  return std::string(static_cast<const char*>(text), end);
 }
 
 std::string VerdictText(std::string_view number,

@@ -1,8 +1,10 @@
-// The verdict sentence: one wording of a judgement, in one of three languages. Each language is
-// one table of phrases (engine/wording.cpp); the writer that fills them in is shared.
+// The verdict sentence: one wording of a judgement, in one of the languages. Each language is one
+// file of phrases and names (engine/languages/), compiled into constant tables when the program
+// is built; the writer that fills them in (engine/wording.cpp) is shared.
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/language_list.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +15,10 @@
 
 namespace quenlor {
 
-// The languages a verdict can be worded in. Traditional Chinese is the program's own wording and
-// the default everywhere.
-enum class Language : std::uint8_t { kTraditionalChinese, kSimplifiedChinese, kEnglish };
+// The languages (Language, kLanguages) are generated from their files in engine/languages/, one
+// file a language. Traditional Chinese is the program's own wording and the default everywhere.
 
-inline constexpr std::array<Language, 3> kLanguages = {
-    Language::kTraditionalChinese, Language::kSimplifiedChinese, Language::kEnglish};
-
-// "zh-Hant", "zh-Hans" or "en".
+// The language's tag: "zh-Hant", "zh-Hans", "en".
 std::string_view LanguageTag(Language language);
 
 // The language of a tag as LanguageTag writes it, or nullopt.
@@ -50,13 +48,14 @@ constexpr std::size_t MaxVerdictSize(std::size_t input_size) {
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language, char* out);
 
 // True when the verdict of `judgement` in `language` holds what was typed, echoed (WriteEcho), and
-// so any quote or backslash typed: the unsupported-number sentence, and an English verdict of
-// faults, which opens with the number. Every other verdict is the engine's own words and a number
-// that passed its tests. The engine's own words hold no quote and no backslash, but for the
-// quotation marks of the English unsupported-number sentence: in any other verdict, only the
-// echo of what was typed can hold one.
+// so any quote or backslash typed: the unsupported-number sentence, and a verdict of faults in a
+// language whose sentence of faults names the number (English opens with it). Every other verdict
+// is the engine's own words and a number that passed its tests. The engine's own words hold no
+// quote and no backslash, but for quotation marks around the echo of the unsupported-number
+// sentence: in any other verdict, only the echo of what was typed can hold one.
 constexpr bool EchoesTypedText(const Judgement& judgement, Language language) {
-  return !judgement.kind || (!judgement.valid && language == Language::kEnglish);
+  return !judgement.kind ||
+         (!judgement.valid && kFaultsEchoNumber[static_cast<std::size_t>(language)]);
 }
 
 // The two fixed pieces of the unsupported-number sentence, before and after the echo of what was
@@ -81,5 +80,11 @@ std::size_t Utf8CompletePrefix(std::string_view text);
 // classic rules and worded in Traditional Chinese: the text of the Verify functions.
 std::string VerdictText(std::string_view number,
                         void (*judge)(std::string_view, const Judging&, Judgement&));
+
+// 「西元 1985 年 1 月 1 日」 for (85, 1, 1), as the Traditional verdicts word a birth date, with
+// "(尚未出生)" after a date later than today or "(破世界紀錄的人瑞)" when the holder would be in a
+// 117th year or older. The empty text when the date does not exist. A two-digit year is widened
+// first (WidenYear).
+std::string BirthDateText(int year, int month, int day);
 
 }  // namespace quenlor

@@ -2,6 +2,7 @@
 #include "engine/utf8.h"
 #include "tables/china_tables.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,20 @@ struct Unpacked {
     }
     rows.reserve(data.codes.size());
     std::size_t simplified_start = 0;
+    std::size_t english_start = 0;
+    const std::string_view english = ChinaCountyEnglishPacked;
     for (std::size_t i = 0; i < data.codes.size(); ++i) {
       const std::int32_t code = data.codes[i];
+      // Both generators write one name a row; a shorter English list leaves the rest empty.
+      const std::size_t english_end = std::min(english.find('\0', english_start), english.size());
       rows.push_back({static_cast<std::int16_t>(code / 10000),
                       static_cast<std::int16_t>(code % 10000), names[i],
                       std::string_view(simplified)
-                          .substr(simplified_start, simplified_ends[i] - simplified_start)});
+                          .substr(simplified_start, simplified_ends[i] - simplified_start),
+                      english.substr(std::min(english_start, english.size()),
+                                     english_end - std::min(english_start, english.size()))});
       simplified_start = simplified_ends[i];
+      english_start = english_end + 1;
     }
   }
 };

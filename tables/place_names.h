@@ -1,8 +1,8 @@
 // The names that the Simplified Chinese and English verdicts use for places and holders: the
 // mainland's provinces, Taiwan's areas, the holders of the mainland's residence permits and the
-// categories of Taiwan's resident certificates. The mainland's counties have their Simplified
-// names in the county table itself (ChinaCounty::simplified); in English a county keeps that
-// name, after its province's English name.
+// categories of Taiwan's resident certificates. The mainland's counties have their Simplified and
+// English names in the county table itself (ChinaCounty::simplified, ChinaCounty::english); in
+// English a county's name comes before its province's English name.
 #pragma once
 
 #include <array>

@@ -25,7 +25,8 @@ struct RegionCase {
   std::vector<std::int32_t> successors;
 };
 
-// Each place against the yearly lists, read by hand; judged in 2026.
+// Each place against the yearly lists, read by hand; judged in 2026. English names a division in
+// Hanyu Pinyin where the 1999 county table has it, in Simplified Chinese otherwise.
 TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
   const RegionCase cases[] = {
       {110115,
@@ -41,7 +42,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1980,
        "北京市崇文區（2010 年併入東城區）",
        "北京市崇文区（2010年并入东城区）",
-       "崇文区, Beijing (merged into 东城区 in 2010)",
+       "Chongwen District, Beijing (merged into Dongcheng District in 2010)",
        RegionStatus::kRetired,
        1981,
        2010,
@@ -50,7 +51,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1990,
        "北京市大興縣（2001 年改為大興區）",
        "北京市大兴县（2001年改为大兴区）",
-       "大兴县, Beijing (became 大兴区 in 2001)",
+       "Daxing County, Beijing (became 大兴区 in 2001)",
        RegionStatus::kRetired,
        1981,
        2001,
@@ -60,7 +61,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1985,
        "天津市東郊區（1992 年改名為東麗區）",
        "天津市东郊区（1992年改名为东丽区）",
-       "东郊区, Tianjin (renamed 东丽区 in 1992)",
+       "东郊区, Tianjin (renamed Dongli District in 1992)",
        RegionStatus::kRetired,
        1981,
        1992,
@@ -70,7 +71,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1988,
        "河北省石家莊市欒城縣（2014 年分屬裕華區、欒城區）",
        "河北省石家庄市栾城县（2014年分属裕华区、栾城区）",
-       "石家庄市栾城县, Hebei (divided among 裕华区 and 栾城区 in 2014)",
+       "Luancheng County, Hebei (divided among 裕华区 and 栾城区 in 2014)",
        RegionStatus::kRetired,
        1986,
        2014,
@@ -80,7 +81,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1996,
        "四川省涪陵市枳城區（1997 年改為重慶市涪陵區）",
        "四川省涪陵市枳城区（1997年改为重庆市涪陵区）",
-       "涪陵市枳城区, Sichuan (became 涪陵区, Chongqing in 1997)",
+       "枳城区, 涪陵市, Sichuan (became Fuling District, Chongqing in 1997)",
        RegionStatus::kRetired,
        1995,
        1997,
@@ -89,7 +90,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        2001,
        "四川省眉山市東坡區",
        "四川省眉山市东坡区",
-       "眉山市东坡区, Sichuan",
+       "东坡区, 眉山市, Sichuan",
        RegionStatus::kInUse,
        2000,
        0,
@@ -98,7 +99,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1960,
        "四川省涪陵市枳城區（1997 年改為重慶市涪陵區）",
        "四川省涪陵市枳城区（1997年改为重庆市涪陵区）",
-       "涪陵市枳城区, Sichuan (became 涪陵区, Chongqing in 1997)",
+       "枳城区, 涪陵市, Sichuan (became Fuling District, Chongqing in 1997)",
        RegionStatus::kRetired,
        1995,
        1997,
@@ -108,7 +109,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1990,
        "河北省石家莊市",
        "河北省石家庄市",
-       "石家庄市, Hebei",
+       "Shijiazhuang, Hebei",
        RegionStatus::kInUse,
        1981,
        0,
@@ -128,7 +129,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1990,
        "河北省石家莊市（縣級代碼不在任何一年的行政區劃代碼表中）",
        "河北省石家庄市（县级代码不在任何一年的行政区划代码表中）",
-       "石家庄市, Hebei (its county code is in no year's list)",
+       "Shijiazhuang, Hebei (its county code is in no year's list)",
        RegionStatus::kUnlisted,
        0,
        0,

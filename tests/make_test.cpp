@@ -162,6 +162,7 @@ std::string ChinaYearAndRegion(const std::string& number, const Today& today) {
   const ChinaCounty code{static_cast<std::int16_t>(Field(number, 1, 2)),
                          static_cast<std::int16_t>(Field(number, 3, 6)),
                          {},
+                         {},
                          {}};
   const auto by_code = [](const ChinaCounty& a, const ChinaCounty& b) {
     return a.province != b.province ? a.province < b.province : a.rest < b.rest;

@@ -208,24 +208,31 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
     if (!place.province) {
       words = en ? " whose birthplace is unknown" : "出生地不详";
     } else if (en) {
-      words = " whose birthplace is " +
-              (place.county ? std::string(place.county->simplified) + ", " : std::string()) +
-              std::string(place.province->english);
+      // The county's own division first, the province last.
+      words = " whose birthplace is " + (place.county && !place.county->english.empty()
+                                             ? std::string(place.county->english) + ", "
+                                             : std::string());
+      EXPECT_TRUE(Contains(s, std::string(place.province->english))) << s;
     } else {
-      words = "出生地为「" + std::string(place.province->simplified) +
-              (place.county ? std::string(place.county->simplified) : std::string()) + "」";
+      // A heading of the lists in brackets names no place and is left out.
+      const std::string_view county =
+          place.county ? place.county->simplified.substr(0, place.county->simplified.find('('))
+                       : std::string_view();
+      words = "出生地为「" + std::string(place.province->simplified) + std::string(county);
     }
     EXPECT_TRUE(Contains(s, words)) << s << "\nlacks " << words;
   }
 }
 
-TEST(WordingCases, WellFormedAndInBothLanguages) {
+// Every case is worded in every language but the program's own, whose sentences other tests hold.
+TEST(WordingCases, WellFormedAndInEveryAddedLanguage) {
   const std::vector<WordingCase> cases = ReadCases();
   ASSERT_FALSE(cases.empty());
   std::map<std::tuple<std::string, std::string, std::string>, std::map<std::string, int>> seen;
   for (const WordingCase& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.input);
-    EXPECT_TRUE(c.lang == "en" || c.lang == "zh-Hans") << c.lang;
+    const std::optional<Language> language = LanguageOfTag(c.lang);
+    EXPECT_TRUE(language.has_value() && *language != kLanguages[0]) << c.lang;
     EXPECT_TRUE(c.rules == "classic" || c.rules == "current") << c.rules;
     EXPECT_TRUE(ParseDay(c.today).has_value()) << c.today;
     EXPECT_FALSE(c.input.empty());
@@ -245,7 +252,7 @@ TEST(WordingCases, WellFormedAndInBothLanguages) {
   }
   for (const auto& [key, langs] : seen) {
     SCOPED_TRACE(std::get<2>(key));
-    EXPECT_EQ(langs.size(), 2u) << "not in both languages";
+    EXPECT_EQ(langs.size(), kLanguages.size() - 1) << "not in every added language";
     for (const auto& [lang, count] : langs) EXPECT_EQ(count, 1) << lang << " twice";
   }
 }

@@ -10,8 +10,10 @@
 // pass; validid's Korea check does not test the check digit, so its figure adds the test with
 // validid's own getKridDigit; idcard's upgrade15To18 only tests the length, so its figure
 // verifies the upgraded number too. Peers answer true or false (or an object of their own);
-// quenlor's figures say what is read: validity alone, the facts without sentences
-// (`verdicts: false`), or every sentence.
+// quenlor's figures say what is read: validity alone, the columns of checkColumns (kinds,
+// validity, genders, dates and faults as typed arrays), the facts without sentences (`verdicts:
+// false`), or every sentence. Each is printed with the multiple of the fastest peer it is meant to
+// reach, and whether it did.
 //
 //   node web/bench/bench.mjs PACKAGE_DIR BENCH_DEPS_DIR [PROCESSES [ROUNDS]]
 import { execFileSync } from 'node:child_process';
@@ -103,15 +105,23 @@ const kinds = [
   ]],
 ];
 
+// Each of quenlor's calls with the multiple of the fastest peer it is meant to reach; validMany and
+// isValid are held to their own earlier figures instead, which the README keeps.
 const OURS = [
-  ['quenlor validMany (per number)', (t) => quenlor.validMany(t).reduce((a, b) => a + b, 0)],
-  ['quenlor isValid (per call)', (t) => t.filter((n) => quenlor.isValid(n)).length],
-  ['quenlor checkMany, facts (verdicts: false)', (t) =>
+  ['quenlor validMany (per number)', null, (t) => quenlor.validMany(t).reduce((a, b) => a + b, 0)],
+  ['quenlor isValid (per call)', null, (t) => t.filter((n) => quenlor.isValid(n)).length],
+  ['quenlor checkColumns (kinds, validity, dates)', 5, (t) => {
+    const columns = quenlor.checkColumns(t);
+    let valid = 0;
+    for (let i = 0; i < columns.count; i++) if (columns.valid[i] === 1 && columns.kind[i] >= 0) valid++;
+    return valid;
+  }],
+  ['quenlor checkMany, facts (verdicts: false)', 3, (t) =>
     quenlor.checkMany(t, { verdicts: false }).filter((r) => r.valid && r.kind !== null).length],
-  ['quenlor checkMany, every sentence read', (t) =>
+  ['quenlor checkMany, every sentence read', 1.5, (t) =>
     quenlor.checkMany(t).filter((r) => r.verdict.length > 0 && r.valid).length],
-  ['quenlor check (per call)', (t) => t.filter((n) => quenlor.check(n).valid).length],
-  ['quenlor check, sentence read (per call)', (t) =>
+  ['quenlor check (per call)', 1.5, (t) => t.filter((n) => quenlor.check(n).valid).length],
+  ['quenlor check, sentence read (per call)', 1.5, (t) =>
     t.filter((n) => { const r = quenlor.check(n); return r.verdict.length > 0 && r.valid; }).length],
 ];
 
@@ -121,7 +131,7 @@ function measure() {
   const figures = {};
   for (const [kind, texts, peers] of kinds) {
     const contenders = [
-      ...OURS,
+      ...OURS.map(([name, , call]) => [name, call]),
       // A fresh id-validator for every pass, made inside the timed pass.
       ...peers.map(([name, call]) => [name, (t) => {
         const fresh = new IDValidator(GB2260);
@@ -168,9 +178,11 @@ if (childArg === '--child') {
   // require of the same process kind, each the median of nine processes.
   const startTimes = {};
   const at = (path) => JSON.stringify(path);
+  const quenlorAt = at(join(resolve(packageDir), 'quenlor.js'));
   const starters = [
-    ['quenlor', `const m = require(${at(join(resolve(packageDir), 'quenlor.js'))});
-      await m.ready; m.isValid('A123456789');`],
+    ['quenlor, Taiwan', `const m = require(${quenlorAt}); await m.ready; m.check('A123456789');`],
+    ['quenlor, mainland', `const m = require(${quenlorAt}); await m.ready;
+      m.check('110101198002291248');`],
     ['validid', `require(${at(peer.resolve('validid'))}).validateTwid('A123456789');`],
     ['id-validator', `const V = require(${at(peer.resolve('id-validator'))});
       new V(require(${at(peer.resolve('id-validator/src/GB2260'))})).isValid('110101198002291248');`],
@@ -196,14 +208,19 @@ if (childArg === '--child') {
     console.log(`${kind}: fastest peer ${fastestName}, ${format(fastest).trim()} a number ` +
       `(${(1000 / fastest).toFixed(2)} million/s); ${texts.length} numbers`);
     names.forEach((name, i) => {
-      const ratio = (fastest / ns[i]).toFixed(2);
-      console.log(`  ${name.padEnd(44)} ${format(ns[i])}  ${ratio.padStart(6)} ×` +
-        `   (${runs[0][kind][i].valid} valid)`);
+      const ratio = fastest / ns[i];
+      const target = i < OURS.length ? OURS[i][1] : null;
+      const goal = target === null ? '' : `target ≥ ${target} ×: ${ratio >= target ? 'met' : 'missed'}`;
+      console.log(`  ${name.padEnd(46)} ${format(ns[i])}  ${ratio.toFixed(2).padStart(6)} ×` +
+        `   (${runs[0][kind][i].valid} valid)  ${goal}`.trimEnd());
     });
     console.log('');
   }
-  console.log('From require to the first answer, in a fresh Node process (median of 9):');
+  console.log('From require to the first answer, in a fresh Node process (median of 9; ' +
+    "quenlor's target 5 ms):");
   for (const [name] of starters) {
-    console.log(`  ${name.padEnd(14)} ${median(startTimes[name]).toFixed(1).padStart(6)} ms`);
+    const ms = median(startTimes[name]);
+    const goal = name.startsWith('quenlor') ? `  target ≤ 5 ms: ${ms <= 5 ? 'met' : 'missed'}` : '';
+    console.log(`  ${name.padEnd(18)} ${ms.toFixed(1).padStart(6)} ms${goal}`);
   }
 }

@@ -67,7 +67,7 @@ const banner = `// quenlor ${values.version}: identity-card numbers checked and 
 // MIT licence; see LICENSE. Built from web/package/src/core.js; do not edit.
 `;
 
-const names = ['version', 'ready', 'check', 'checkMany', 'isValid', 'validMany', 'make', 'makeMany',
+const names = ['version', 'ready', 'check', 'checkMany', 'checkColumns', 'isValid', 'validMany', 'make', 'makeMany',
   'codePage950Length', 'toCliJson'];
 const builds = {
   'quenlor.mjs': `${banner}import quenlor from './quenlor.js';
@@ -88,8 +88,50 @@ return ${create};
 mkdirSync(values.out, { recursive: true });
 for (const [name, text] of Object.entries(builds)) writeFileSync(join(values.out, name), text);
 
+// The types' unions of the engine's lists, written from the engine's own lists.
+function engineLists(module) {
+  let memory = null;
+  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(module), {
+    env: { emscripten_notify_memory_growth() {} },
+    wasi_snapshot_preview1: {
+      clock_time_get: () => 0,
+      environ_sizes_get(count, size) {
+        new DataView(memory.buffer).setUint32(count, 0, true);
+        new DataView(memory.buffer).setUint32(size, 0, true);
+        return 0;
+      },
+      environ_get: () => 0,
+      proc_exit(status) {
+        throw new Error(`the engine stopped (status ${status})`);
+      },
+    },
+  });
+  memory = exports.memory;
+  exports._initialize();
+  const list = (number) => {
+    const size = exports.quenlor_list(number);
+    return Buffer.from(memory.buffer, exports.quenlor_numbers() >>> 0, size).toString('latin1')
+      .split(' ');
+  };
+  // The numbers of quenlor_list in web/wasm/quenlor_api.cpp.
+  return {
+    NumberKind: list(7), MakeKind: list(1), Language: list(2), FaultCode: list(0), Gender: list(4),
+    ResidentCategory: list(8), MakeOption: list(3),
+  };
+}
+
+let types = readFileSync(join(here, 'src', 'quenlor.d.ts'), 'utf8');
+for (const [type, words] of Object.entries(engineLists(wasm))) {
+  const declaration = new RegExp(`^export type ${type} =[^;]*;`, 'm');
+  if (!declaration.test(types)) {
+    console.error(`build.mjs: src/quenlor.d.ts declares no type ${type}`);
+    process.exit(1);
+  }
+  const union = words.map((word) => `'${word}'`).join(' | ');
+  types = types.replace(declaration, () => `export type ${type} = ${union};`);
+}
 // The ES module's types are those of the script it imports, named once.
-copyFileSync(join(here, 'src', 'quenlor.d.ts'), join(values.out, 'quenlor.d.ts'));
+writeFileSync(join(values.out, 'quenlor.d.ts'), types);
 writeFileSync(join(values.out, 'quenlor.d.mts'), `// Types of quenlor.mjs: those of quenlor.js, which it imports.
 export * from './quenlor.js';
 export { default } from './quenlor.js';

@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import vm from 'node:vm';
 
@@ -74,6 +75,41 @@ test('require and import give the sentences of quenlor-cli', () => {
     assert.equal(loaded.made, made);
     assert.equal(loaded.version, programVersion());
   }
+});
+
+test("the package's script passes TypeScript's checks against the package's own types", () => {
+  const source = join(dirname(fileURLToPath(import.meta.url)), '..', 'package', 'src', 'core.js');
+  const tsc = testDependencyPath(join('typescript', 'bin', 'tsc'));
+  execFileSync(process.execPath, [tsc, '--noEmit', '--allowJs', '--checkJs', '--target', 'es2022',
+    '--lib', 'es2024,dom', source], { stdio: ['ignore', 'inherit', 'inherit'] });
+});
+
+test("the types' unions are the engine's lists", () => {
+  const types = readFileSync(join(folder, 'node_modules', 'quenlor', 'quenlor.d.ts'), 'utf8');
+  const union = (type) => {
+    const declaration = types.match(new RegExp(`^export type ${type} = ([^;]*);`, 'm'));
+    assert.ok(declaration, type);
+    return [...declaration[1].matchAll(/'([^']*)'/g)].map((match) => match[1]);
+  };
+  // What the package takes and gives: the lists beside the columns, and the choices its
+  // refusals name.
+  const taken = run('lists.cjs', `
+    const quenlor = require('quenlor');
+    const { kinds, genders, faultCodes } = quenlor.checkColumns([]);
+    const refusal = (call) => { try { call(); } catch (error) { return error.message; } };
+    const choices = (message) => [...message.matchAll(/'([^']*)'/g)].map((match) => match[1]);
+    const makeOptions = JSON.parse(process.argv[2]).filter((name) =>
+      refusal(() => quenlor.make('cn', { [name]: 'a' + String.fromCharCode(10) + 'b' })) !== undefined);
+    console.log(JSON.stringify({
+      NumberKind: kinds, Gender: genders, FaultCode: faultCodes,
+      Language: choices(refusal(() => quenlor.check('A', { lang: '?' }))),
+      MakeKind: choices(refusal(() => quenlor.make('?'))),
+      ResidentCategory: refusal(() => quenlor.make('tw-resident',
+        { rules: 'current', category: '?' })).split(': ').pop().split(/, | or /),
+      MakeOption: makeOptions,
+    }));
+  `, union('MakeOption'));
+  for (const [type, words] of Object.entries(taken)) assert.deepEqual(union(type), words, type);
 });
 
 test('require and import in one program load one engine', () => {
@@ -149,6 +185,17 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
       fault?.code;
     const expected: string | undefined = fault?.code === 'check' ? fault.expected : undefined;
     const ordered: string = make('cn', { gender: 'female', born: '1990..1999', place: '11' });
+    // Every option the engine reads is one that make's options type.
+    const optionName: keyof MakeOptions = 'form' as MakeOption;
+    const columns = checkColumns(['A123456789'], { strings: ['verdict', 'birthDate'] });
+    const kinds: NumberKind[] = columns.kinds;
+    const validColumn: Int8Array = columns.valid;
+    const dates: Int32Array = columns.birthDate;
+    const sentences2: (string | null)[] = columns.strings.verdict;
+    // @ts-expect-error only the fields asked for are there
+    const places: (string | null)[] = columns.strings.birthplace;
+    // @ts-expect-error faults are no string field
+    checkColumns(['A1'], { strings: ['faults'] });
     // @ts-expect-error the languages are zh-Hant, zh-Hans and en
     check('A1', { lang: 'fr' });
     // @ts-expect-error a gender is male or female
@@ -157,11 +204,12 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
     const from: number = ({ code: 'length' } as const satisfies typeof fault).from;
     export { kind, rules, permit, later, sentences, birth, number, numbers, length, valid, bytes,
       noVerdict, json, snake, notNumber, english, compacted, maybeValid, code, expected, ordered,
-      from };
+      from, optionName, kinds, validColumn, dates, sentences2, places };
   `;
   writeFileSync(join(folder, 'use-import.mts'), `
-    import quenlor, { check, checkMany, make, makeMany, codePage950Length, isValid, validMany,
-      toCliJson, ready } from 'quenlor';
+    import quenlor, { check, checkMany, checkColumns, make, makeMany, codePage950Length, isValid,
+      validMany, toCliJson, ready } from 'quenlor';
+    import type { MakeOption, MakeOptions, NumberKind } from 'quenlor';
     await ready;
     const viaDefault: boolean = quenlor.isValid('A123456789');
     // @ts-expect-error the default export is typed: it has no such function
@@ -170,8 +218,11 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
     ${use}`);
   writeFileSync(join(folder, 'use-require.cts'), `
     import quenlor = require('quenlor');
-    const { check, checkMany, make, makeMany, codePage950Length, isValid, validMany, toCliJson } =
-      quenlor;
+    type MakeOption = quenlor.MakeOption;
+    type MakeOptions = quenlor.MakeOptions;
+    type NumberKind = quenlor.NumberKind;
+    const { check, checkMany, checkColumns, make, makeMany, codePage950Length, isValid, validMany,
+      toCliJson } = quenlor;
     ${use.replace(/export \{.*\};/, '')}`);
   // A page's classic script, which uses the global that quenlor.js defines.
   writeFileSync(join(folder, 'use-global.ts'), `

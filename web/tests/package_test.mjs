@@ -83,6 +83,19 @@ describe('check and checkMany', () => {
     assert.throws(() => quenlor.check('A1', { compact: 'yes' }), { name: 'TypeError', message: /compact/ });
   });
 
+  test('give the command line\'s lines for many numbers in turn, in every language', () => {
+    // More words and pieces of sentences than the engine keeps at once, so that it forgets them
+    // and starts again between calls.
+    const many = [];
+    for (const kind of KINDS) {
+      for (const number of cliMake(kind, 3000, 23, TODAY)) many.push(number, ...spoilt(number));
+    }
+    for (const lang of ['zh-Hant', 'en', 'zh-Hans', 'zh-Hant']) {
+      assert.deepEqual(cliJson(quenlor.checkMany(many, { today: TODAY, lang })),
+        cliCheck(many, TODAY, 'classic', ['--lang', lang]), lang);
+    }
+  });
+
   test('checkMany keeps order across its chunks', () => {
     const many = [];
     for (let i = 0; i < 10000; i++) many.push(texts[(i * 7) % texts.length]);
@@ -254,6 +267,119 @@ describe('check and checkMany', () => {
       assert.throws(() => quenlor.check('A123456789', { today }), RangeError, String(today));
     }
     assert.deepEqual(quenlor.checkMany([]), []);
+  });
+});
+
+describe('checkColumns', () => {
+  const texts = corpus().concat(['A800000014', '810000199001010019', 'A123456(3)', '１２－３４']);
+  const listed = (list, value) => (value === undefined ? -1 : list.indexOf(value));
+
+  test("hold in its columns what check's results hold, by both rule sets and compacted", () => {
+    for (const options of [{}, { rules: 'current' }, { compact: true }]) {
+      const results = quenlor.checkMany(texts, { today: TODAY, ...options });
+      const columns = quenlor.checkColumns(texts, { today: TODAY, ...options });
+      assert.equal(columns.count, texts.length);
+      results.forEach((result, i) => {
+        const first = result.faults[0];
+        const row = {
+          kind: listed(columns.kinds, result.kind ?? undefined),
+          valid: result.valid === null ? -1 : result.valid ? 1 : 0,
+          gender: listed(columns.genders, result.gender),
+          birthDate: result.birthDate ? Number(result.birthDate.replaceAll('-', '')) : 0,
+          faultCode: listed(columns.faultCodes, first?.code),
+          faultFrom: first?.from ?? 0,
+          faultTo: first?.to ?? 0,
+          regionCode: result.valid && /^cn/.test(result.kind) ?
+            Number((result.number ?? result.input).slice(0, 6)) : -1,
+        };
+        const got = Object.fromEntries(Object.keys(row).map((name) => [name, columns[name][i]]));
+        assert.deepEqual(got, row, JSON.stringify(texts[i]) + ' ' + JSON.stringify(options));
+      });
+      assert.deepEqual(columns.strings, {});
+    }
+  });
+
+  test('give the fields asked for as strings, null where a result has none', () => {
+    const strings = ['verdict', 'birthplace', 'birthDate', 'upgraded', 'number'];
+    const options = { today: TODAY, lang: 'en', compact: true };
+    const columns = quenlor.checkColumns(texts, { ...options, strings });
+    const results = quenlor.checkMany(texts, options);
+    for (const name of strings) {
+      assert.deepEqual(columns.strings[name], results.map((result) => result[name] ?? null), name);
+    }
+    assert.ok(columns.kind instanceof Int8Array && columns.birthDate instanceof Int32Array);
+  });
+
+  test('across the chunks of a long array, and for none', () => {
+    const many = [];
+    for (let i = 0; i < 9000; i++) many.push(texts[(i * 5) % texts.length]);
+    many.splice(5000, 0, 'X'.repeat(1 << 20));
+    const columns = quenlor.checkColumns(many, { today: TODAY });
+    assert.deepEqual([...columns.valid],
+      quenlor.checkMany(many, { today: TODAY, verdicts: false })
+        .map((result) => (result.valid === null ? -1 : result.valid ? 1 : 0)));
+    const none = quenlor.checkColumns([]);
+    assert.equal(none.count, 0);
+    assert.deepEqual(none.kinds, ['tw', 'tw-resident', 'hk', 'kr', 'cn', 'cn15']);
+  });
+
+  test('refuse what they cannot give', () => {
+    const refused = [
+      [['A1'], { strings: 'verdict' }, TypeError],
+      [['A1'], { strings: ['faults'] }, RangeError],
+      [['A1'], { strings: ['sentence'] }, RangeError],
+      [['A1'], { strings: [Symbol('verdict')] }, TypeError],
+      [['A1', 2], {}, TypeError],
+      ['A1', {}, TypeError],
+      [['A1'], { rules: 'today' }, RangeError],
+    ];
+    for (const [texts, options, error] of refused) {
+      assert.throws(() => quenlor.checkColumns(texts, options), error, JSON.stringify(options));
+    }
+  });
+});
+
+describe('without a day given', () => {
+  // The package in a context whose clock stands at noon on `day`: the day it judges against
+  // when none is given.
+  function packageOn(day) {
+    const [year, month, date] = day.split('-').map(Number);
+    const fixed = new Date(year, month - 1, date, 12).getTime();
+    class FixedDate extends Date {
+      constructor(...args) {
+        if (args.length === 0) super(fixed);
+        else super(...args);
+      }
+      static now() {
+        return fixed;
+      }
+    }
+    const context = vm.createContext({
+      TextEncoder, TextDecoder, WebAssembly, atob, crypto, console, Promise, Buffer, Date: FixedDate,
+    });
+    vm.runInContext(readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8'), context);
+    return context.quenlor;
+  }
+
+  test("judge every text against the clock's day, whatever its kind", () => {
+    // Days on which a birth date is not yet, and a resident certificate's form is not yet or no
+    // longer, issued.
+    const texts = corpus().concat(['A800000014', 'AA00000009', 'A880000012', '2512311234562',
+      '110101202512310014', '0001013000008']);
+    for (const day of ['2020-06-15', '2025-12-30', '2032-01-01']) {
+      const onDay = packageOn(day);
+      for (const rules of ['classic', 'current']) {
+        const expected = quenlor.checkMany(texts, { today: day, rules });
+        const alone = texts.map((text) => onDay.check(text, { rules }));
+        assert.deepEqual(JSON.parse(JSON.stringify(alone)), expected, day + ' ' + rules);
+        assert.deepEqual(JSON.parse(JSON.stringify(onDay.checkMany(texts, { rules }))), expected);
+        assert.deepEqual(texts.map((text) => onDay.isValid(text, { rules })),
+          expected.map((result) => result.valid === true));
+        assert.deepEqual([...onDay.checkColumns(texts, { rules }).valid],
+          [...quenlor.checkColumns(texts, { today: day, rules }).valid]);
+      }
+      assert.equal(onDay.make('kr', { seed: 3 }), quenlor.make('kr', { seed: 3, today: day }));
+    }
   });
 });
 

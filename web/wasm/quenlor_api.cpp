@@ -53,50 +53,75 @@ constexpr quenlor::MakeOption kRequestOptions[] = {
     quenlor::MakeOption::kForm, quenlor::MakeOption::kGender, quenlor::MakeOption::kBorn,
     quenlor::MakeOption::kPlace, quenlor::MakeOption::kCategory};
 
-// The types of a field's value on the tape.
-enum class ValueType : std::int32_t {
-  kNull = 0,
-  kFalse = 1,
-  kTrue = 2,
-  kString = 3,  // the text between start and end
-  // A text that JavaScript keeps: the same as kString, and JavaScript gives it the next number
-  // of its kept texts (0, 1, 2, ... in the order they come on the tapes).
-  kKeep = 4,
-  kKept = 5,  // the kept text numbered start
-  // The faults: four code units of the text area a fault (its code as quenlor::FaultCode numbers
-  // it, the first and last positions, the expected check character or 0).
-  kFaults = 6,
-  // The mainland region by today's rules: code units of its status (quenlor::RegionStatus), its
-  // first and last years (0 for none), then the six digits of its code and of each successor.
-  kRegion = 7,
-};
+// A result is one record of kRecordSize integers: the set of its fields (bit i for key i), then
+// one value for each key, read only where its bit is set. A value is
+//   0 and up, below kCharBase     the engine's word that JavaScript keeps under that number
+//   kCharBase + c                 the one ASCII character c
+//   kUpgradedBase + 256 * y + c   the 18-character form of the old mainland number judged: its
+//                                 first six digits, the century y, its other nine, the check c
+//   kDateBase + yyyymmdd          the date, as YYYY-MM-DD
+//   kNull, kFalse, kTrue          null, false, true
+//   kJudged                       the number judged, which JavaScript has: the input or, with
+//                                 compacting, the compacted number
+//   kExtraBase - i                what the extra area holds from i on, whose first integer says
+//                                 what it is:
+//     kText, start, end           the text between start and end in the UTF-16 text area
+//     kFaults, count, ...         `count` faults, each code | from << 8 | to << 16 | expected << 24
+//     kPieces, count, ...         a text joined of `count` values, as above
+//     kRegion, status, from, until, code, count, ...
+//                                 a mainland region (quenlor::RegionFacts): its status, its years
+//                                 (0 for none), its code and its `count` successors' codes
+// Texts kept from this call on are listed in the kept area, three integers each (the number, where
+// the text starts and ends in the text area), for JavaScript to keep before it reads any record.
+// The verdict comes as pieces, cut where the number judged, the birthplace and the upgraded number
+// stand in it, when every other piece is a kept one (they recur, and are kept by their bytes the
+// second time they come); otherwise as one text.
+constexpr std::size_t kRecordSize = 1 + kKeyCount;
+static_assert(kKeyCount <= 32, "a record's set of fields is one 32-bit word");
+constexpr std::int32_t kCharBase = 1 << 28;
+constexpr std::int32_t kUpgradedBase = 1 << 29;
+constexpr std::int32_t kDateBase = 1 << 30;
+constexpr std::int32_t kNull = -1;
+constexpr std::int32_t kFalse = -2;
+constexpr std::int32_t kTrue = -3;
+constexpr std::int32_t kJudged = -4;
+constexpr std::int32_t kExtraBase = -16;
+constexpr std::int32_t kText = 0;
+constexpr std::int32_t kFaults = 1;
+constexpr std::int32_t kPieces = 2;
+constexpr std::int32_t kRegion = 3;
+// The value of a text that is not kept, until it is written.
+constexpr std::int32_t kNotKept = -1;
 
 // The engine's own words come again and again (kinds, rules, genders, the places of the
-// tables): each is sent to JavaScript once and named by its number after that, so that it is
-// neither written as UTF-16 nor decoded nor allocated again. A text is known by where it lies
-// and its size, and its bytes are compared every time, since a text in a buffer (a birth date)
-// lies where other ones lay before; such a place is not kept again.
+// tables), and so do the pieces of verdicts: each is sent to JavaScript once and named by its
+// number after that, so that it is neither written as UTF-16 nor decoded nor allocated again.
+// A word is known by where it lies and its size, and its bytes are compared every time, since a
+// text in a buffer lies where other ones lay before; such a place is not kept again. A piece of a
+// verdict lies in the verdict's buffer and is known by its bytes alone.
 class KeptTexts {
  public:
-  static constexpr std::size_t kMaxSize = 48;
+  static constexpr std::size_t kMaxWord = 64;
+  static constexpr std::size_t kMaxPiece = 160;
+  static constexpr std::int32_t kMaxKept = 6144;
 
-  // The number of `text` if it was kept before; else -1, and `keep` says whether it may be
-  // kept now under the number that the kept count gives.
-  std::int32_t Find(std::string_view text, bool& keep) {
-    keep = false;
-    if (text.size() > kMaxSize) return -1;
-    if (!slots_) slots_ = std::make_unique<Slot[]>(kSlots);  // on first use, not at start-up
+  // The number of `text` if it was kept before; else -1, and `kept_as` is the number it is
+  // kept under from now on, or -1 when it may not be kept.
+  std::int32_t FindWord(std::string_view text, std::int32_t& kept_as) {
+    kept_as = -1;
+    if (text.size() > kMaxWord) return -1;
+    if (!words_) words_ = std::make_unique<Word[]>(kWordSlots);  // on first use, not at start-up
     const auto key = reinterpret_cast<std::uintptr_t>(text.data());
-    std::size_t slot = (key * 2654435761U ^ text.size()) & (kSlots - 1);
-    for (std::size_t probe = 0; probe < kProbes; ++probe, slot = (slot + 1) & (kSlots - 1)) {
-      Slot& entry = slots_[slot];
+    std::size_t slot = (key * 2654435761U ^ text.size()) & (kWordSlots - 1);
+    for (std::size_t probe = 0; probe < kProbes; ++probe, slot = (slot + 1) & (kWordSlots - 1)) {
+      Word& entry = words_[slot];
       if (entry.data == nullptr) {
         if (count_ >= kMaxKept) return -1;
         entry.data = text.data();
         entry.size = static_cast<std::uint32_t>(text.size());
         entry.number = count_++;
         std::copy(text.begin(), text.end(), entry.bytes);
-        keep = true;
+        kept_as = entry.number;
         return -1;
       }
       if (entry.data != text.data() || entry.size != text.size()) continue;
@@ -108,24 +133,85 @@ class KeptTexts {
     return -1;
   }
 
- private:
-  static constexpr std::size_t kSlots = 1 << 13;
-  static constexpr std::size_t kProbes = 8;
-  static constexpr std::int32_t kMaxKept = 4096;
+  // The same for a piece, known by its bytes. A piece is kept the second time it comes, so that
+  // pieces that do not recur (those with a birth date) do not take the numbers.
+  std::int32_t FindPiece(std::string_view text, std::int32_t& kept_as) {
+    kept_as = -1;
+    if (text.size() > kMaxPiece) return -1;
+    if (!pieces_) pieces_ = std::make_unique<Piece[]>(kPieceSlots);
+    const std::uint32_t hash = HashOf(text);
+    std::size_t slot = hash & (kPieceSlots - 1);
+    for (std::size_t probe = 0; probe < kProbes; ++probe, slot = (slot + 1) & (kPieceSlots - 1)) {
+      Piece& entry = pieces_[slot];
+      if (entry.size == 0) {
+        entry.hash = hash;
+        entry.size = static_cast<std::uint32_t>(text.size());
+        std::copy(text.begin(), text.end(), entry.bytes);
+        ++pieces_used_;
+        return -1;
+      }
+      if (entry.hash == hash && entry.size == text.size() &&
+          std::equal(text.begin(), text.end(), entry.bytes)) {
+        if (entry.number < 0 && count_ < kMaxKept) kept_as = entry.number = count_++;
+        return kept_as >= 0 ? -1 : entry.number;
+      }
+    }
+    return -1;
+  }
 
-  struct Slot {
+  // Forgets every text once most numbers are taken, so that texts of later calls can be kept;
+  // true when it did, which JavaScript must do too. Called between calls only.
+  bool RenewWhenFull() {
+    if (count_ < kMaxKept * 3 / 4 && pieces_used_ < kPieceSlots / 2) return false;
+    words_.reset();
+    pieces_.reset();
+    count_ = 0;
+    pieces_used_ = 0;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kWordSlots = 1 << 13;
+  static constexpr std::size_t kPieceSlots = 1 << 12;
+  static constexpr std::size_t kProbes = 8;
+
+  struct Word {
     const char* data = nullptr;
     std::uint32_t size = 0;
     std::int32_t number = -1;
-    char bytes[kMaxSize];
+    char bytes[kMaxWord];
+  };
+  struct Piece {
+    std::uint32_t hash = 0;
+    std::uint32_t size = 0;  // 0 for a free slot
+    std::int32_t number = -1;
+    char bytes[kMaxPiece];
   };
 
-  std::unique_ptr<Slot[]> slots_;
+  // A hash of the size and of eight bytes at the start, the middle and the end: quick, and the
+  // bytes are compared anyway.
+  static std::uint32_t HashOf(std::string_view text) {
+    std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
+    if (text.size() >= 8) {
+      std::uint64_t word = 0;
+      for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
+        std::memcpy(&word, text.data() + at, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+      }
+    } else {
+      for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    }
+    return static_cast<std::uint32_t>(hash >> 32);
+  }
+
+  std::unique_ptr<Word[]> words_;
+  std::unique_ptr<Piece[]> pieces_;
   std::int32_t count_ = 0;
+  std::size_t pieces_used_ = 0;
 };
 
-// A growable array that does not clear what it gains: the tape and the text area are written
-// in full before they are read.
+// A growable array that does not clear what it gains: the areas are written in full before they
+// are read.
 template <typename T>
 class Area {
  public:
@@ -154,11 +240,47 @@ class Area {
   std::size_t capacity_ = 0;
 };
 
-// Where quenlor_check left its results, as JavaScript reads them from memory.
+// Where quenlor_check left its results, as JavaScript reads them from memory: the records, the
+// extra area, the UTF-16 text area and its size in code units, whether the kept texts were
+// forgotten before this call, and the kept area and its size in integers.
 struct Written {
-  const std::int32_t* tape;
+  const std::int32_t* records;
+  const std::int32_t* extra;
   const char16_t* text;
   std::uint32_t text_size;
+  std::int32_t renewed;
+  const std::int32_t* kept;
+  std::uint32_t kept_size;
+};
+
+// The columns of quenlor_columns, one element a text (Columns in core.js reads them in this
+// order).
+struct ColumnAreas {
+  std::vector<std::int8_t> kind;         // the number of the kind in the registry, -1 for none
+  std::vector<std::int8_t> valid;        // 1, 0, or -1 for the empty text (neither)
+  std::vector<std::int8_t> gender;       // the number of the gender, -1 for none
+  std::vector<std::int32_t> birth_date;  // yyyymmdd, 0 for none
+  std::vector<std::int8_t> fault;        // the first fault's code, -1 for none
+  std::vector<std::uint8_t> from;        // its first and last positions, 0 for none
+  std::vector<std::uint8_t> to;
+  std::vector<std::int32_t> region;  // the mainland region code, -1 for none
+  const void* pointers[8] = {};
+
+  void Resize(std::size_t count) {
+    if (kind.size() >= count) return;
+    count = std::max<std::size_t>(count, 64);
+    kind.resize(count);
+    valid.resize(count);
+    gender.resize(count);
+    birth_date.resize(count);
+    fault.resize(count);
+    from.resize(count);
+    to.resize(count);
+    region.resize(count);
+    const void* const all[8] = {kind.data(),  valid.data(), gender.data(), birth_date.data(),
+                                fault.data(), from.data(),  to.data(),     region.data()};
+    std::copy(std::begin(all), std::end(all), pointers);
+  }
 };
 
 struct Areas {
@@ -167,7 +289,10 @@ struct Areas {
   std::vector<std::uint32_t> lengths;
   std::vector<std::uint8_t> valid;
   Area<char16_t> text;
-  Area<std::int32_t> tape;
+  Area<std::int32_t> records;
+  Area<std::int32_t> extra;
+  std::vector<std::int32_t> newly_kept;
+  ColumnAreas columns;
   std::vector<char> numbers;
   std::vector<char> verdict;
   char compacted[quenlor::kLongestCompacted];
@@ -190,168 +315,240 @@ Areas& areas() {
   return instance;
 }
 
-// Writes the fields of one result onto the tape, their texts in UTF-16. Room is reserved once
-// for a result: each byte of UTF-8 is at most one code unit (a byte that is not UTF-8 is one
-// U+FFFD), and a result has at most kKeyCount fields.
-class TapeWriter {
+// Writes `utf8` at `out` as UTF-16 and returns the end: a byte that is not UTF-8 (only typed
+// text can hold one; the engine's texts are well formed) is one U+FFFD.
+char16_t* WriteUtf16(std::string_view utf8, bool typed, char16_t* out) {
+  const char* p = utf8.data();
+  const char* const end = p + utf8.size();
+  while (p != end) {
+    const auto lead = static_cast<unsigned char>(*p);
+    if (lead < 0x80) {
+      *out++ = lead;
+      ++p;
+      continue;
+    }
+    const std::size_t length =
+        typed          ? quenlor::Utf8SequenceLength({p, static_cast<std::size_t>(end - p)})
+        : lead >= 0xF0 ? 4
+        : lead >= 0xE0 ? 3
+                       : 2;
+    if (length == 0) {
+      *out++ = u'\uFFFD';
+      ++p;
+      continue;
+    }
+    const char32_t code_point = quenlor::Utf8CodePoint({p, length}, length);
+    if (code_point < 0x10000) {
+      *out++ = static_cast<char16_t>(code_point);
+    } else {
+      // Beyond the Basic Multilingual Plane: a surrogate pair.
+      *out++ = static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+    }
+    p += length;
+  }
+  return out;
+}
+
+// Writes the fields of one result into its record, with what does not fit in a value in the
+// extra and text areas. Room is reserved once for a result: each byte of UTF-8 is at most one
+// code unit (a byte that is not UTF-8 is one U+FFFD), and the extra area takes at most a few
+// integers a field and a piece.
+class RecordWriter {
  public:
-  TapeWriter(Areas& areas, std::size_t text_size) : areas_(areas) {
+  RecordWriter(Areas& areas, std::size_t text_size, std::uint32_t left_out)
+      : areas_(areas), left_out_(left_out) {
     text_ = areas_.text.Reserve(text_size);
     text_base_ = areas_.text.data();
-    count_ = areas_.tape.Reserve(1 + 4 * kKeyCount);
-    tape_ = count_ + 1;
+    record_ = areas_.records.Reserve(kRecordSize);
+    extra_ = areas_.extra.Reserve(kMaxExtra);
+    extra_base_ = areas_.extra.data();
   }
 
-  ~TapeWriter() {
-    *count_ = fields_;
+  ~RecordWriter() {
+    record_[0] = static_cast<std::int32_t>(fields_);
     areas_.text.EndAt(text_);
-    areas_.tape.EndAt(tape_);
+    areas_.records.EndAt(record_ + kRecordSize);
+    areas_.extra.EndAt(extra_);
   }
 
-  TapeWriter(const TapeWriter&) = delete;
-  TapeWriter& operator=(const TapeWriter&) = delete;
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  // The number judged, when the verdict and the upgraded number may name it by kJudged: ASCII
+  // that JavaScript has as it is.
+  void SetJudged(std::string_view judged) { judged_ = judged; }
+  void SetJudgement(const quenlor::Judgement* judgement) { judgement_ = judgement; }
+
+  bool Wanted(std::int32_t key) const {
+    return (left_out_ >> static_cast<unsigned>(key) & 1U) == 0;
+  }
+
+  void Text(std::int32_t key, std::string_view utf8, quenlor::TextSource source) {
+    if (!Wanted(key)) return;
+    if (key == static_cast<std::int32_t>(quenlor::Field::kInput)) {
+      Set(key, kJudged);  // JavaScript has the input, which it never asks for
+    } else if (key == static_cast<std::int32_t>(quenlor::Field::kVerdict)) {
+      Verdict(key, utf8, source);
+    } else if (key == static_cast<std::int32_t>(quenlor::Field::kUpgraded) && Upgradable(utf8)) {
+      Set(key, UpgradedValue(utf8));
+    } else if (source == quenlor::TextSource::kOwn) {
+      Set(key, Own(utf8, /*piece=*/false));
+    } else {
+      Set(key, Fresh(utf8, source == quenlor::TextSource::kTyped));
+    }
+  }
 
   void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
     Text(static_cast<std::int32_t>(field), utf8, source);
   }
 
-  void Text(std::int32_t key, std::string_view utf8, quenlor::TextSource source) {
-    ValueType type = ValueType::kString;
-    if (source == quenlor::TextSource::kOwn) {
-      bool keep = false;
-      const std::int32_t number = areas_.kept.Find(utf8, keep);
-      if (number >= 0) {
-        *tape_++ = key;
-        *tape_++ = static_cast<std::int32_t>(ValueType::kKept);
-        *tape_++ = number;
-        *tape_++ = number;
-        ++fields_;
-        return;
-      }
-      if (keep) type = ValueType::kKeep;
-    }
-    const char16_t* const start = text_;
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-    // Only typed text can hold bytes that are not UTF-8; the engine's texts are well formed.
-    const bool checked = source == quenlor::TextSource::kTyped;
-    while (p != end) {
-      const auto lead = static_cast<unsigned char>(*p);
-      if (lead < 0x80) {
-        *text_++ = lead;
-        ++p;
-        continue;
-      }
-      const std::size_t length =
-          checked        ? quenlor::Utf8SequenceLength({p, static_cast<std::size_t>(end - p)})
-          : lead >= 0xF0 ? 4
-          : lead >= 0xE0 ? 3
-                         : 2;
-      if (length == 0) {
-        *text_++ = u'\uFFFD';
-        ++p;
-        continue;
-      }
-      const char32_t code_point = quenlor::Utf8CodePoint({p, length}, length);
-      if (code_point < 0x10000) {
-        *text_++ = static_cast<char16_t>(code_point);
-      } else {
-        // Beyond the Basic Multilingual Plane: a surrogate pair.
-        *text_++ = static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10));
-        *text_++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
-      }
-      p += length;
-    }
-    Entry(key, type, start);
-  }
+  void Bool(quenlor::Field field, bool value) { Value(field, value ? kTrue : kFalse); }
 
-  void Bool(quenlor::Field field, bool value) {
-    Entry(static_cast<std::int32_t>(field), value ? ValueType::kTrue : ValueType::kFalse, text_);
-  }
+  void Null(quenlor::Field field) { Value(field, kNull); }
 
-  void Null(quenlor::Field field) {
-    Entry(static_cast<std::int32_t>(field), ValueType::kNull, text_);
+  void Date(quenlor::Field field, const quenlor::BirthDate& date) {
+    Value(field, kDateBase + date.year * 10000 + date.month * 100 + date.day);
   }
 
   void Region(quenlor::Field field, int region_code, std::uint16_t place) {
+    if (!Wanted(static_cast<std::int32_t>(field))) return;
     const quenlor::RegionFacts region = quenlor::ChinaRegionFacts(place);
-    const char16_t* const start = text_;
-    *text_++ = static_cast<char16_t>(region.status);
-    *text_++ = static_cast<char16_t>(region.from);
-    *text_++ = static_cast<char16_t>(region.until);
-    const auto code = [&](int value) {
-      for (int unit = 100000; unit > 0; unit /= 10) {
-        *text_++ = static_cast<char16_t>(u'0' + value / unit % 10);
-      }
-    };
-    code(region_code);
-    for (const std::int32_t successor : region.successors) code(successor);
-    Entry(static_cast<std::int32_t>(field), ValueType::kRegion, start);
+    const std::int32_t at = Extra();
+    *extra_++ = kRegion;
+    *extra_++ = static_cast<std::int32_t>(region.status);
+    *extra_++ = region.from;
+    *extra_++ = region.until;
+    *extra_++ = region_code;
+    *extra_++ = static_cast<std::int32_t>(region.successors.size());
+    for (const std::int32_t successor : region.successors) *extra_++ = successor;
+    Set(static_cast<std::int32_t>(field), at);
   }
 
   void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
-    const char16_t* const start = text_;
+    if (!Wanted(static_cast<std::int32_t>(field))) return;
+    const std::int32_t at = Extra();
+    *extra_++ = kFaults;
+    *extra_++ = static_cast<std::int32_t>(faults.size());
     for (const quenlor::Fault& fault : faults) {
-      *text_++ = static_cast<char16_t>(fault.code);
-      *text_++ = fault.from;
-      *text_++ = fault.to;
-      *text_++ = static_cast<unsigned char>(fault.expected);
+      *extra_++ = static_cast<std::int32_t>(
+          static_cast<std::uint32_t>(fault.code) | static_cast<std::uint32_t>(fault.from) << 8 |
+          static_cast<std::uint32_t>(fault.to) << 16 |
+          static_cast<std::uint32_t>(static_cast<unsigned char>(fault.expected)) << 24);
     }
-    Entry(static_cast<std::int32_t>(field), ValueType::kFaults, start);
+    Set(static_cast<std::int32_t>(field), at);
   }
-
-  // Whether `key` goes onto the tape: bit i of `left_out` set leaves out key i.
-  void LeaveOut(std::uint32_t left_out) { left_out_ = left_out; }
-  bool Wanted(std::int32_t key) const {
-    return (left_out_ >> static_cast<unsigned>(key) & 1U) == 0;
-  }
-  bool Wanted(quenlor::Field field) const { return Wanted(static_cast<std::int32_t>(field)); }
 
  private:
-  // The field's four integers: its key, its type, and where its value starts and ends in the
-  // text area.
-  void Entry(std::int32_t key, ValueType type, const char16_t* start) {
-    *tape_++ = key;
-    *tape_++ = static_cast<std::int32_t>(type);
-    *tape_++ = static_cast<std::int32_t>(start - text_base_);
-    *tape_++ = static_cast<std::int32_t>(text_ - text_base_);
-    ++fields_;
+  // The most integers the extra area takes for one result: a text's three for each field, the
+  // faults, the verdict's pieces and the region.
+  static constexpr std::size_t kMaxExtra =
+      3 * kKeyCount + 2 + quenlor::kMaxFaults + 2 + 3 + 6 + quenlor::kMaxRegionSuccessors;
+
+  void Value(quenlor::Field field, std::int32_t value) {
+    if (Wanted(static_cast<std::int32_t>(field))) Set(static_cast<std::int32_t>(field), value);
+  }
+
+  void Set(std::int32_t key, std::int32_t value) {
+    fields_ |= 1U << static_cast<unsigned>(key);
+    record_[1 + key] = value;
+  }
+
+  // The value that names where the extra area is now.
+  std::int32_t Extra() const {
+    return kExtraBase - static_cast<std::int32_t>(extra_ - extra_base_);
+  }
+
+  // The text in the text area: its value.
+  std::int32_t Fresh(std::string_view utf8, bool typed) {
+    const std::int32_t at = Extra();
+    *extra_++ = kText;
+    *extra_++ = static_cast<std::int32_t>(text_ - text_base_);
+    text_ = WriteUtf16(utf8, typed, text_);
+    *extra_++ = static_cast<std::int32_t>(text_ - text_base_);
+    return at;
+  }
+
+  // One of the engine's words, or a piece of a verdict: its number if it is kept (from now on,
+  // if it may be), else kNotKept.
+  std::int32_t Kept(std::string_view utf8, bool piece) {
+    if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x80) {
+      return kCharBase + static_cast<unsigned char>(utf8[0]);
+    }
+    std::int32_t kept_as = -1;
+    const std::int32_t number =
+        piece ? areas_.kept.FindPiece(utf8, kept_as) : areas_.kept.FindWord(utf8, kept_as);
+    if (number >= 0) return number;
+    if (kept_as < 0) return kNotKept;
+    std::vector<std::int32_t>& kept = areas_.newly_kept;
+    kept.push_back(kept_as);
+    kept.push_back(static_cast<std::int32_t>(text_ - text_base_));
+    text_ = WriteUtf16(utf8, false, text_);
+    kept.push_back(static_cast<std::int32_t>(text_ - text_base_));
+    return kept_as;
+  }
+
+  std::int32_t Own(std::string_view utf8, bool piece) {
+    const std::int32_t value = Kept(utf8, piece);
+    return value != kNotKept ? value : Fresh(utf8, false);
+  }
+
+  bool Upgradable(std::string_view upgraded) const {
+    return judged_.size() == 15 && upgraded.size() == 18 &&
+           upgraded.substr(0, 6) == judged_.substr(0, 6) &&
+           upgraded.substr(8, 9) == judged_.substr(6, 9) && upgraded[6] >= '0' &&
+           upgraded[6] <= '9' && upgraded[7] >= '0' && upgraded[7] <= '9';
+  }
+
+  // The verdict as pieces when the number judged stands at its start or after its first
+  // character (the corner bracket), as the verdicts of numbers word it: what comes before and after
+  // the number, when both are kept; else the verdict kept whole, or as one text. The verdict of a
+  // valid number with a birth date, which it words, is one text at once: it hardly ever recurs.
+  void Verdict(std::int32_t key, std::string_view verdict, quenlor::TextSource source) {
+    const bool recurs =
+        judgement_ != nullptr && judgement_->kind && !(judgement_->valid && judgement_->birth_date);
+    if (recurs && !judged_.empty()) {
+      for (const std::size_t at : {std::size_t{0}, std::size_t{3}}) {
+        if (verdict.size() < at + judged_.size() || verdict.substr(at, judged_.size()) != judged_) {
+          continue;
+        }
+        const std::int32_t before = at == 0 ? kNotKept : Kept(verdict.substr(0, at), true);
+        const std::int32_t after = Kept(verdict.substr(at + judged_.size()), true);
+        if ((at != 0 && before == kNotKept) || after == kNotKept) break;
+        const std::int32_t extra = Extra();
+        *extra_++ = kPieces;
+        *extra_++ = at == 0 ? 2 : 3;
+        if (at != 0) *extra_++ = before;
+        *extra_++ = kJudged;
+        *extra_++ = after;
+        Set(key, extra);
+        return;
+      }
+    }
+    if (recurs && source == quenlor::TextSource::kOwn) {
+      if (const std::int32_t kept = Kept(verdict, true); kept != kNotKept) {
+        Set(key, kept);
+        return;
+      }
+    }
+    Set(key, Fresh(verdict, source != quenlor::TextSource::kOwn));
+  }
+
+  static std::int32_t UpgradedValue(std::string_view upgraded) {
+    return kUpgradedBase + 256 * ((upgraded[6] - '0') * 10 + (upgraded[7] - '0')) +
+           static_cast<unsigned char>(upgraded[17]);
   }
 
   Areas& areas_;
+  std::uint32_t left_out_;
   const char16_t* text_base_ = nullptr;
   char16_t* text_ = nullptr;
-  std::int32_t* count_ = nullptr;
-  std::int32_t* tape_ = nullptr;
-  std::int32_t fields_ = 0;
-  std::uint32_t left_out_ = 0;
-};
-
-// Hands on to a TapeWriter only the fields it wants.
-class WantedFields {
- public:
-  explicit WantedFields(TapeWriter& tape) : tape_(tape) {}
-
-  void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
-    if (tape_.Wanted(field)) tape_.Text(field, utf8, source);
-  }
-  void Bool(quenlor::Field field, bool value) {
-    if (tape_.Wanted(field)) tape_.Bool(field, value);
-  }
-  void Null(quenlor::Field field) {
-    if (tape_.Wanted(field)) tape_.Null(field);
-  }
-  void Region(quenlor::Field field, int region_code, std::uint16_t place) {
-    if (tape_.Wanted(field)) tape_.Region(field, region_code, place);
-  }
-  void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
-    if (tape_.Wanted(field)) tape_.Faults(field, faults);
-  }
-
-  TapeWriter& tape() { return tape_; }
-
- private:
-  TapeWriter& tape_;
+  std::int32_t* record_ = nullptr;
+  const std::int32_t* extra_base_ = nullptr;
+  std::int32_t* extra_ = nullptr;
+  std::uint32_t fields_ = 0;
+  std::string_view judged_;
+  const quenlor::Judgement* judgement_ = nullptr;
 };
 
 // The room WriteVerdict needs for `text`, which is well-formed UTF-8 (TextEncoder wrote it), in
@@ -391,9 +588,9 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
           static_cast<std::size_t>(quenlor::WriteCompactNumber(text, compacted) - compacted)};
 }
 
-// One text onto the tape. A function of its own, called for each text, so that the browser's
-// engine finds it hot and compiles it with its optimising tier early: a loop inside one long call
-// would run in the baseline tier until the next call.
+// One text's record. A function of its own, called for each text, so that the browser's engine
+// finds it hot and compiles it with its optimising tier early: a loop inside one long call would
+// run in the baseline tier until the next call.
 [[gnu::noinline]] void CheckOne(std::string_view text, const Settings& settings,
                                 std::uint32_t left_out) {
   Areas& a = areas();
@@ -411,36 +608,62 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
   } else {
     quenlor::Judge(number, settings.judging, judgement);
   }
-  // The fields' texts besides the input, the number and the verdict are short words, dates and
-  // numbers, a birthplace and its region of at most a unit a byte of their names, and the faults
-  // four units each.
-  const auto wanted_size = [&](std::int32_t key, std::size_t size) {
-    return (left_out >> static_cast<unsigned>(key) & 1U) != 0 ? 0 : size;
-  };
-  TapeWriter tape(a, wanted_size(static_cast<std::int32_t>(quenlor::Field::kInput), text.size()) +
-                         (settings.compact ? wanted_size(kNumberKey, number.size()) : 0) +
-                         verdict.size() + 256 + quenlor::kMaxRegionNameSize);
-  tape.LeaveOut(left_out);
-  // The compacted number comes after the input, as in the command line's JSON lines; VisitFields
-  // is given the number, and its input field is the text as given.
-  struct Fields : WantedFields {
-    using WantedFields::WantedFields;
+  // The texts besides the number and the verdict are short words and numbers, and a birthplace
+  // of at most a unit a byte of its name.
+  const bool number_wanted =
+      settings.compact && (left_out >> static_cast<unsigned>(kNumberKey) & 1U) == 0;
+  RecordWriter record(a, (number_wanted ? number.size() : 0) + verdict.size() + 256 + quenlor::kMaxRegionNameSize,
+                      left_out);
+  record.SetJudgement(&judgement);
+  // The number judged as JavaScript has it: the input, or the compacted number it is given.
+  if (judgement.kind && judgement.number_text() == number && (!settings.compact || number_wanted) &&
+      std::all_of(number.begin(), number.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    record.SetJudged(number);
+  }
+  // The compacted number comes after the input, as in the command line's JSON lines.
+  struct Fields {
     void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
-      if (field == quenlor::Field::kInput) {
-        WantedFields::Text(field, input, source);
-        if (compact && tape().Wanted(kNumberKey)) {
-          tape().Text(kNumberKey, utf8, quenlor::TextSource::kTyped);
-        }
-        return;
+      record.Text(field, utf8, source);
+      if (field == quenlor::Field::kInput && compact) {
+        record.Text(kNumberKey, number, quenlor::TextSource::kTyped);
       }
-      WantedFields::Text(field, utf8, source);
     }
-    std::string_view input;
-    bool compact = false;
-  } fields(tape);
-  fields.input = text;
-  fields.compact = settings.compact;
-  quenlor::VisitFields(number, verdict, judgement, settings.language, fields);
+    void Bool(quenlor::Field field, bool value) { record.Bool(field, value); }
+    void Null(quenlor::Field field) { record.Null(field); }
+    void Date(quenlor::Field field, const quenlor::BirthDate& date) { record.Date(field, date); }
+    void Region(quenlor::Field field, int region_code, std::uint16_t place) {
+      record.Region(field, region_code, place);
+    }
+    void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
+      record.Faults(field, faults);
+    }
+    RecordWriter& record;
+    std::string_view number;
+    bool compact;
+  } fields{record, number, settings.compact};
+  quenlor::VisitFields(text, verdict, judgement, settings.language, fields);
+}
+
+// One text's columns, at `i`.
+[[gnu::noinline]] void ColumnsOne(std::string_view text, const Settings& settings,
+                                  std::uint32_t i) {
+  ColumnAreas& c = areas().columns;
+  quenlor::Judgement judgement;
+  quenlor::Judge(Judged(text, settings), settings.judging, judgement);
+  const bool valid = judgement.valid;
+  c.kind[i] = judgement.kind ? static_cast<std::int8_t>(*judgement.kind) : -1;
+  c.valid[i] = valid ? 1 : !judgement.kind && judgement.fault_count == 0 ? -1 : 0;
+  c.gender[i] = valid && judgement.gender ? static_cast<std::int8_t>(*judgement.gender) : -1;
+  c.birth_date[i] = valid && judgement.birth_date
+                        ? judgement.birth_date->year * 10000 + judgement.birth_date->month * 100 +
+                              judgement.birth_date->day
+                        : 0;
+  const bool faulty = judgement.fault_count > 0;
+  c.fault[i] = faulty ? static_cast<std::int8_t>(judgement.fault_list[0].code) : -1;
+  c.from[i] = faulty ? judgement.fault_list[0].from : 0;
+  c.to[i] = faulty ? judgement.fault_list[0].to : 0;
+  c.region[i] = valid && judgement.region_code >= 0 ? judgement.region_code : -1;
 }
 
 // Whether one text is valid; a function of its own for the same reason as CheckOne.
@@ -478,6 +701,23 @@ Settings SettingsOf(std::int32_t today, std::int32_t current, std::int32_t langu
   return {JudgingOf(today, current), quenlor::kLanguages[index], compact != 0};
 }
 
+// Whether judging a number of `kind` may read today's date: a kind with a birth date, whose
+// remarks and centuries count from today; a kind that claims numbers of a shared length, which it
+// may do by the day; and, to be safe, a kind that Make does not make, whose registry row says
+// nothing of what it carries.
+constexpr bool ReadsToday(const quenlor::KindInfo& kind) {
+  return kind.has_birth_date || kind.claims != nullptr || !kind.makes;
+}
+
+// Whether a number of `length` code-page-950 bytes may be judged by a kind that reads today's
+// date, by `rules`: JavaScript reads the clock only for such a number.
+bool DatedLength(std::size_t length, quenlor::Rules rules) {
+  return std::any_of(quenlor::Kinds().begin(), quenlor::Kinds().end(), [&](const auto& kind) {
+    const bool known = !kind.current_rules_only || rules == quenlor::Rules::kCurrent;
+    return known && ReadsToday(kind) && (kind.lengths[0] == length || kind.lengths[1] == length);
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -500,26 +740,41 @@ std::uint32_t* quenlor_lengths(std::uint32_t count) {
 
 // Checks the `count` texts of the input area's first `size` bytes against the day `today`
 // (yyyymmdd) by the classic rules (`current` 0) or today's (1), each compacted first if `compact`
-// is 1, with verdicts in the language numbered `language` (quenlor_list(2)), and writes their
-// results to the tape and the text area, without the keys whose bits `left_out` sets (bit i for
-// key i). Returns the tape's size.
-std::uint32_t quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_t today,
-                            std::int32_t current, std::uint32_t left_out, std::int32_t language,
-                            std::int32_t compact) {
+// is 1, with verdicts in the language numbered `language` (quenlor_list(2)), and writes one record
+// each, without the keys whose bits `left_out` sets (bit i for key i). Returns where it wrote
+// them.
+const Written* quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_t today,
+                             std::int32_t current, std::uint32_t left_out, std::int32_t language,
+                             std::int32_t compact) {
   Areas& a = areas();
-  a.tape.clear();
+  a.records.clear();
+  a.extra.clear();
   a.text.clear();
+  a.newly_kept.clear();
+  const bool renewed = a.kept.RenewWhenFull();
   const Settings settings = SettingsOf(today, current, language, compact);
   ForEachText(count, size,
               [&](std::string_view text, std::uint32_t) { CheckOne(text, settings, left_out); });
-  a.written = {a.tape.data(), a.text.data(), static_cast<std::uint32_t>(a.text.size())};
-  return static_cast<std::uint32_t>(a.tape.size());
+  a.written = {a.records.data(),
+               a.extra.data(),
+               a.text.data(),
+               static_cast<std::uint32_t>(a.text.size()),
+               renewed ? 1 : 0,
+               a.newly_kept.data(),
+               static_cast<std::uint32_t>(a.newly_kept.size())};
+  return &a.written;
 }
 
-// Where the last quenlor_check left its tape and its text, and the text's size in code units:
-// read by JavaScript after each call, so that one call into the module tells it all three.
-const Written* quenlor_written() {
-  return &areas().written;
+// Judges the texts as quenlor_check does and writes their columns (ColumnAreas). Returns the
+// eight columns' addresses, in order.
+const void* const* quenlor_columns(std::uint32_t count, std::uint32_t size, std::int32_t today,
+                                   std::int32_t current, std::int32_t compact) {
+  ColumnAreas& c = areas().columns;
+  c.Resize(count);
+  const Settings settings = SettingsOf(today, current, 0, compact);
+  ForEachText(count, size,
+              [&](std::string_view text, std::uint32_t i) { ColumnsOne(text, settings, i); });
+  return c.pointers;
 }
 
 // Whether the one text in the input area's first `size` bytes is valid.
@@ -543,18 +798,6 @@ const std::uint8_t* quenlor_valid(std::uint32_t count, std::uint32_t size, std::
     a.valid[i] = ValidOne(text, settings) ? 1 : 0;
   });
   return a.valid.data();
-}
-
-const std::int32_t* quenlor_tape() {
-  return areas().tape.data();
-}
-
-const char16_t* quenlor_text() {
-  return areas().text.data();
-}
-
-std::uint32_t quenlor_text_size() {
-  return static_cast<std::uint32_t>(areas().text.size());
 }
 
 // The number of keys, and the name of each in UTF-16: the fields of quenlor::Field, then
@@ -595,7 +838,11 @@ void quenlor_seed(std::uint32_t seed) {
 // One of the engine's lists, as words with a blank between each two, in the numbers area: 0 the
 // fault codes in the order of quenlor::FaultCode, 1 the kinds that Make makes, in the order of
 // the registry (the numbers quenlor_make takes), 2 the language tags in the order of
-// quenlor::kLanguages, 3 the options of a make request in the order quenlor_make reads them.
+// quenlor::kLanguages, 3 the options of a make request in the order quenlor_make reads them, 4 the
+// genders in the order of quenlor::Gender, 5 and 6 the lengths (in code-page-950 bytes) of numbers
+// whose judgement may read today's date by the classic rules and by today's (ReadsToday), 7 every
+// kind in the order of the registry (the numbers of quenlor_columns' kind column), 8 the
+// categories of resident certificates in the order of quenlor::ResidentCategory.
 // Returns the list's size in bytes.
 std::uint32_t quenlor_list(std::int32_t list) {
   std::vector<char>& out = areas().numbers;
@@ -616,6 +863,23 @@ std::uint32_t quenlor_list(std::int32_t list) {
     for (const Language language : quenlor::kLanguages) add(quenlor::LanguageTag(language));
   } else if (list == 3) {
     for (const quenlor::MakeOption option : kRequestOptions) add(quenlor::MakeOptionName(option));
+  } else if (list == 4) {
+    for (const quenlor::Gender gender : {quenlor::Gender::kMale, quenlor::Gender::kFemale}) {
+      add(quenlor::GenderName(gender));
+    }
+  } else if (list == 8) {
+    for (int category = 0; category <= static_cast<int>(quenlor::ResidentCategory::kMainland);
+         ++category) {
+      add(quenlor::ResidentCategoryName(static_cast<quenlor::ResidentCategory>(category)));
+    }
+  } else if (list == 7) {
+    for (const quenlor::KindInfo& kind : quenlor::Kinds()) add(kind.name);
+  } else if (list == 5 || list == 6) {
+    for (std::size_t length = 1; length <= quenlor::kLongestNumber; ++length) {
+      if (DatedLength(length, list == 6 ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic)) {
+        add(std::to_string(length));
+      }
+    }
   }
   return static_cast<std::uint32_t>(out.size());
 }

@@ -4,8 +4,23 @@
 // checks every argument before any work, and turns the engine's results into plain objects.
 //
 // `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, and the
-// small module (as base64) that inflates it.
+// small module (as base64) that inflates it. Type-checked against the package's own types
+// (quenlor.d.ts) by the install test.
+// @ts-check
 
+/** @typedef {import('./quenlor').CheckOptions} CheckOptions */
+/** @typedef {import('./quenlor').CheckManyOptions} CheckManyOptions */
+/** @typedef {import('./quenlor').ColumnOptions<import('./quenlor').StringField>} ColumnOptions */
+/** @typedef {import('./quenlor').MakeOptions} MakeOptions */
+/** @typedef {import('./quenlor').CheckResult} CheckResult */
+/** @typedef {import('./quenlor').CheckFacts} CheckFacts */
+
+/**
+ * The package's functions around the engine.
+ * @param {{ module: string, size: number, inflate: string }} embedded
+ * @param {string} version
+ * @returns {typeof import('./quenlor').default}
+ */
 function createQuenlor(embedded, version) {
   'use strict';
 
@@ -19,15 +34,24 @@ function createQuenlor(embedded, version) {
   const MAX_MAKE_COUNT = 10000000;
   // The longest string V8 (Node, Chromium) can hold, in UTF-16 code units.
   const MAX_STRING = 536870888;
-  // The types of the tape's values; 0 is null.
-  const TYPE_FALSE = 1;
-  const TYPE_TRUE = 2;
-  const TYPE_STRING = 3;
-  const TYPE_KEEP = 4;
-  const TYPE_KEPT = 5;
-  const TYPE_FAULTS = 6;
-  const TYPE_REGION = 7;
+  // The values of a result's record (web/wasm/quenlor_api.cpp says what each means).
+  const CHAR_BASE = 1 << 28;
+  const UPGRADED_BASE = 1 << 29;
+  const DATE_BASE = 1 << 30;
+  const NULL_VALUE = -1;
+  const FALSE_VALUE = -2;
+  const TRUE_VALUE = -3;
+  const EXTRA_BASE = -16;
+  const EXTRA_TEXT = 0;
+  const EXTRA_FAULTS = 1;
+  const EXTRA_REGION = 3;
   const REGION_STATUSES = ['in-use', 'retired', 'unlisted'];
+  // The engine's keys in the order the results' fields are built in quickly (buildResult); with
+  // any other keys every field is built by its key's name instead, in the engine's order.
+  const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region area form ' +
+    'category upgraded expected_check check_digit foreigner permit faults number';
+  // The day of a call that gave none: today's, read from the clock only for a text that needs it.
+  const CLOCK = -1;
   // The engine's field names that are not one word, as JavaScript properties; any other name
   // with an underscore is turned into camelCase the same way.
   const PROPERTY_NAMES = {
@@ -48,10 +72,12 @@ function createQuenlor(embedded, version) {
   const encoder = new TextEncoder();
   const utf16Decoder = NodeBuffer ? null : new TextDecoder('utf-16le');
 
+  /** @param {string} text @returns {Uint8Array<ArrayBuffer>} */
   function decodeBase64(text) {
     if (NodeBuffer) {
       const buffer = NodeBuffer.from(text, 'base64');
-      return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.length);
+      return new Uint8Array(/** @type {ArrayBuffer} */ (buffer.buffer), buffer.byteOffset,
+        buffer.length);
     }
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
@@ -70,10 +96,12 @@ function createQuenlor(embedded, version) {
   // tape's bits that leave out the input (the script has it) and, on request, the verdict.
   const keys = [];
   const names = [];
-  // The engine's words that it sends once, by their numbers.
+  // The engine's words and pieces of verdicts that it sends once, by their numbers.
   const kept = [];
   let leaveOutInput = 0;
   let leaveOutVerdict = 0;
+  let numberKey = -1;
+  let knownKeys = false;
   // The engine's lists: its fault codes, the kinds it makes (in the order quenlor_make numbers
   // them) and its language tags (in the order quenlor_check numbers them).
   let faultCodes = [];
@@ -81,6 +109,11 @@ function createQuenlor(embedded, version) {
   let languages = [];
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
   let makeOptions = [];
+  // Every kind and the genders, in the order of checkColumns' numbers; and for the classic rules
+  // and today's, which lengths of an ASCII text may be judged against today's date.
+  let allKinds = [];
+  let genders = [];
+  const datedLengths = [[], []];
 
   // Views of the engine's memory, made again after it grew (the engine says when).
   function views() {
@@ -125,10 +158,10 @@ function createQuenlor(embedded, version) {
   let inputRoom = 0;
   let lengthsPointer = 0;
   let lengthsRoom = 0;
-  let writtenPointer = 0;
 
+  /** @param {WebAssembly.Instance} instance */
   function attach(instance) {
-    const exports = instance.exports;
+    const exports = /** @type {any} */ (instance.exports);
     memory = exports.memory;
     exports._initialize();
     engine = exports;
@@ -138,7 +171,11 @@ function createQuenlor(embedded, version) {
       makeKinds = engineList(1);
       languages = engineList(2);
       makeOptions = engineList(3);
-      writtenPointer = engine.quenlor_written() >>> 2;
+      genders = engineList(4);
+      allKinds = engineList(7);
+      for (const rules of [0, 1]) {
+        for (const length of engineList(5 + rules)) datedLengths[rules][Number(length)] = true;
+      }
       inputRoom = 4096;
       inputPointer = engine.quenlor_input(inputRoom) >>> 0;
     } catch (error) {
@@ -174,8 +211,9 @@ function createQuenlor(embedded, version) {
 
   // The engine's module, inflated by an instance of the inflating module: a view of that
   // instance's memory, which compiling copies.
+  /** @param {WebAssembly.Instance} inflater @returns {Uint8Array<ArrayBuffer>} */
   function unpack(inflater) {
-    const exports = inflater.exports;
+    const exports = /** @type {any} */ (inflater.exports);
     exports._initialize();
     const packed = decodeBase64(embedded.module);
     const start = exports.quenlor_inflate_area(packed.length + embedded.size) >>> 0;
@@ -265,7 +303,9 @@ function createQuenlor(embedded, version) {
       names.push(propertyName(key));
       if (key === 'input') leaveOutInput = 1 << number;
       if (key === 'verdict') leaveOutVerdict = 1 << number;
+      if (key === 'number') numberKey = number;
     }
+    knownKeys = keys.join(' ') === KNOWN_KEYS;
   }
 
   // What a value is, for an error message: never throws, whatever the value (a Symbol, an object
@@ -313,7 +353,7 @@ function createQuenlor(embedded, version) {
   // yyyymmdd of the day verdicts are judged against: the given one or today's local date. Years
   // 1 to 9999, as the engine counts them.
   function dateNumber(today) {
-    if (today === undefined || today === null) return localToday();
+    if (today === undefined || today === null) return CLOCK;
     if (today === lastDay) return lastDayNumber;
     if (today instanceof Date) {
       const time = today.getTime();
@@ -362,6 +402,7 @@ function createQuenlor(embedded, version) {
   let optionLanguage = 0;
   let optionCompact = 0;
   let optionVerdicts;
+  let optionStrings;
   let optionSeed;
   let optionRequest = '';
   const noOptions = {};
@@ -401,6 +442,7 @@ function createQuenlor(embedded, version) {
     let language = 0;
     let compact = 0;
     let verdicts;
+    let strings;
     let seed;
     let request = '';
     if (more === 'make') {
@@ -410,12 +452,14 @@ function createQuenlor(embedded, version) {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
       if (more === 'check') verdicts = settings.verdicts;
+      if (more === 'columns') strings = settings.strings;
     }
     dayToday = today;
     dayCurrent = current;
     optionLanguage = language;
     optionCompact = compact;
     optionVerdicts = verdicts;
+    optionStrings = strings;
     optionSeed = seed;
     optionRequest = request;
   }
@@ -556,107 +600,261 @@ function createQuenlor(embedded, version) {
     }
   }
 
+  // The day to judge list[first] to list[first + count - 1] against: the one given or, without
+  // one, today's, which the clock is read for only when a text may need it: a text of many
+  // characters, or one whose length is that of a kind with dates (in ASCII, as numbers are, its
+  // length in bytes is its length).
+  function dayOf(list, first, count) {
+    if (dayToday !== CLOCK) return dayToday;
+    if (count > 1 || optionCompact) return localToday();
+    const text = list[first];
+    if (text.length > 36 || datedLengths[dayCurrent][text.length]) return localToday();
+    for (let i = 0; i < text.length; i++) if (text.charCodeAt(i) >= 0x80) return localToday();
+    return 0;
+  }
+
   // Checks list[first] to list[first + count - 1] and stores their results in `out`.
   function checkChunk(list, first, count, out, leftOut) {
     const size = writeTexts(list, first, count);
-    engine.quenlor_check(count, size, dayToday, dayCurrent, leftOut | leaveOutInput,
-      optionLanguage, optionCompact);
+    const written = engine.quenlor_check(count, size, dayOf(list, first, count), dayCurrent,
+      leftOut | leaveOutInput, optionLanguage, optionCompact) >>> 2;
     // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
-    readResults(list, first, count, out, size === writtenUnits);
+    readResults(list, first, count, out, size === writtenUnits, written);
   }
 
-  // Turns the engine's tape into `count` plain objects, stored in `out` from `first` on; each
-  // opens with its input, which the script has (as it was given when all of them are ASCII).
-  let tapeText = '';
+  // What the engine wrote for the results being read: the records, the extra area (in words of
+  // memory) and the text area, decoded.
+  let extraAt = 0;
+  let recordText = '';
+  const RECORD_SIZE = () => keys.length + 1;
 
   // A result: a plain object (its prototype is Object.prototype, as a literal's), made by a
   // constructor so that the engine's JavaScript compiler gives it room for its fields in the
-  // object itself, which a literal of one field does not have.
-  function Result(input) {
+  // object itself, and one shape for the fields every result has.
+  function Result(input, kind, valid, rules, lang) {
     this.input = input;
+    this.kind = kind;
+    this.valid = valid;
+    this.rules = rules;
+    this.lang = lang;
   }
   Result.prototype = Object.prototype;
 
-  // The value of the tape's field at `at`.
-  function value(tape, at) {
-    const type = tape[at + 1];
-    if (type === TYPE_KEPT) return kept[tape[at + 2]];
-    if (type === TYPE_STRING) return tapeText.slice(tape[at + 2], tape[at + 3]);
-    if (type === TYPE_KEEP) {
-      const text = tapeText.slice(tape[at + 2], tape[at + 3]);
-      kept.push(text);
-      return text;
-    }
-    if (type === TYPE_FAULTS) return faultsOf(tape[at + 2], tape[at + 3]);
-    if (type === TYPE_REGION) return regionOf(tape[at + 2], tape[at + 3]);
-    return type === TYPE_TRUE ? true : type === TYPE_FALSE ? false : null;
+  // The same, with the compacted number after the input.
+  function CompactResult(input, number, kind, valid, rules, lang) {
+    this.input = input;
+    this.number = number;
+    this.kind = kind;
+    this.valid = valid;
+    this.rules = rules;
+    this.lang = lang;
+  }
+  CompactResult.prototype = Object.prototype;
+
+  function Result1(input) {
+    this.input = input;
+  }
+  Result1.prototype = Object.prototype;
+
+  // yyyy and -mm-dd, made once each, of which dates are joined.
+  const years = [];
+  const monthDays = [];
+
+  function dateText(number) {
+    const year = (number / 10000) | 0;
+    const monthDay = number - year * 10000;
+    const y = years[year] ?? (years[year] = String(year).padStart(4, '0'));
+    const md = monthDays[monthDay] ??
+      (monthDays[monthDay] = '-' + String((monthDay / 100) | 0).padStart(2, '0') + '-' +
+        String(monthDay % 100).padStart(2, '0'));
+    return y + md;
   }
 
-  // The faults the text area holds from `start` to `end`, four code units each: a fresh array of
-  // fresh objects, so that a caller may change one result's faults without touching another's.
-  // A length fault has no positions; only a check fault has the expected character.
-  function faultsOf(start, end) {
+  // The 18-character form of the old mainland number `judged`: its first six digits, the
+  // century, the other nine and the check character, as the record's integer has them.
+  function upgradedText(judged, code) {
+    return judged.slice(0, 6) + String((code >> 8) % 100).padStart(2, '0') + judged.slice(6) +
+      String.fromCharCode(code & 255);
+  }
+
+  // The value of a record's integer `v`; `judged` is the number judged, as the script has it.
+  function valueOf(v, judged) {
+    if (v >= 0) {
+      if (v < CHAR_BASE) return kept[v];
+      if (v < UPGRADED_BASE) return String.fromCharCode(v - CHAR_BASE);
+      if (v < DATE_BASE) return upgradedText(judged, v - UPGRADED_BASE);
+      return dateText(v - DATE_BASE);
+    }
+    if (v > EXTRA_BASE) {
+      return v === NULL_VALUE ? null : v === TRUE_VALUE ? true : v === FALSE_VALUE ? false : judged;
+    }
+    return extraValue(extraAt + EXTRA_BASE - v, judged);
+  }
+
+  // What the extra area holds at `at`: a text, faults, or a text of pieces.
+  function extraValue(at, judged) {
+    const w = signedWords;
+    const tag = w[at];
+    if (tag === EXTRA_TEXT) return recordText.slice(w[at + 1], w[at + 2]);
+    if (tag === EXTRA_FAULTS) return faultsAt(at);
+    if (tag === EXTRA_REGION) return regionAt(at);
+    const count = w[at + 1];
+    let text = count > 0 ? valueOf(w[at + 2], judged) : '';
+    for (let i = 1; i < count; i++) text += valueOf(w[at + 2 + i], judged);
+    return text;
+  }
+
+  // The faults of the extra area at `at`: a fresh array of fresh objects, so that a caller may
+  // change one result's faults without touching another's. A length fault has no positions; only
+  // a check fault has the expected character.
+  function faultsAt(at) {
+    const w = signedWords;
+    const count = w[at + 1];
     const faults = [];
-    for (let at = start; at < end; at += 4) {
-      const code = faultCodes[tapeText.charCodeAt(at)];
+    for (let i = 0; i < count; i++) {
+      const fault = w[at + 2 + i];
+      const code = faultCodes[fault & 255];
       if (code === 'length') {
         faults.push({ code });
       } else if (code === 'check') {
         faults.push({
-          code, from: tapeText.charCodeAt(at + 1), to: tapeText.charCodeAt(at + 2),
-          expected: tapeText[at + 3],
+          code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
+          expected: String.fromCharCode(fault >>> 24),
         });
       } else {
-        faults.push({ code, from: tapeText.charCodeAt(at + 1), to: tapeText.charCodeAt(at + 2) });
+        faults.push({ code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 });
       }
     }
     return faults;
   }
 
-  // The region the text area holds from `start` to `end`: its status, its years where it has them,
-  // then its code and its successors' codes, six digits each.
-  function regionOf(start, end) {
-    const region = {
-      code: tapeText.slice(start + 3, start + 9),
-      status: REGION_STATUSES[tapeText.charCodeAt(start)],
-    };
-    const from = tapeText.charCodeAt(start + 1);
-    const until = tapeText.charCodeAt(start + 2);
-    if (from !== 0) region.from = from;
-    if (until !== 0) region.until = until;
+  // The mainland region of the extra area at `at`: a fresh object, its years where it has them.
+  function regionAt(at) {
+    const w = signedWords;
+    /** @type {{code: string, status: string, from?: number, until?: number, successors: string[]}} */
+    const region = { code: codeText(w[at + 4]), status: REGION_STATUSES[w[at + 1]] };
+    if (w[at + 2] !== 0) region.from = w[at + 2];
+    if (w[at + 3] !== 0) region.until = w[at + 3];
     region.successors = [];
-    for (let at = start + 9; at < end; at += 6) region.successors.push(tapeText.slice(at, at + 6));
+    for (let i = 0; i < w[at + 5]; i++) region.successors.push(codeText(w[at + 6 + i]));
     return region;
   }
 
-  function readResults(list, first, count, out, ascii) {
-    views();
-    const tape = signedWords;
-    tapeText = decodeUtf16(words[writtenPointer + 1], words[writtenPointer + 2]);
-    let at = words[writtenPointer] >>> 2;
-    for (let r = 0; r < count; r++) {
-      const input = list[first + r];
-      const fields = tape[at++];
-      const result = new Result(ascii ? input : asRead(input));
-      // The first fields one store apiece: each store then meets mostly one name (kind, valid,
-      // rules, verdict), which the engine's JavaScript compiler makes a plain store, where a
-      // single store for every field would meet them all and look each one up.
-      if (fields > 0) result[names[tape[at]]] = value(tape, at);
-      if (fields > 1) result[names[tape[at + 4]]] = value(tape, at + 4);
-      if (fields > 2) result[names[tape[at + 8]]] = value(tape, at + 8);
-      if (fields > 3) result[names[tape[at + 12]]] = value(tape, at + 12);
-      if (fields > 4) result[names[tape[at + 16]]] = value(tape, at + 16);
-      if (fields > 5) result[names[tape[at + 20]]] = value(tape, at + 20);
-      for (let f = 6; f < fields; f++) result[names[tape[at + 4 * f]]] = value(tape, at + 4 * f);
-      at += 4 * fields;
-      out[first + r] = result;
+  function codeText(code) {
+    return String(code).padStart(6, '0');
+  }
+
+  // The bits of the records' sets of fields, for the keys of KNOWN_KEYS.
+  const BIT_VERDICT = 1 << 5;
+  const BIT_GENDER = 1 << 6;
+  const BIT_BIRTH_DATE = 1 << 7;
+  const BIT_BIRTHPLACE = 1 << 8;
+  const BIT_REGION = 1 << 9;
+  const BIT_AREA = 1 << 10;
+  const BIT_FORM = 1 << 11;
+  const BIT_CATEGORY = 1 << 12;
+  const BIT_UPGRADED = 1 << 13;
+  const BIT_EXPECTED_CHECK = 1 << 14;
+  const BIT_CHECK_DIGIT = 1 << 15;
+  const BIT_FOREIGNER = 1 << 16;
+  const BIT_PERMIT = 1 << 17;
+  const BIT_FAULTS = 1 << 18;
+  const BIT_NUMBER = 1 << 19;
+  const BITS_FACTS = BIT_GENDER | BIT_BIRTH_DATE | BIT_BIRTHPLACE | BIT_REGION | BIT_AREA | BIT_FORM |
+    BIT_CATEGORY | BIT_UPGRADED | BIT_EXPECTED_CHECK | BIT_CHECK_DIGIT | BIT_FOREIGNER | BIT_PERMIT;
+
+  // The result of the record at `at` (in words of memory) for `input`, its fields stored by name
+  // in the engine's order: each store then meets one name, which the engine's JavaScript
+  // compiler makes a plain store.
+  function buildResult(input, at) {
+    const w = signedWords;
+    const fields = w[at];
+    const v = at + 1;
+    let judged = input;
+    /** @type {any} */
+    let result;
+    if (fields & BIT_NUMBER) {
+      judged = valueOf(w[v + 19], input);
+      result = new CompactResult(input, judged, valueOf(w[v + 1], judged),
+        valueOf(w[v + 2], judged), valueOf(w[v + 3], judged), valueOf(w[v + 4], judged));
+    } else {
+      result = new Result(input, valueOf(w[v + 1], judged), valueOf(w[v + 2], judged),
+        valueOf(w[v + 3], judged), valueOf(w[v + 4], judged));
     }
-    tapeText = '';
+    if (fields & BIT_VERDICT) result.verdict = valueOf(w[v + 5], judged);
+    if (fields & BITS_FACTS) {
+      if (fields & BIT_GENDER) result.gender = valueOf(w[v + 6], judged);
+      if (fields & BIT_BIRTH_DATE) result.birthDate = valueOf(w[v + 7], judged);
+      if (fields & BIT_BIRTHPLACE) result.birthplace = valueOf(w[v + 8], judged);
+      if (fields & BIT_REGION) result.region = valueOf(w[v + 9], judged);
+      if (fields & BIT_AREA) result.area = valueOf(w[v + 10], judged);
+      if (fields & BIT_FORM) result.form = valueOf(w[v + 11], judged);
+      if (fields & BIT_CATEGORY) result.category = valueOf(w[v + 12], judged);
+      if (fields & BIT_UPGRADED) result.upgraded = valueOf(w[v + 13], judged);
+      if (fields & BIT_EXPECTED_CHECK) result.expectedCheck = valueOf(w[v + 14], judged);
+      if (fields & BIT_CHECK_DIGIT) result.checkDigit = valueOf(w[v + 15], judged);
+      if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 16], judged);
+      if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 17], judged);
+    }
+    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 18], judged);
+    return result;
+  }
+
+  // The same for keys the quick build does not know: each field by its key's name, in the
+  // engine's order (the compacted number after the input).
+  function buildResultByName(input, at) {
+    const w = signedWords;
+    const fields = w[at];
+    /** @type {any} */
+    const result = new Result1(input);
+    let judged = input;
+    if (numberKey >= 0 && fields & (1 << numberKey)) {
+      judged = result.number = valueOf(w[at + 1 + numberKey], input);
+    }
+    for (let key = 1; key < keys.length; key++) {
+      if (key !== numberKey && fields & (1 << key)) result[names[key]] = valueOf(w[at + 1 + key], judged);
+    }
+    return result;
+  }
+
+  // Turns the engine's records into `count` plain objects, stored in `out` from `first` on; each
+  // opens with its input, which the script has (as it was given when all of them are ASCII).
+  function readResults(list, first, count, out, ascii, written) {
+    views();
+    if (words[written + 4] !== 0) kept.length = 0;
+    let at = words[written] >>> 2;
+    extraAt = words[written + 1] >>> 2;
+    const textPointer = words[written + 2];
+    // The texts kept from now on, each decoded on its own, so that it does not hold on to the
+    // call's text.
+    const keptAt = words[written + 5] >>> 2;
+    for (let k = keptAt; k < keptAt + words[written + 6]; k += 3) {
+      kept[signedWords[k]] = decodeUtf16(textPointer + 2 * signedWords[k + 1],
+        signedWords[k + 2] - signedWords[k + 1]);
+    }
+    recordText = decodeUtf16(textPointer, words[written + 3]);
+    const size = RECORD_SIZE();
+    const build = knownKeys ? buildResult : buildResultByName;
+    try {
+      for (let r = 0; r < count; r++) {
+        const input = list[first + r];
+        out[first + r] = build(ascii ? input : asRead(input), at);
+        at += size;
+      }
+    } finally {
+      recordText = '';
+    }
   }
 
   const single = [''];
   const singleOut = [undefined];
 
+  /**
+   * The verdict and facts of one number, as the user typed it.
+   * @param {string} text
+   * @param {CheckOptions} [options]
+   * @returns {CheckResult}
+   */
   function check(text, options) {
     started();
     if (typeof text !== 'string') throw notText(text);
@@ -672,6 +870,12 @@ function createQuenlor(embedded, version) {
     }
   }
 
+  /**
+   * check() for each text, in order, in few calls into the engine.
+   * @param {readonly string[]} texts
+   * @param {CheckManyOptions} [options]
+   * @returns {CheckResult[]}
+   */
   function checkMany(texts, options) {
     started();
     const list = textsOf(texts, 'checkMany');
@@ -691,19 +895,107 @@ function createQuenlor(embedded, version) {
     return out;
   }
 
+  // The results' fields that checkColumns gives as arrays of strings, as its option `strings`
+  // names them: fields whose values are texts, each named once.
+  function stringFields(strings) {
+    if (strings === undefined || strings === null) return [];
+    if (!Array.isArray(strings)) {
+      throw new TypeError('quenlor: strings must be an array of field names, not ' + shown(strings));
+    }
+    const allowed = names.filter((name) => !NOT_STRINGS.includes(name));
+    const fields = [];
+    for (let i = 0; i < strings.length; i++) {
+      const name = choice('strings[' + i + ']', strings[i], allowed);
+      if (!fields.includes(name)) fields.push(name);
+    }
+    return fields;
+  }
+  const NOT_STRINGS = ['input', 'valid', 'foreigner', 'permit', 'faults'];
+
+  // The columns of the engine's column area, in its order: the property and its array type.
+  /** @type {[string, Int8ArrayConstructor | Uint8ArrayConstructor | Int32ArrayConstructor][]} */
+  const COLUMNS = [['kind', Int8Array], ['valid', Int8Array], ['gender', Int8Array],
+    ['birthDate', Int32Array], ['faultCode', Int8Array], ['faultFrom', Uint8Array],
+    ['faultTo', Uint8Array], ['regionCode', Int32Array]];
+
+  /**
+   * What check() finds for each text as typed arrays, and as strings the fields asked for.
+   * @param {readonly string[]} texts
+   * @param {ColumnOptions} [options]
+   * @returns {any}
+   */
+  function checkColumns(texts, options) {
+    started();
+    const list = textsOf(texts, 'checkColumns');
+    judging(options, 'columns');
+    const strings = stringFields(optionStrings);
+    const count = list.length;
+    const columns = {
+      count, kinds: allKinds.slice(), genders: genders.slice(), faultCodes: faultCodes.slice(),
+    };
+    const stringColumns = {};
+    for (const [name, Type] of COLUMNS) columns[name] = new Type(count);
+    for (let first = 0; first < count;) {
+      const chunk = chunkCount(list, first);
+      const size = writeTexts(list, first, chunk);
+      const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk), dayCurrent,
+        optionCompact) >>> 2;
+      views();
+      COLUMNS.forEach(([name, Type], i) => {
+        columns[name].set(new Type(memory.buffer, words[pointers + i], chunk), first);
+      });
+      first += chunk;
+    }
+    if (strings.length > 0) {
+      for (let i = 0; i < count; i++) checkLength(list[i]);
+      const results = new Array(count);
+      const leftOut = strings.includes('verdict') ? 0 : leaveOutVerdict;
+      for (let first = 0; first < count;) {
+        const chunk = chunkCount(list, first);
+        checkChunk(list, first, chunk, results, leftOut);
+        first += chunk;
+      }
+      for (const name of strings) {
+        const column = new Array(count);
+        for (let i = 0; i < count; i++) {
+          const value = results[i][name];
+          column[i] = value === undefined ? null : value;
+        }
+        stringColumns[name] = column;
+      }
+    }
+    columns.strings = stringColumns;
+    return columns;
+  }
+
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
-    return engine.quenlor_valid(count, size, dayToday, dayCurrent, optionCompact) >>> 0;
+    return engine.quenlor_valid(count, size, dayOf(list, first, count), dayCurrent, optionCompact) >>> 0;
   }
 
+  /**
+   * Whether the text is a valid number.
+   * @param {string} text
+   * @param {CheckOptions} [options]
+   * @returns {boolean}
+   */
   function isValid(text, options) {
     started();
     if (typeof text !== 'string') throw notText(text);
     judging(options);
-    return engine.quenlor_valid_one(writeText(text), dayToday, dayCurrent, optionCompact) === 1;
+    single[0] = text;
+    const today = dayOf(single, 0, 1);
+    single[0] = '';
+    return engine.quenlor_valid_one(writeText(text), today, dayCurrent, optionCompact) === 1;
   }
 
+  /**
+   * One byte a text: 1 where isValid(text, options) is true, else 0.
+   * @param {readonly string[]} texts
+   * @param {CheckOptions} [options]
+   * @returns {Uint8Array}
+   */
   function validMany(texts, options) {
     started();
     const list = textsOf(texts, 'validMany');
@@ -719,10 +1011,16 @@ function createQuenlor(embedded, version) {
   }
 
   // A result with the command line's JSON keys, in the same order.
+  /**
+   * A result with the command line's JSON keys, in the same order.
+   * @param {CheckFacts} result
+   * @returns {{ [field: string]: unknown }}
+   */
   function toCliJson(result) {
     if (result === null || typeof result !== 'object') {
       throw new TypeError('quenlor: toCliJson takes a result of check, not ' + shown(result));
     }
+    /** @type {{ [field: string]: unknown }} */
     const json = {};
     for (const name of Object.keys(result)) {
       const index = names.indexOf(name);
@@ -731,6 +1029,11 @@ function createQuenlor(embedded, version) {
     return json;
   }
 
+  /**
+   * The length of `text` in bytes of its Big5 (code page 950) form.
+   * @param {string} text
+   * @returns {number}
+   */
   function codePage950Length(text) {
     started();
     if (typeof text !== 'string') throw notText(text);
@@ -770,6 +1073,7 @@ function createQuenlor(embedded, version) {
     checkSeed(seed);
     const request = optionRequest;
     const engineKind = makeKinds.indexOf(kind);
+    const today = dayToday === CLOCK ? localToday() : dayToday;
     const numbers = [];
     // The request is asked once before any number is drawn, so that a refusal leaves the random
     // source as it was.
@@ -777,7 +1081,7 @@ function createQuenlor(embedded, version) {
       const requestSize = writeText(request);
       const chunk = Math.min(CHUNK, count - done);
       if (done === 0) {
-        const asked = engine.quenlor_make(engineKind, 0, dayToday, dayCurrent, requestSize);
+        const asked = engine.quenlor_make(engineKind, 0, today, dayCurrent, requestSize);
         if (asked < 0) {
           throw new RangeError('quenlor: ' +
             decodeUtf8(engine.quenlor_numbers() >>> 0, -asked));
@@ -785,7 +1089,7 @@ function createQuenlor(embedded, version) {
         seedFor(seed);
         if (chunk === 0) break;
       }
-      const size = engine.quenlor_make(engineKind, chunk, dayToday, dayCurrent, requestSize);
+      const size = engine.quenlor_make(engineKind, chunk, today, dayCurrent, requestSize);
       const text = decodeAscii(engine.quenlor_numbers() >>> 0, size);
       const lines = text.split('\n');
       lines.pop();
@@ -794,17 +1098,30 @@ function createQuenlor(embedded, version) {
     return numbers;
   }
 
+  /**
+   * A valid number of `kind`, made up at random (or from the seed) as the options ask.
+   * @param {import('./quenlor').MakeKind} kind
+   * @param {MakeOptions} [options]
+   * @returns {string}
+   */
   function make(kind, options) {
     return makeNumbers(kind, 1, options)[0];
   }
 
+  /**
+   * `count` valid numbers of `kind`.
+   * @param {import('./quenlor').MakeKind} kind
+   * @param {number} count
+   * @param {MakeOptions} [options]
+   * @returns {string[]}
+   */
   function makeMany(kind, count, options) {
     return makeNumbers(kind, count, options);
   }
 
   const quenlor = {
-    version, ready, check, checkMany, isValid, validMany, make, makeMany, codePage950Length,
-    toCliJson,
+    version, ready, check, checkMany, checkColumns, isValid, validMany, make, makeMany,
+    codePage950Length, toCliJson,
   };
   quenlor.default = quenlor;
   return quenlor;

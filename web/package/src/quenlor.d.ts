@@ -1,10 +1,22 @@
 // Types of the package `quenlor`: the same for require, import and the classic script's global.
 
+// The unions of the engine's lists (NumberKind, MakeKind, Language, FaultCode, Gender,
+// ResidentCategory, MakeOption) are written by the package's build from the engine itself.
+
 /**
  * The kinds of number: Taiwan, Taiwan resident certificate (by today's rules), Hong Kong, Korea,
- * mainland China and old 15-digit mainland.
+ * mainland China and old 15-digit mainland; in the order of checkColumns' `kinds`.
  */
 export type NumberKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15';
+
+/** The holder's gender, in the order of checkColumns' `genders`. */
+export type Gender = 'male' | 'female';
+
+/** The holder's category on a resident certificate of the 2021 form. */
+export type ResidentCategory = 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
+
+/** The options of make() that the engine reads, besides the day, the rules and the seed. */
+export type MakeOption = 'form' | 'gender' | 'born' | 'place' | 'category';
 
 /** The classic rules (the window's and the command line's default) or today's. */
 export type Rules = 'classic' | 'current';
@@ -13,7 +25,7 @@ export type Rules = 'classic' | 'current';
  * The kinds that make() makes up: Taiwan, Hong Kong, mainland China (18), Korea and (by today's
  * rules) Taiwan resident certificates.
  */
-export type MakeKind = 'tw' | 'hk' | 'cn' | 'kr' | 'tw-resident';
+export type MakeKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn';
 
 /**
  * The languages of the verdict: Traditional Chinese (the default, the window's sentences),
@@ -27,8 +39,7 @@ export type Language = 'zh-Hant' | 'zh-Hans' | 'en';
  * check character; by today's rules also a mainland province that no year's list of codes has.
  * The same in every language.
  */
-export type FaultCode =
-  | 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | 'region';
+export type FaultCode = 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | 'region';
 
 /**
  * One fault: its code and the positions it covers, counted from 1 in bytes of the number's Big5
@@ -37,7 +48,7 @@ export type FaultCode =
  */
 export type Fault =
   | { code: 'length' }
-  | { code: 'letter' | 'digits' | 'gender' | 'birth-date' | 'region'; from: number; to: number }
+  | { code: Exclude<FaultCode, 'length' | 'check'>; from: number; to: number }
   | { code: 'check'; from: number; to: number; expected: string };
 
 /**
@@ -79,7 +90,7 @@ export interface CheckFacts {
   /** The language of the verdict (given or not). */
   lang: Language;
   /** Of a valid Taiwan, Korea or mainland number. */
-  gender?: 'male' | 'female';
+  gender?: Gender;
   /** Of a valid Korea or mainland number, as YYYY-MM-DD. */
   birthDate?: string;
   /** Of a valid Taiwan or mainland number, as the sentence words it: 台北市. */
@@ -93,7 +104,7 @@ export interface CheckFacts {
   /** The form of a resident certificate. */
   form?: '2021' | 'legacy';
   /** The holder's category on a resident certificate of the 2021 form. */
-  category?: 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
+  category?: ResidentCategory;
   /**
    * The right check character: when it is the number's only fault, and by today's rules also on
    * a valid Korean number whose last digit is not its check digit (checkDigit 'absent-or-wrong').
@@ -153,7 +164,7 @@ export interface MakeOptions {
   /** For 'tw-resident': the form of 2021 (the default) or the older one. */
   form?: '2021' | 'legacy';
   /** The holder's gender: 'tw', 'tw-resident', 'cn' and 'kr'. */
-  gender?: 'male' | 'female';
+  gender?: Gender;
   /**
    * The birth date, for 'cn' and 'kr': a day "1990-03-07", a year "1990" (or 1990), or a range
    * "FROM..TO" of days or years, inside what the kind can hold by the rules up to `today`.
@@ -165,7 +176,47 @@ export interface MakeOptions {
    */
   place?: string;
   /** For 'tw-resident' of the 2021 form: the holder's category. */
-  category?: 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
+  category?: ResidentCategory;
+}
+
+/** The fields of a result that checkColumns can give as arrays of strings. */
+export type StringField = 'number' | 'kind' | 'rules' | 'lang' | 'verdict' | 'gender' | 'birthDate' |
+  'birthplace' | 'area' | 'form' | 'category' | 'upgraded' | 'expectedCheck' | 'checkDigit';
+
+export interface ColumnOptions<F extends StringField = never> extends CheckOptions {
+  /** Fields given as arrays of strings too, under `strings`: a string, or null where a result has none. */
+  strings?: readonly F[];
+}
+
+/**
+ * What check() finds for each text, as columns of numbers: one element a text, in order. Each
+ * number names an element of the lists beside the columns, or is -1 (0 for the dates and
+ * positions) where the result has no such field.
+ */
+export interface Columns<F extends StringField = never> {
+  /** The number of texts. */
+  count: number;
+  /** The kinds, genders and fault codes that the columns' numbers name, from 0 on. */
+  kinds: NumberKind[];
+  genders: Gender[];
+  faultCodes: FaultCode[];
+  /** The kind (a number of `kinds`), -1 for no kind. */
+  kind: Int8Array;
+  /** 1 valid, 0 not, -1 for the empty text (which is neither). */
+  valid: Int8Array;
+  /** The gender of a valid number (a number of `genders`), -1 for none. */
+  gender: Int8Array;
+  /** The birth date of a valid number as yyyymmdd (19900307), 0 for none. */
+  birthDate: Int32Array;
+  /** The first fault's code (a number of `faultCodes`), -1 for a number without faults. */
+  faultCode: Int8Array;
+  /** The first and last positions of the first fault, 0 for none (and for a length fault). */
+  faultFrom: Uint8Array;
+  faultTo: Uint8Array;
+  /** The six-digit region code of a valid mainland number (110101), -1 for none. */
+  regionCode: Int32Array;
+  /** The fields asked for with the option `strings`. */
+  strings: { [field in F]: (string | null)[] };
 }
 
 /** The package's version, which is the program's. */
@@ -187,6 +238,13 @@ export function checkMany(texts: readonly string[], options?: CheckOptions & { v
 /** The facts of each text without the verdict sentences. */
 export function checkMany(texts: readonly string[], options: CheckOptions & { verdicts: false }): CheckFacts[];
 export function checkMany(texts: readonly string[], options?: CheckManyOptions): CheckFacts[];
+
+/**
+ * The results of check() for each text as typed arrays, for a table or a chart of many numbers:
+ * no object is made for a text, and strings only for the fields `strings` asks for.
+ */
+export function checkColumns<F extends StringField = never>(texts: readonly string[],
+  options?: ColumnOptions<F>): Columns<F>;
 
 /** Whether the text is a valid number: check(text, options).valid, without the sentence. */
 export function isValid(text: string, options?: CheckOptions): boolean;
@@ -221,6 +279,7 @@ declare const quenlor: {
   ready: typeof ready;
   check: typeof check;
   checkMany: typeof checkMany;
+  checkColumns: typeof checkColumns;
   isValid: typeof isValid;
   validMany: typeof validMany;
   make: typeof make;
