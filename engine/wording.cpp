@@ -331,9 +331,9 @@ static_assert([] {
   for (const Wording* w : kWordings) {
     for (const Phrase* phrase :
          {&w->faults_opening, &w->letter, &w->letters, &w->digits, &w->all_digits, &w->gender,
-          &w->birth_date, &w->check, &w->check_character, &w->region, &w->faults_closing, &w->position,
-          &w->position_pair, &w->position_range, &w->date, &w->not_yet_born, &w->beyond_record,
-          &w->place_known, &w->place_unknown}) {
+          &w->birth_date, &w->check, &w->check_character, &w->region, &w->faults_closing,
+          &w->position, &w->position_pair, &w->position_range, &w->date, &w->not_yet_born,
+          &w->beyond_record, &w->place_known, &w->place_unknown}) {
       if (!plain_phrase(*phrase)) return false;
     }
     std::string_view before_echo = w->unsupported.segments[0].text;

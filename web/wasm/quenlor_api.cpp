@@ -612,8 +612,9 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
   // of at most a unit a byte of its name.
   const bool number_wanted =
       settings.compact && (left_out >> static_cast<unsigned>(kNumberKey) & 1U) == 0;
-  RecordWriter record(a, (number_wanted ? number.size() : 0) + verdict.size() + 256 + quenlor::kMaxRegionNameSize,
-                      left_out);
+  RecordWriter record(
+      a, (number_wanted ? number.size() : 0) + verdict.size() + 256 + quenlor::kMaxRegionNameSize,
+      left_out);
   record.SetJudgement(&judgement);
   // The number judged as JavaScript has it: the input, or the compacted number it is given.
   if (judgement.kind && judgement.number_text() == number && (!settings.compact || number_wanted) &&

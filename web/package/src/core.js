@@ -731,13 +731,13 @@ function createQuenlor(embedded, version) {
   // The mainland region of the extra area at `at`: a fresh object, its years where it has them.
   function regionAt(at) {
     const w = signedWords;
-    /** @type {{code: string, status: string, from?: number, until?: number, successors: string[]}} */
+    /** @type {{code: string, status: string, from?: number, until?: number}} */
     const region = { code: codeText(w[at + 4]), status: REGION_STATUSES[w[at + 1]] };
     if (w[at + 2] !== 0) region.from = w[at + 2];
     if (w[at + 3] !== 0) region.until = w[at + 3];
-    region.successors = [];
-    for (let i = 0; i < w[at + 5]; i++) region.successors.push(codeText(w[at + 6 + i]));
-    return region;
+    const successors = [];
+    for (let i = 0; i < w[at + 5]; i++) successors.push(codeText(w[at + 6 + i]));
+    return { ...region, successors };
   }
 
   function codeText(code) {
