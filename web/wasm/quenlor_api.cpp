@@ -644,6 +644,8 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
     void Bool(quenlor::Field field, bool value) { record.Bool(field, value); }
     void Null(quenlor::Field field) { record.Null(field); }
     void Date(quenlor::Field field, const quenlor::BirthDate& date) { record.Date(field, date); }
+    // A long text is no number: it has no region.
+    void Region(quenlor::Field /*field*/, int /*region_code*/, std::uint16_t /*place*/) {}
     void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
       record.Faults(field, faults);
     }
