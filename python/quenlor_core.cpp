@@ -1326,6 +1326,7 @@ PYBIND11_MODULE(_core, module) {
     languages.push_back(quenlor::LanguageTag(language));
   }
   std::vector<std::string_view> fault_codes;
+  fault_codes.reserve(quenlor::kFaultCodes.size());
   for (const quenlor::FaultCode code : quenlor::kFaultCodes) {
     fault_codes.push_back(quenlor::FaultCodeName(code));
   }
