@@ -107,6 +107,65 @@ std::uint32_t FreshSeed() {
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
+// "tw, tw-resident and cn": the kinds that can be made whose row sets `field`, joined with
+// `last` before the last one.
+std::string MadeKindsWith(bool KindInfo::*field, std::string_view last = ", ") {
+  std::vector<std::string_view> names;
+  for (const KindInfo& kind : Kinds()) {
+    if (kind.makes && kind.*field) names.push_back(kind.name);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? last : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+// The help of --type: the kinds made by the classic rules, then those made by today's only.
+std::string MadeKindsHelp() {
+  std::string classic;
+  std::string current;
+  std::vector<const KindInfo*> classic_kinds;
+  for (const KindInfo& kind : Kinds()) {
+    if (!kind.makes) continue;
+    if (kind.current_rules_only) {
+      current += "; " + std::string(kind.name) + " (" + std::string(kind.summary) +
+                 ") with --rules current";
+    } else {
+      classic_kinds.push_back(&kind);
+    }
+  }
+  for (std::size_t i = 0; i < classic_kinds.size(); ++i) {
+    if (i > 0) classic += i + 1 == classic_kinds.size() ? " or " : ", ";
+    classic += classic_kinds[i]->name;
+  }
+  return "Kind of number: " + classic + current;
+}
+
+// The help of --place: what it gives for each kind that carries a place, kinds that take the same
+// place named together.
+std::string PlaceHelp() {
+  std::vector<std::pair<std::string_view, std::string>> places;
+  for (const KindInfo& kind : Kinds()) {
+    if (!kind.makes || !kind.has_place) continue;
+    const auto same = std::find_if(places.begin(), places.end(), [&](const auto& place) {
+      return place.first == kind.place_summary;
+    });
+    if (same == places.end()) {
+      places.emplace_back(kind.place_summary, std::string(kind.name));
+    } else {
+      same->second += ", " + std::string(kind.name);
+    }
+  }
+  std::string help;
+  for (const auto& [summary, kinds] : places) {
+    if (!help.empty()) help += "; ";
+    help += kinds + ": " + std::string(summary);
+  }
+  return help;
+}
+
 // "tw, tw-resident, hk, cn or kr": the kinds that can be made, from the registry.
 std::vector<std::string> MadeKindNames() {
   std::vector<std::string> names;
@@ -116,11 +175,18 @@ std::vector<std::string> MadeKindNames() {
   return names;
 }
 
-std::vector<std::string> LanguageTags() {
-  std::vector<std::string> tags;
-  tags.reserve(kLanguages.size());
-  for (const Language language : kLanguages) tags.emplace_back(LanguageTag(language));
-  return tags;
+// A --lang value: any BCP 47 tag of a wording, read as LanguageOfTag reads it (en-US, zh-TW).
+CLI::Validator LanguageTagValidator() {
+  std::string tags;
+  for (const Language language : kLanguages) {
+    if (!tags.empty()) tags += ", ";
+    tags += LanguageTag(language);
+  }
+  return {[tags](const std::string& value) -> std::string {
+            if (LanguageOfTag(value)) return {};
+            return "a language tag of " + tags + " (as en-US, zh-TW, zh-CN), not " + value;
+          },
+          "TAG"};
 }
 
 // "zh-Hant (Traditional Chinese, the default), zh-Hans (Simplified Chinese) or en (English)", with
@@ -192,9 +258,12 @@ int Run(int argc, char** argv) {
       ->check(CLI::IsMember({"classic", "current"}))
       ->capture_default_str();
   std::string check_lang = "zh-Hant";
-  check->add_option("--lang", check_lang, "The language of the verdicts: " + LanguageList(true))
+  check
+      ->add_option("--lang", check_lang,
+                   "The language of the verdicts: " + LanguageList(true) +
+                       ", or a tag read as one (en-US, zh-TW, zh-CN)")
       ->type_name("TAG")
-      ->check(CLI::IsMember(LanguageTags()))
+      ->check(LanguageTagValidator())
       ->capture_default_str();
   check->add_option("--jobs", jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
@@ -208,9 +277,7 @@ int Run(int argc, char** argv) {
   MakeOptions make_options;
   std::string make_today;
   bool make_json = false;
-  make->add_option("--type", type,
-                   "Kind of number: tw, hk, cn or kr; tw-resident (Taiwan resident certificates) "
-                   "with --rules current")
+  make->add_option("--type", type, MadeKindsHelp())
       ->required()
       ->type_name("TYPE")
       ->check(CLI::IsMember(MadeKindNames()));
@@ -228,22 +295,24 @@ int Run(int argc, char** argv) {
   std::string place;
   std::string category;
   make->add_option("--form", form,
-                   "For tw-resident: 2021, the form issued since 2 January 2021 (the default), "
-                   "or legacy, the older one")
+                   "For " + MadeKindsWith(&KindInfo::has_form) +
+                       ": 2021, the form issued since 2 January 2021 (the default), or legacy, "
+                       "the older one")
       ->type_name("FORM");
-  make->add_option("--gender", gender, "male or female (tw, tw-resident, cn, kr)")
+  make->add_option("--gender", gender,
+                   "male or female (" + MadeKindsWith(&KindInfo::has_gender) + ")")
       ->type_name("GENDER");
   make->add_option("--born", born,
                    "Birth dates in a day or a range of days: YYYY-MM-DD, YYYY, or FROM..TO of "
-                   "either (cn, kr); within what the kind can carry, not after --today")
+                   "either (" +
+                       MadeKindsWith(&KindInfo::has_birth_date) +
+                       "); within what the kind can carry, not after --today")
       ->type_name("DAYS");
-  make->add_option("--place", place,
-                   "cn: a county's six-digit code, or a province's two or a prefecture's four "
-                   "digits for a random county under it; tw, tw-resident: an area letter")
-      ->type_name("CODE");
+  make->add_option("--place", place, PlaceHelp())->type_name("CODE");
   make->add_option("--category", category,
-                   "For tw-resident of the 2021 form: foreign-or-stateless, "
-                   "national-without-household, hong-kong-or-macao or mainland")
+                   "For " + MadeKindsWith(&KindInfo::has_form) +
+                       " of the 2021 form: foreign-or-stateless, "
+                       "national-without-household, hong-kong-or-macao or mainland")
       ->type_name("CATEGORY");
   make->footer("Exit status: 0, or 2 on a usage error or a request no number can meet.");
   std::string count = "1";
@@ -263,9 +332,10 @@ int Run(int argc, char** argv) {
   make->add_flag("--json", make_json, "Write each number as a JSON object, as check --json does");
   std::string make_lang = "zh-Hant";
   make->add_option("--lang", make_lang,
-                   "With --json, the language of the verdicts: " + LanguageList(false))
+                   "With --json, the language of the verdicts: " + LanguageList(false) +
+                       ", or a tag read as one")
       ->type_name("TAG")
-      ->check(CLI::IsMember(LanguageTags()))
+      ->check(LanguageTagValidator())
       ->capture_default_str();
 
   // Said before parsing, which would only report that a command is missing.

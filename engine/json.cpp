@@ -1,6 +1,6 @@
 #include "engine/json.h"
 
-#include "engine/china15.h"
+#include "engine/kinds/china15.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
 
@@ -307,7 +307,7 @@ class FaultOpenings {
   const FaultOpening& Of(FaultCode code) const { return openings_[static_cast<std::size_t>(code)]; }
 
  private:
-  std::array<FaultOpening, static_cast<std::size_t>(FaultCode::kCheck) + 1> openings_;
+  std::array<FaultOpening, kFaultCodes.size()> openings_;
 };
 
 char* JsonWriter::PutFaults(char* out, std::span<const Fault> faults) {
@@ -337,7 +337,7 @@ class JsonHeads {
   JsonHeads() {
     for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
       for (const Language language : kLanguages) {
-        for (std::size_t kind = 0; kind < kKinds; ++kind) {
+        for (std::size_t kind = 0; kind < kKindsOrNone; ++kind) {
           for (const bool valid : {false, true}) {
             for (const bool fault : {false, true}) {
               Judgement facts;
@@ -372,7 +372,7 @@ class JsonHeads {
 
  private:
   // None, or one of the registry's.
-  static constexpr std::size_t kKinds = static_cast<std::size_t>(NumberKind::kChina15) + 2;
+  static constexpr std::size_t kKindsOrNone = kKindRegistry.size() + 1;
 
   // The longest head, of a resident certificate by today's rules, is 83 bytes; the room past a
   // line's end is far larger (MaxJsonLineSize).
@@ -385,7 +385,7 @@ class JsonHeads {
     const std::size_t kind = facts.kind ? static_cast<std::size_t>(*facts.kind) + 1 : 0;
     return (((static_cast<std::size_t>(facts.rules) * kLanguages.size() +
               static_cast<std::size_t>(language)) *
-                 kKinds +
+                 kKindsOrNone +
              kind) *
                 2 +
             (facts.valid ? 1 : 0)) *
@@ -393,7 +393,7 @@ class JsonHeads {
            (facts.fault_count != 0 ? 1 : 0);
   }
 
-  std::array<Head, 2 * kLanguages.size() * kKinds * 2 * 2> heads_;
+  std::array<Head, 2 * kLanguages.size() * kKindsOrNone * 2 * 2> heads_;
 };
 
 const JsonHeads& Heads() {

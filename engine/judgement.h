@@ -28,8 +28,38 @@ enum class FaultCode : std::uint8_t {
   kCheck,      // the last position must be the check character `expected`
 };
 
-// "length", "letter", "digits", "gender", "birth-date" or "check".
-std::string_view FaultCodeName(FaultCode code);
+// "length", "letter", "digits", "gender", "birth-date" or "check"; nothing for a value that is no
+// fault code.
+constexpr std::string_view FaultCodeName(FaultCode code) {
+  switch (code) {
+    case FaultCode::kLength:
+      return "length";
+    case FaultCode::kLetter:
+      return "letter";
+    case FaultCode::kDigits:
+      return "digits";
+    case FaultCode::kGender:
+      return "gender";
+    case FaultCode::kBirthDate:
+      return "birth-date";
+    case FaultCode::kCheck:
+      return "check";
+  }
+  return {};
+}
+
+// Every fault code, in the order of the enumeration, counted by their names: FaultCodeName names
+// every enumerator (the compiler checks its switch) and nothing past the last.
+inline constexpr auto kFaultCodes = [] {
+  constexpr std::size_t count = [] {
+    std::size_t n = 0;
+    while (!FaultCodeName(static_cast<FaultCode>(n)).empty()) ++n;
+    return n;
+  }();
+  std::array<FaultCode, count> codes{};
+  for (std::size_t i = 0; i < count; ++i) codes[i] = static_cast<FaultCode>(i);
+  return codes;
+}();
 
 // One fault and the positions it covers, counted from 1 in bytes of the number's code-page-950
 // form, as the verdicts count them: from 3 to 9 is "第3-9碼".
@@ -124,9 +154,12 @@ inline std::string_view BirthplaceText(const Judgement& judgement) {
       return ChinaBirthPlaceName(judgement.region_code);
     case NumberKind::kChina15:
       return ChinaBirthPlaceName(judgement.region_code);
-    default:
-      return {};
+    case NumberKind::kTaiwanResident:
+    case NumberKind::kHongKong:
+    case NumberKind::kKorea:
+      break;
   }
+  return {};
 }
 
 inline std::string_view AreaText(const Judgement& judgement) {

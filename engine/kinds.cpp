@@ -149,24 +149,6 @@ std::optional<NumberKind> KindForLength(std::size_t length) {
   return std::nullopt;
 }
 
-std::string_view FaultCodeName(FaultCode code) {
-  switch (code) {
-    case FaultCode::kLength:
-      return "length";
-    case FaultCode::kLetter:
-      return "letter";
-    case FaultCode::kDigits:
-      return "digits";
-    case FaultCode::kGender:
-      return "gender";
-    case FaultCode::kBirthDate:
-      return "birth-date";
-    case FaultCode::kCheck:
-      return "check";
-  }
-  return {};
-}
-
 Judgement Judge(std::string_view utf8, const Judging& judging) {
   Judgement judgement;
   Judge(utf8, judging, judgement);

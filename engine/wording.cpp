@@ -1,14 +1,16 @@
 #include "engine/wording.h"
 
 #include "engine/birth_date.h"
-#include "engine/china15.h"
 #include "engine/china_place.h"
 #include "engine/kinds.h"
+#include "engine/kinds/china15.h"
 #include "engine/number_text.h"
 #include "engine/utf8.h"
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -76,6 +78,10 @@ struct PhraseText {
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a literal becomes one.
   consteval PhraseText(const char (&text)[N]) {
     for (std::size_t i = 0; i < N; ++i) chars[i] = text[i];
+  }
+  // The N - 1 characters of `text`, a name from the registry.
+  consteval explicit PhraseText(std::string_view text) : chars{} {
+    for (std::size_t i = 0; i + 1 < N; ++i) chars[i] = text[i];
   }
   constexpr std::string_view view() const { return {chars, N - 1}; }
 };
@@ -215,6 +221,26 @@ constexpr Phrase KindPhraseOf(const Wording& wording, NumberKind kind, std::stri
   }
   throw "a language file's [kinds.NAME] table lacks a phrase this kind's sentences use";
 }
+
+// Whether `kind` has the phrase `key` in a language.
+constexpr bool HasKindPhrase(const Wording& wording, NumberKind kind, std::string_view key) {
+  for (const KindPhrase& phrase : KindWordsOf(wording, kind).phrases) {
+    if (phrase.key == key) return true;
+  }
+  return false;
+}
+
+// Every language names every kind and has each of its sentences.
+static_assert([] {
+  for (const Wording* wording : kWordings) {
+    for (const KindInfo& kind : kKindRegistry) {
+      for (const std::string_view sentence : kind.sentences) {
+        (void)KindPhraseOf(*wording, kind.kind, sentence);
+      }
+    }
+  }
+  return true;
+}());
 
 // Every language names every kind.
 static_assert([] {
@@ -588,9 +614,7 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kKind) {
       return PutName<W, Names::kKinds>(out, static_cast<std::size_t>(*j.kind));
     } else if constexpr (S == Slot::kNoCheck) {
-      if (j.check_digit == CheckDigit::kAbsentOrWrong) {
-        return Write<OfKind<NumberKind::kKorea, "no_check">>(f, out);
-      }
+      if (j.check_digit == CheckDigit::kAbsentOrWrong) return kNoCheckWriters[*j.kind](f, out);
       return out;
     } else if constexpr (S == Slot::kEcho) {
       return WriteEcho(f.utf8, out);
@@ -614,28 +638,64 @@ struct WordingWriter {
     }
   }
 
+  using PhraseWriter = char* (*)(const Filling&, char*);
+
+  // Writes sentence `I` of kind `K`, as the kind's row names it.
+  template <std::size_t K, std::size_t I>
+  static char* WriteSentence(const Filling& f, char* out) {
+    return Write<OfKind<kKindRegistry[K].kind, PhraseText<kKindRegistry[K].sentences[I].size() + 1>(
+                                                   kKindRegistry[K].sentences[I])>>(f, out);
+  }
+
+  // For each kind, the writers of its sentences, in the order of its row's list.
+  template <std::size_t K>
+  static constexpr auto kSentenceWriters = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<PhraseWriter, sizeof...(I)>{&WriteSentence<K, I>...};
+  }
+  (std::make_index_sequence<kKindRegistry[K].sentences.size()>());
+
+  // Writes the sentence a valid judgement of kind `K` takes.
+  template <std::size_t K>
+  static char* WriteKindSuccess(const Filling& f, char* out) {
+    constexpr KindInfo kind = kKindRegistry[K];
+    if constexpr (kind.sentences.size() == 1) {
+      return WriteSentence<K, 0>(f, out);
+    } else {
+      return kSentenceWriters<K>[kind.sentence(f.judgement)](f, out);
+    }
+  }
+
+  // Each kind's success writer, in the order of the registry.
+  static constexpr auto kSuccessWriters = []<std::size_t... K>(std::index_sequence<K...>) {
+    return std::array<PhraseWriter, sizeof...(K)>{&WriteKindSuccess<K>...};
+  }
+  (std::make_index_sequence<kKindRegistry.size()>());
+
+  // Writes kind `K`'s remark on a number without a check digit, where the kind has one.
+  template <std::size_t K>
+  static char* WriteNoCheck(const Filling& f, char* out) {
+    if constexpr (HasKindPhrase(W, kKindRegistry[K].kind, "no_check")) {
+      return Write<OfKind<kKindRegistry[K].kind, "no_check">>(f, out);
+    } else {
+      return out;
+    }
+  }
+
+  struct NoCheckWriters {
+    std::array<PhraseWriter, kKindRegistry.size()> writers;
+    PhraseWriter operator[](NumberKind kind) const {
+      return writers[static_cast<std::size_t>(kind)];
+    }
+  };
+  static constexpr NoCheckWriters kNoCheckWriters =
+      []<std::size_t... K>(std::index_sequence<K...>) {
+    return NoCheckWriters{{&WriteNoCheck<K>...}};
+  }
+  (std::make_index_sequence<kKindRegistry.size()>());
+
   // The success sentence of a valid number's kind and form.
   static char* WriteSuccess(const Filling& f, char* out) {
-    const Judgement& j = f.judgement;
-    switch (*j.kind) {
-      case NumberKind::kTaiwan:
-        return Write<OfKind<NumberKind::kTaiwan, "valid">>(f, out);
-      case NumberKind::kTaiwanResident:
-        return j.resident_form == ResidentForm::kLegacy
-                   ? Write<OfKind<NumberKind::kTaiwanResident, "legacy">>(f, out)
-                   : Write<OfKind<NumberKind::kTaiwanResident, "valid">>(f, out);
-      case NumberKind::kHongKong:
-        return Write<OfKind<NumberKind::kHongKong, "valid">>(f, out);
-      case NumberKind::kKorea:
-        return j.foreigner ? Write<OfKind<NumberKind::kKorea, "foreigner">>(f, out)
-                           : Write<OfKind<NumberKind::kKorea, "valid">>(f, out);
-      case NumberKind::kChina:
-        return j.permit ? Write<OfKind<NumberKind::kChina, "permit">>(f, out)
-                        : Write<OfKind<NumberKind::kChina, "valid">>(f, out);
-      case NumberKind::kChina15:
-        return Write<OfKind<NumberKind::kChina15, "valid">>(f, out);
-    }
-    return out;
+    return kSuccessWriters[static_cast<std::size_t>(*f.judgement.kind)](f, out);
   }
 
   // The phrase of one fault.
@@ -653,9 +713,8 @@ struct WordingWriter {
       case FaultCode::kBirthDate:
         return WriteOwn<&Wording::birth_date>(f, out);
       case FaultCode::kCheck:
-        return j.kind == NumberKind::kHongKong || j.kind == NumberKind::kChina
-                   ? WriteOwn<&Wording::check_character>(f, out)
-                   : WriteOwn<&Wording::check>(f, out);
+        return KindOf(*j.kind).check_may_be_letter ? WriteOwn<&Wording::check_character>(f, out)
+                                                   : WriteOwn<&Wording::check>(f, out);
       case FaultCode::kLength:
         break;
     }
@@ -694,10 +753,42 @@ std::string_view LanguageTag(Language language) {
 }
 
 std::optional<Language> LanguageOfTag(std::string_view tag) {
-  for (const Language language : kLanguages) {
-    if (LanguageTag(language) == tag) return language;
+  // The subtags in lower case: language, then script (four letters) and region (two letters or
+  // three digits) where they stand; extensions and private use after them are ignored.
+  constexpr std::size_t kLongestTag = 35;
+  if (tag.empty() || tag.size() > kLongestTag) return std::nullopt;
+  std::array<char, kLongestTag> lower{};
+  for (std::size_t i = 0; i < tag.size(); ++i) {
+    const char c = tag[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '-') return std::nullopt;
+    lower[i] = letter ? static_cast<char>(c | 0x20) : c;
   }
-  return std::nullopt;
+  const std::string_view text(lower.data(), tag.size());
+  std::array<std::string_view, 3> subtags{};
+  std::size_t count = 0;
+  for (std::size_t at = 0; at <= text.size() && count < subtags.size();) {
+    const std::size_t end = std::min(text.find('-', at), text.size());
+    if (end == at) return std::nullopt;  // an empty subtag: no tag
+    subtags[count++] = text.substr(at, end - at);
+    at = end + 1;
+  }
+  const std::string_view language = subtags[0];
+  if (language == "en") return Language::kEnglish;
+  if (language != "zh") return std::nullopt;
+  std::string_view script;
+  std::string_view region;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (subtags[i].size() == 4 && script.empty() && region.empty()) {
+      script = subtags[i];
+    } else if (subtags[i].size() == 2 && region.empty()) {
+      region = subtags[i];
+    }
+  }
+  if (script == "hant") return Language::kTraditionalChinese;
+  if (script == "hans") return Language::kSimplifiedChinese;
+  if (region == "tw" || region == "hk" || region == "mo") return Language::kTraditionalChinese;
+  return Language::kSimplifiedChinese;
 }
 
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language,

@@ -21,7 +21,12 @@ namespace quenlor {
 // The language's tag: "zh-Hant", "zh-Hans", "en".
 std::string_view LanguageTag(Language language);
 
-// The language of a tag as LanguageTag writes it, or nullopt.
+// The language of a BCP 47 tag as browsers and systems name languages, by lookup: letters in any
+// case, subtags after the ones that decide ignored. zh-Hant, zh-TW, zh-HK, zh-MO and zh-Hant-*
+// are Traditional Chinese; zh-Hans, zh-CN, zh-SG, zh-Hans-* and zh alone Simplified (a script
+// subtag decides before a region); en and en-* English. Nullopt for a tag of no wording, or for
+// anything that is no tag (empty, other characters than letters, digits and hyphens, an empty
+// subtag, over 35 bytes as no language tag needs).
 std::optional<Language> LanguageOfTag(std::string_view tag);
 
 // The room the verdict of any number of a supported length needs in every language; the writers

@@ -6,17 +6,17 @@
 //   make fuzz-long   an hour, or FUZZ_SECONDS=... for any other time
 
 #include "engine/birth_date.h"
-#include "engine/china.h"
-#include "engine/china15.h"
 #include "engine/compact.h"
 #include "engine/encoding.h"
-#include "engine/hong_kong.h"
 #include "engine/judgement.h"
 #include "engine/kinds.h"
-#include "engine/korea.h"
+#include "engine/kinds/china.h"
+#include "engine/kinds/china15.h"
+#include "engine/kinds/hong_kong.h"
+#include "engine/kinds/korea.h"
+#include "engine/kinds/taiwan.h"
 #include "engine/make.h"
 #include "engine/random.h"
-#include "engine/taiwan.h"
 #include "engine/verdict.h"
 #include "engine/wording.h"
 #include "tests/test_support.h"
@@ -45,8 +45,8 @@ struct Kind {
 };
 
 constexpr std::array<Kind, 6> kKinds{{
-    {8, VerifyHongKong8, "才是正確的香港身分證字號。"},
-    {9, VerifyHongKong9, "才是正確的香港身分證字號。"},
+    {8, VerifyHongKong, "才是正確的香港身分證字號。"},
+    {9, VerifyHongKong, "才是正確的香港身分證字號。"},
     {10, VerifyTaiwan, "才是正確的台灣身分證字號。"},
     {13, VerifyKorea, "才是正確的韓國身分證字號。"},
     {15, VerifyChina15, "才是正確的中國舊身分證字號。"},
@@ -202,11 +202,14 @@ void CheckWriter(std::string_view utf8, Rules rules) {
       Fail("check fault without its character or position", utf8, verdict);
     }
   }
-  // By today's rules ten characters may also be a resident certificate number.
+  // A kind that claims numbers of a length it shares may take them instead, on the rules it is
+  // judged by.
   const std::size_t length = CodePage950Length(utf8);
-  const bool resident =
-      rules == Rules::kCurrent && facts.kind == NumberKind::kTaiwanResident && length == 10;
-  if (facts.kind != KindForLength(length) && !resident) {
+  const bool claimed =
+      facts.kind && KindOf(*facts.kind).claims != nullptr &&
+      (KindOf(*facts.kind).lengths[0] == length || KindOf(*facts.kind).lengths[1] == length) &&
+      (rules == Rules::kCurrent || !KindOf(*facts.kind).current_rules_only);
+  if (facts.kind != KindForLength(length) && !claimed) {
     Fail("kind of another length", utf8, verdict);
   }
   if (facts.kind && facts.length != length) Fail("length not the number's", utf8, verdict);

@@ -8,435 +8,232 @@
 namespace quenlor {
 namespace {
 
-constexpr char kEnglish[] =
-    "\0"  // 110100
-    "Dongcheng District\0"  // 110101
-    "Xicheng District\0"  // 110102
-    "Chongwen District\0"  // 110103
-    "Xuanwu District\0"  // 110104
-    "Chaoyang District\0"  // 110105
-    "Fengtai District\0"  // 110106
-    "Shijingshan District\0"  // 110107
-    "Haidian District\0"  // 110108
-    "Mentougou District\0"  // 110109
-    "Fangshan District\0"  // 110111
-    "Tongzhou District\0"  // 110112
-    "Shunyi District\0"  // 110113
-    "Changping District\0"  // 110114
-    "\0"  // 110200
-    "Daxing County\0"  // 110224
-    "Pinggu County\0"  // 110226
-    "Huairou County\0"  // 110227
-    "Miyun County\0"  // 110228
-    "Yanqing County\0"  // 110229
-    "\0"  // 120100
-    "Heping District\0"  // 120101
-    "Hedong District\0"  // 120102
-    "Hexi District\0"  // 120103
-    "Nankai District\0"  // 120104
-    "Hebei District\0"  // 120105
-    "Hongqiao District\0"  // 120106
-    "Tanggu District\0"  // 120107
-    "Hangu District\0"  // 120108
-    "Dagang District\0"  // 120109
-    "Dongli District\0"  // 120110
-    "Xiqing District\0"  // 120111
-    "Jinnan District\0"  // 120112
-    "Beichen District\0"  // 120113
-    "\0"  // 120200
-    "Ninghe County\0"  // 120221
-    "Wuqing County\0"  // 120222
-    "Jinghai County\0"  // 120223
-    "Baodi County\0"  // 120224
-    "Ji County\0"  // 120225
-    "Shijiazhuang\0"  // 130100
-    "\0"  // 130101
-    "Chang'an District\0"  // 130102
-    "Qiaodong District\0"  // 130103
-    "Qiaoxi District\0"  // 130104
-    "Xinhua District\0"  // 130105
-    "Jiao District\0"  // 130106
-    "Jingxing Mining District\0"  // 130107
-    "Jingxing County\0"  // 130121
-    "Zhengding County\0"  // 130123
-    "Luancheng County\0"  // 130124
-    "Xingtang County\0"  // 130125
-    "Lingshou County\0"  // 130126
-    "Gaoyi County\0"  // 130127
-    "Shenze County\0"  // 130128
-    "Zanhuang County\0"  // 130129
-    "Wuji County\0"  // 130130
-    "Pingshan County\0"  // 130131
-    "Yuanshi County\0"  // 130132
-    "Zhao County\0"  // 130133
-    "Xinji City\0"  // 130181
-    "Gaocheng City\0"  // 130182
-    "Jinzhou City\0"  // 130183
-    "Xinle City\0"  // 130184
-    "Luquan City\0"  // 130185
-    "Tangshan\0"  // 130200
-    "\0"  // 130201
-    "Lunan District\0"  // 130202
-    "Lubei District\0"  // 130203
-    "Guye District\0"  // 130204
-    "Kaiping District\0"  // 130205
-    "Xin District\0"  // 130206
-    "Fengrun County\0"  // 130221
-    "Luan County\0"  // 130223
-    "Luannan County\0"  // 130224
+constexpr char kSyllables[] =
+    "a\0ai\0an\0ang\0ao\0ba\0bai\0ban\0bao\0bei\0ben\0beng\0"
+    "bi\0bian\0bin\0bing\0bo\0bu\0cai\0cang\0cao\0ce\0cen\0cha\0"
+    "chan\0chang\0chao\0chen\0cheng\0chi\0chong\0chou\0chu\0chuan\0chun\0ci\0"
+    "cong\0cui\0cun\0da\0dai\0dan\0dang\0dao\0de\0deng\0di\0dian\0"
+    "die\0ding\0dong\0dou\0du\0duan\0dun\0duo\0e\0en\0er\0fa\0"
+    "fan\0fang\0fei\0fen\0feng\0fo\0fu\0ga\0gai\0gan\0gang\0gao\0"
+    "ge\0gen\0geng\0gong\0gou\0gu\0guai\0guan\0guang\0gui\0guo\0ha\0"
+    "hai\0han\0hang\0hao\0he\0hei\0heng\0hong\0hou\0hu\0hua\0huai\0"
+    "huan\0huang\0hui\0hun\0huo\0ji\0jia\0jian\0jiang\0jiao\0jie\0jin\0"
+    "jing\0jiu\0ju\0juan\0jue\0jun\0ka\0kai\0kan\0kang\0kao\0ke\0"
+    "ken\0kou\0ku\0kuan\0kuang\0kui\0kun\0la\0lai\0lan\0lang\0lao\0"
+    "le\0lei\0leng\0li\0lian\0liang\0liao\0lie\0lin\0ling\0liu\0long\0"
+    "lou\0lu\0luan\0lun\0luo\0lü\0lüe\0ma\0mai\0man\0mang\0mao\0"
+    "mei\0men\0meng\0mi\0mian\0min\0ming\0mo\0mou\0mu\0na\0nai\0"
+    "nan\0ne\0nei\0nen\0ni\0nian\0ning\0niu\0nong\0nu\0ou\0pai\0"
+    "pan\0pei\0peng\0pi\0pian\0piao\0ping\0po\0pu\0qi\0qian\0qiang\0"
+    "qiao\0qie\0qin\0qing\0qiong\0qiu\0qu\0quan\0que\0rang\0rao\0ren\0"
+    "ri\0rong\0rou\0ru\0rui\0run\0ruo\0sa\0sai\0san\0sang\0se\0"
+    "sha\0shan\0shang\0shao\0she\0shen\0sheng\0shi\0shou\0shu\0shuang\0shui\0"
+    "shun\0shuo\0si\0song\0su\0sui\0sun\0ta\0tai\0tan\0tang\0tao\0"
+    "teng\0tian\0tie\0ting\0tong\0tou\0tu\0tuan\0tun\0tuo\0wa\0wai\0"
+    "wan\0wang\0wei\0wen\0weng\0wo\0wu\0xi\0xia\0xian\0xiang\0xiao\0"
+    "xie\0xin\0xing\0xiong\0xiu\0xu\0xuan\0xue\0xun\0ya\0yan\0yang\0"
+    "yao\0ye\0yi\0yin\0ying\0yong\0you\0yu\0yuan\0yue\0yun\0zai\0"
+    "zan\0zao\0ze\0zeng\0zha\0zhai\0zhan\0zhang\0zhao\0zhe\0zhen\0zheng\0"
+    "zhi\0zhong\0zhou\0zhu\0zhuang\0zhuo\0zi\0zong\0zou\0zu\0zui\0zun\0"
+    "zuo\0";
+
+constexpr std::uint16_t kReadings[] = {
+    50, 28, 259, 30, 255, 270, 258, 26, 275, 64, 236, 223, 108, 217, 84, 47,
+    157, 245, 76, 61, 244, 302, 228, 278, 25, 186, 39, 266, 77, 95, 206, 159,
+    286, 274, 195, 88, 88, 168, 115, 9, 91, 192, 238, 77, 85, 70, 135, 195,
+    107, 27, 174, 195, 108, 8, 46, 101, 102, 304, 25, 2, 265, 94, 105, 108,
+    266, 299, 49, 146, 266, 238, 141, 224, 71, 278, 221, 290, 288, 97, 258, 101,
+    284, 223, 296, 265, 101, 71, 107, 132, 145, 199, 145, 77, 277, 209, 146, 190,
+    283, 241, 311, 94, 194, 43, 79, 40, 143, 135, 66, 145, 85, 41, 36, 66,
+    64, 140, 295, 28, 162, 220, 35, 62, 262, 281, 173, 197, 101, 80, 79, 239,
+    254, 198, 302, 266, 170, 197, 6, 143, 276, 203, 110, 307, 254, 75, 216, 8,
+    223, 153, 284, 128, 227, 66, 269, 205, 284, 253, 52, 278, 135, 16, 277, 267,
+    305, 82, 9, 47, 295, 121, 260, 94, 284, 117, 218, 283, 284, 252, 199, 128,
+    29, 135, 28, 44, 226, 280, 224, 280, 306, 123, 254, 25, 19, 286, 80, 274,
+    232, 183, 258, 261, 158, 38, 16, 97, 94, 103, 130, 61, 35, 77, 262, 25,
+    5, 213, 90, 239, 289, 191, 202, 77, 101, 236, 263, 280, 266, 141, 103, 20,
+    186, 140, 144, 60, 105, 244, 124, 205, 241, 298, 99, 312, 283, 300, 262, 284,
+    248, 142, 93, 194, 145, 141, 33, 229, 145, 279, 280, 282, 203, 301, 283, 220,
+    199, 259, 189, 276, 106, 268, 265, 258, 40, 60, 223, 221, 29, 293, 119, 129,
+    184, 149, 137, 263, 135, 63, 142, 144, 61, 92, 151, 100, 257, 278, 66, 101,
+    188, 259, 101, 208, 278, 104, 101, 255, 259, 260, 145, 98, 161, 8, 126, 147,
+    78, 6, 109, 258, 16, 252, 39, 231, 4, 138, 167, 153, 302, 135, 292, 129,
+    273, 119, 73, 246, 262, 129, 55, 147, 305, 306, 218, 137, 230, 253, 222, 45,
+    221, 77, 242, 232, 283, 91, 59, 122, 136, 70, 69, 149, 107, 250, 188, 2,
+    135, 190, 268, 274, 14, 10, 259, 93, 162, 63, 96, 41, 298, 47, 64, 107,
+    235, 141, 89, 294, 190, 5, 283, 199, 131, 13, 68, 259, 295, 222, 91, 254,
+    75, 45, 180, 250, 279, 246, 103, 114, 127, 185, 93, 145, 233, 34, 58, 43,
+    149, 176, 225, 98, 237, 33, 105, 94, 225, 180, 135, 278, 75, 303, 104, 98,
+    156, 5, 108, 283, 190, 66, 283, 239, 128, 157, 54, 99, 253, 83, 58, 14,
+    251, 50, 135, 93, 278, 5, 274, 165, 0, 300, 25, 189, 64, 3, 66, 127,
+    101, 173, 230, 257, 309, 236, 283, 6, 169, 79, 90, 46, 151, 93, 88, 262,
+    75, 148, 273, 261, 282, 278, 211, 201, 93, 296, 23, 87, 37, 146, 156, 238,
+    253, 40, 266, 218, 102, 279, 102, 107, 64, 284, 189, 193, 135, 165, 1, 165,
+    134, 171, 272, 234, 125, 70, 151, 163, 188, 98, 249, 292, 91, 275, 64, 108,
+    270, 95, 277, 77, 189, 260, 283, 135, 34, 259, 278, 102, 181, 244, 233, 278,
+    183, 301, 189, 225, 274, 237, 130, 25, 225, 19, 261, 207, 189, 71, 69, 79,
+    136, 269, 278, 262, 220, 275, 85, 278, 299, 282, 246, 110, 104, 232, 283, 225,
+    230, 86, 69, 75, 244, 145, 263, 16, 225, 262, 279, 276, 35, 255, 178, 50,
+    19, 208, 268, 217, 219, 285, 303, 101, 283, 222, 258, 198, 119, 282, 302, 40,
+    105, 96, 261, 110, 107, 233, 88, 258, 108, 109, 11, 17, 2, 264, 180, 42,
+    246, 52, 262, 139, 233, 79, 223, 79, 307, 190, 285, 98, 220, 278, 32, 130,
+    273, 192, 280, 82, 158, 16, 106, 224, 281, 42, 12, 26, 254, 85, 130, 108,
+    108, 101, 81, 300, 66, 254, 161, 148, 260, 283, 230, 188, 262, 85, 139, 142,
+    282, 104, 135, 148, 262, 263, 296, 299, 219, 278, 243, 105, 186, 297, 49, 188,
+    303, 186, 262, 136, 135, 272, 268, 182, 283, 63, 285, 295, 75, 265, 282, 98,
+    272, 295, 287, 274, 90, 278, 260, 135, 95, 131, 135, 105, 101, 163, 52, 128,
+    306, 271, 278, 58, 243, 240, 120, 274, 300, 66, 182, 296, 254, 85, 198, 254,
+    262, 255, 274, 308, 45, 207, 204, 296, 110, 70, 237, 62, 283, 138, 66, 221,
+    29, 46, 294, 88, 20, 286, 111, 299, 79, 106, 154, 164, 75, 266, 64, 189,
+    269, 254, 118, 24, 103, 231, 207, 274, 223, 49, 254, 294, 277, 102, 258, 94,
+    12, 272, 189, 189, 100, 105, 312, 106, 61, 300, 188, 60, 274, 72, 148, 274,
+    160, 217, 252, 257, 296, 259, 45, 223, 223, 97, 259, 262, 303, 200, 12, 18,
+    283, 2, 192, 183, 98, 276, 223, 155, 103, 286, 303, 258, 47, 113, 263, 306,
+    81, 300, 60, 56, 108, 275, 69, 258, 158, 103, 306, 247, 280, 259, 189, 271,
+    261, 57, 223, 233, 66, 205, 265, 145, 142, 303, 88, 231, 282, 23, 274, 135,
+    219, 133, 17, 113, 159, 135, 214, 300, 278, 88, 284, 27, 81, 88, 134, 237,
+    179, 269, 97, 300, 46, 145, 97, 295, 135, 61, 180, 283, 291, 36, 298, 256,
+    298, 51, 217, 87, 222, 4, 26, 28, 65, 116, 187, 136, 133, 155, 47, 53,
+    276, 17, 306, 79, 106, 205, 283, 281, 162, 48, 18, 274, 75, 258, 48, 240,
+    22, 61, 194, 277, 186, 45, 205, 88, 296, 6, 215, 82, 166, 56, 223, 196,
+    41, 152, 273, 66, 52, 5, 9, 222, 189, 244, 309, 47, 301, 106, 258, 190,
+    303, 282, 275, 175, 278, 238, 183, 196, 128, 306, 274, 180, 159, 166, 269, 140,
+    61, 160, 306, 282, 103, 72, 190, 274, 102, 165, 156, 30, 17, 143, 130, 75,
+    113, 140, 280, 198, 273, 160, 135, 201, 66, 145, 72, 43, 44, 17, 249, 112,
+    160, 103, 64, 142, 298, 258, 156, 259, 190, 279, 195, 298, 163, 21, 90, 12,
+    300, 281, 115, 15, 233, 286, 256, 52, 28, 137, 145, 199, 189, 140, 192, 278,
+    32, 164, 72, 109, 159, 132, 274, 31, 58, 129, 158, 7, 158, 127, 275, 12,
+    254, 240, 30, 280, 130, 177, 254, 74, 301, 67, 12, 5, 254, 275, 274, 93,
+    276, 254, 262, 189, 14, 272, 75, 85, 212, 160, 150, 300, 17, 292, 283, 109,
+    97, 277, 194, 303, 161, 42, 137, 101, 172, 48, 145, 97, 93, 303, 272, 274,
+    75, 7, 141, 113, 310, 237, 163, 103, 217, 258, 189, 108, 147, 210, 191, 193,
+    163, 274, 189, 225, 66, 102, 56, 161, 286,
+};
+
+constexpr char kTails[] =
+    "仡佬族苗族自治县\0 Gelao and Miao Autonomous County\0"
+    "仫佬族自治县\0 Mulao Autonomous County\0"
+    "佤族自治县\0 Va Autonomous County\0"
+    "侗族自治县\0 Dong Autonomous County\0"
+    "保安族东乡族撒拉族自治县\0 Bonan, Dongxiang and Salar Autonomous County\0"
+    "傈僳族自治县\0 Lisu Autonomous County\0"
+    "傈僳族自治州\0 Lisu Autonomous Prefecture\0"
+    "傣族佤族自治县\0 Dai and Va Autonomous County\0"
+    "傣族彝族自治县\0 Dai and Yi Autonomous County\0"
+    "傣族拉祜族佤族自治县\0 Dai, Lahu and Va Autonomous County\0"
+    "傣族景颇族自治州\0 Dai and Jingpo Autonomous Prefecture\0"
+    "傣族自治州\0 Dai Autonomous Prefecture\0"
+    "区\0 District\0"
+    "县\0 County\0"
+    "各族自治县\0 Various Nationalities Autonomous County\0"
+    "哈尼族彝族傣族自治县\0 Hani, Yi and Dai Autonomous County\0"
+    "哈尼族彝族自治县\0 Hani and Yi Autonomous County\0"
+    "哈尼族彝族自治州\0 Hani and Yi Autonomous Prefecture\0"
+    "哈尼族自治县\0 Hani Autonomous County\0"
+    "回族土族自治县\0 Hui and Tu Autonomous County\0"
+    "回族彝族自治县\0 Hui and Yi Autonomous County\0"
+    "回族自治县\0 Hui Autonomous County\0"
+    "回族自治州\0 Hui Autonomous Prefecture\0"
+    "土家族自治县\0 Tujia Autonomous County\0"
+    "土家族苗族自治县\0 Tujia and Miao Autonomous County\0"
+    "土家族苗族自治州\0 Tujia and Miao Autonomous Prefecture\0"
+    "土族自治县\0 Tu Autonomous County\0"
+    "地区\0 Prefecture\0"
+    "壮族瑶族自治县\0 Zhuang and Yao Autonomous County\0"
+    "壮族苗族自治州\0 Zhuang and Miao Autonomous Prefecture\0"
+    "市\0 City\0"
+    "布依族苗族自治县\0 Buyei and Miao Autonomous County\0"
+    "布依族苗族自治州\0 Buyei and Miao Autonomous Prefecture\0"
+    "彝族傣族自治县\0 Yi and Dai Autonomous County\0"
+    "彝族哈尼族拉祜族自治县\0 Yi, Hani and Lahu Autonomous County\0"
+    "彝族回族自治县\0 Yi and Hui Autonomous County\0"
+    "彝族回族苗族自治县\0 Yi, Hui and Miao Autonomous County\0"
+    "彝族自治县\0 Yi Autonomous County\0"
+    "彝族自治州\0 Yi Autonomous Prefecture\0"
+    "彝族苗族自治县\0 Yi and Miao Autonomous County\0"
+    "拉祜族佤族布朗族傣族自治县\0 Lahu, Va, Blang and Dai Autonomous County\0"
+    "拉祜族自治县\0 Lahu Autonomous County\0"
+    "撒拉族自治县\0 Salar Autonomous County\0"
+    "旗\0 Banner\0"
+    "朝鲜族自治县\0 Korean Autonomous County\0"
+    "朝鲜族自治州\0 Korean Autonomous Prefecture\0"
+    "毛南族自治县\0 Maonan Autonomous County\0"
+    "水族自治县\0 Sui Autonomous County\0"
+    "满族自治县\0 Manchu Autonomous County\0"
+    "满族蒙古族自治县\0 Manchu and Mongol Autonomous County\0"
+    "特区\0 Special District\0"
+    "独龙族怒族自治县\0 Derung and Nu Autonomous County\0"
+    "瑶族自治县\0 Yao Autonomous County\0"
+    "畲族自治县\0 She Autonomous County\0"
+    "白族普米族自治县\0 Bai and Pumi Autonomous County\0"
+    "白族自治州\0 Bai Autonomous Prefecture\0"
+    "矿区\0 Mining District\0"
+    "纳西族自治县\0 Naxi Autonomous County\0"
+    "苗族侗族自治县\0 Miao and Dong Autonomous County\0"
+    "苗族侗族自治州\0 Miao and Dong Autonomous Prefecture\0"
+    "苗族土家族自治县\0 Miao and Tujia Autonomous County\0"
+    "苗族布依族自治县\0 Miao and Buyei Autonomous County\0"
+    "苗族瑶族傣族自治县\0 Miao, Yao and Dai Autonomous County\0"
+    "苗族自治县\0 Miao Autonomous County\0"
+    "蒙古族自治县\0 Mongol Autonomous County\0"
+    "蒙古族藏族自治州\0 Mongol and Tibetan Autonomous Prefecture\0"
+    "藏族自治县\0 Tibetan Autonomous County\0"
+    "藏族自治州\0 Tibetan Autonomous Prefecture\0"
+    "裕固族自治县\0 Yugur Autonomous County\0"
+    "黎族自治县\0 Li Autonomous County\0"
+    "黎族苗族自治县\0 Li and Miao Autonomous County\0";
+
+constexpr std::int32_t kExceptionCodes[] = {
+    130225, 140428, 142625, 150100, 150121, 150122, 150123, 150221, 150223, 150421,
+    150422, 150423, 150425, 150426, 150428, 150502, 150521, 150522, 150524, 150526,
+    150581, 152100, 152101, 152106, 152122, 152123, 152127, 152128, 152129, 152130,
+    152131, 152200, 152201, 152202, 152221, 152222, 152223, 152500, 152501, 152502,
+    152522, 152523, 152524, 152525, 152526, 152527, 152600, 152630, 152631, 152632,
+    152700, 152722, 152723, 152724, 152725, 152726, 152727, 152728, 152800, 152824,
+    152825, 152826, 152827, 152900, 152921, 152922, 152923, 220721, 230624, 310112,
+    310115, 320123, 330382, 341500, 370612, 371524, 372925, 429000, 429021, 440112,
+    460037, 460038, 460039, 513123, 513200, 513229, 513231, 513232, 513300, 513328,
+    513332, 513333, 533400, 533422, 540100, 540121, 540122, 540123, 540124, 540125,
+    540126, 540127, 542100, 542121, 542122, 542123, 542124, 542125, 542126, 542127,
+    542128, 542129, 542132, 542133, 542221, 542222, 542223, 542225, 542226, 542227,
+    542228, 542229, 542231, 542232, 542233, 542300, 542301, 542322, 542323, 542324,
+    542325, 542326, 542327, 542328, 542329, 542330, 542331, 542332, 542335, 542336,
+    542338, 542400, 542421, 542422, 542424, 542425, 542426, 542427, 542428, 542429,
+    542430, 542500, 542521, 542522, 542523, 542524, 542525, 542526, 542527, 542600,
+    542621, 542622, 542623, 542624, 542626, 542627, 622125, 622926, 632224, 632322,
+    632323, 632600, 632621, 632624, 632625, 632626, 632722, 632723, 632724, 632725,
+    632726, 632801, 632821, 650100, 650103, 650121, 650200, 650203, 650205, 652100,
+    652101, 652123, 652222, 652324, 652327, 652328, 652700, 652800, 652801, 652823,
+    652828, 652900, 652901, 652923, 652924, 652928, 652929, 653000, 653001, 653022,
+    653023, 653024, 653100, 653101, 653123, 653125, 653127, 653128, 653131, 653200,
+    653201, 653221, 653222, 653224, 653225, 654000, 654001, 654100, 654122, 654127,
+    654128, 654224, 654226, 654300, 654301, 654321, 654326, 659000,
+};
+
+constexpr char kExceptions[] =
     "Laoting County\0"  // 130225
-    "Qianxi County\0"  // 130227
-    "Yutian County\0"  // 130229
-    "Tanghai County\0"  // 130230
-    "Zunhua City\0"  // 130281
-    "Fengnan City\0"  // 130282
-    "Qian'an City\0"  // 130283
-    "Qinhuangdao\0"  // 130300
-    "\0"  // 130301
-    "Haigang District\0"  // 130302
-    "Shanhaiguan District\0"  // 130303
-    "Beidaihe District\0"  // 130304
-    "Qinglong Manchu Autonomous County\0"  // 130321
-    "Changli County\0"  // 130322
-    "Funing County\0"  // 130323
-    "Lulong County\0"  // 130324
-    "Handan\0"  // 130400
-    "\0"  // 130401
-    "Hanshan District\0"  // 130402
-    "Congtai District\0"  // 130403
-    "Fuxing District\0"  // 130404
-    "Fengfeng Mining District\0"  // 130406
-    "Handan County\0"  // 130421
-    "Linzhang County\0"  // 130423
-    "Cheng'an County\0"  // 130424
-    "Daming County\0"  // 130425
-    "She County\0"  // 130426
-    "Ci County\0"  // 130427
-    "Feixiang County\0"  // 130428
-    "Yongnian County\0"  // 130429
-    "Qiu County\0"  // 130430
-    "Jize County\0"  // 130431
-    "Guangping County\0"  // 130432
-    "Guantao County\0"  // 130433
-    "Wei County\0"  // 130434
-    "Quzhou County\0"  // 130435
-    "Wu'an City\0"  // 130481
-    "Xingtai\0"  // 130500
-    "\0"  // 130501
-    "Qiaodong District\0"  // 130502
-    "Qiaoxi District\0"  // 130503
-    "Xingtai County\0"  // 130521
-    "Lincheng County\0"  // 130522
-    "Neiqiu County\0"  // 130523
-    "Baixiang County\0"  // 130524
-    "Longyao County\0"  // 130525
-    "Ren County\0"  // 130526
-    "Nanhe County\0"  // 130527
-    "Ningjin County\0"  // 130528
-    "Julu County\0"  // 130529
-    "Xinhe County\0"  // 130530
-    "Guangzong County\0"  // 130531
-    "Pingxiang County\0"  // 130532
-    "Wei County\0"  // 130533
-    "Qinghe County\0"  // 130534
-    "Linxi County\0"  // 130535
-    "Nangong City\0"  // 130581
-    "Shahe City\0"  // 130582
-    "Baoding\0"  // 130600
-    "\0"  // 130601
-    "Xinshi District\0"  // 130602
-    "Beishi District\0"  // 130603
-    "Nanshi District\0"  // 130604
-    "Mancheng County\0"  // 130621
-    "Qingyuan County\0"  // 130622
-    "Laishui County\0"  // 130623
-    "Fuping County\0"  // 130624
-    "Xushui County\0"  // 130625
-    "Dingxing County\0"  // 130626
-    "Tang County\0"  // 130627
-    "Gaoyang County\0"  // 130628
-    "Rongcheng County\0"  // 130629
-    "Laiyuan County\0"  // 130630
-    "Wangdu County\0"  // 130631
-    "Anxin County\0"  // 130632
-    "Yi County\0"  // 130633
-    "Quyang County\0"  // 130634
-    "Li County\0"  // 130635
-    "Shunping County\0"  // 130636
-    "Boye County\0"  // 130637
-    "Xiong County\0"  // 130638
-    "Zhuozhou City\0"  // 130681
-    "Dingzhou City\0"  // 130682
-    "Anguo City\0"  // 130683
-    "Gaobeidian City\0"  // 130684
-    "Zhangjiakou\0"  // 130700
-    "\0"  // 130701
-    "Qiaodong District\0"  // 130702
-    "Qiaoxi District\0"  // 130703
-    "Xuanhua District\0"  // 130705
-    "Xiahuayuan District\0"  // 130706
-    "Xuanhua County\0"  // 130721
-    "Zhangbei County\0"  // 130722
-    "Kangbao County\0"  // 130723
-    "Guyuan County\0"  // 130724
-    "Shangyi County\0"  // 130725
-    "Yu County\0"  // 130726
-    "Yangyuan County\0"  // 130727
-    "Huai'an County\0"  // 130728
-    "Wanquan County\0"  // 130729
-    "Huailai County\0"  // 130730
-    "Zhuolu County\0"  // 130731
-    "Chicheng County\0"  // 130732
-    "Chongli County\0"  // 130733
-    "Chengde\0"  // 130800
-    "\0"  // 130801
-    "Shuangqiao District\0"  // 130802
-    "Shuangluan District\0"  // 130803
-    "Yingshouyingzi Mining District\0"  // 130804
-    "Chengde County\0"  // 130821
-    "Xinglong County\0"  // 130822
-    "Pingquan County\0"  // 130823
-    "Luanping County\0"  // 130824
-    "Longhua County\0"  // 130825
-    "Fengning Manchu Autonomous County\0"  // 130826
-    "Kuancheng Manchu Autonomous County\0"  // 130827
-    "Weichang Manchu and Mongol Autonomous County\0"  // 130828
-    "Cangzhou\0"  // 130900
-    "\0"  // 130901
-    "Xinhua District\0"  // 130902
-    "Yunhe District\0"  // 130903
-    "Cang County\0"  // 130921
-    "Qing County\0"  // 130922
-    "Dongguang County\0"  // 130923
-    "Haixing County\0"  // 130924
-    "Yanshan County\0"  // 130925
-    "Suning County\0"  // 130926
-    "Nanpi County\0"  // 130927
-    "Wuqiao County\0"  // 130928
-    "Xian County\0"  // 130929
-    "Mengcun Hui Autonomous County\0"  // 130930
-    "Botou City\0"  // 130981
-    "Renqiu City\0"  // 130982
-    "Huanghua City\0"  // 130983
-    "Hejian City\0"  // 130984
-    "Langfang\0"  // 131000
-    "\0"  // 131001
-    "Anci District\0"  // 131002
-    "Gu'an County\0"  // 131022
-    "Yongqing County\0"  // 131023
-    "Xianghe County\0"  // 131024
-    "Dacheng County\0"  // 131025
-    "Wen'an County\0"  // 131026
-    "Dachang Hui Autonomous County\0"  // 131028
-    "Bazhou City\0"  // 131081
-    "Sanhe City\0"  // 131082
-    "Hengshui\0"  // 131100
-    "\0"  // 131101
-    "Taocheng District\0"  // 131102
-    "Zaoqiang County\0"  // 131121
-    "Wuyi County\0"  // 131122
-    "Wuqiang County\0"  // 131123
-    "Raoyang County\0"  // 131124
-    "Anping County\0"  // 131125
-    "Gucheng County\0"  // 131126
-    "Jing County\0"  // 131127
-    "Fucheng County\0"  // 131128
-    "Jizhou City\0"  // 131181
-    "Shenzhou City\0"  // 131182
-    "Taiyuan\0"  // 140100
-    "\0"  // 140101
-    "Xiaodian District\0"  // 140105
-    "Yingze District\0"  // 140106
-    "Xinghualing District\0"  // 140107
-    "Jiancaoping District\0"  // 140108
-    "Wanbailin District\0"  // 140109
-    "Jinyuan District\0"  // 140110
-    "Qingxu County\0"  // 140121
-    "Yangqu County\0"  // 140122
-    "Loufan County\0"  // 140123
-    "Gujiao City\0"  // 140181
-    "Datong\0"  // 140200
-    "\0"  // 140201
-    "Cheng District\0"  // 140202
-    "Kuang District\0"  // 140203
-    "Nanjiao District\0"  // 140211
-    "Xinrong District\0"  // 140212
-    "Yanggao County\0"  // 140221
-    "Tianzhen County\0"  // 140222
-    "Guangling County\0"  // 140223
-    "Lingqiu County\0"  // 140224
-    "Hunyuan County\0"  // 140225
-    "Zuoyun County\0"  // 140226
-    "Datong County\0"  // 140227
-    "Yangquan\0"  // 140300
-    "\0"  // 140301
-    "Cheng District\0"  // 140302
-    "Kuang District\0"  // 140303
-    "Jiao District\0"  // 140311
-    "Pingding County\0"  // 140321
-    "Yu County\0"  // 140322
-    "Changzhi\0"  // 140400
-    "\0"  // 140401
-    "Cheng District\0"  // 140402
-    "Jiao District\0"  // 140411
-    "Changzhi County\0"  // 140421
-    "Xiangyuan County\0"  // 140423
-    "Tunliu County\0"  // 140424
-    "Pingshun County\0"  // 140425
-    "Licheng County\0"  // 140426
-    "Huguan County\0"  // 140427
     "Zhangzi County\0"  // 140428
-    "Wuxiang County\0"  // 140429
-    "Qin County\0"  // 140430
-    "Qinyuan County\0"  // 140431
-    "Lucheng City\0"  // 140481
-    "Jincheng\0"  // 140500
-    "\0"  // 140501
-    "Cheng District\0"  // 140502
-    "Qinshui County\0"  // 140521
-    "Yangcheng County\0"  // 140522
-    "Lingchuan County\0"  // 140524
-    "Zezhou County\0"  // 140525
-    "Gaoping City\0"  // 140581
-    "Shuozhou\0"  // 140600
-    "\0"  // 140601
-    "Shuocheng District\0"  // 140602
-    "Pinglu District\0"  // 140603
-    "Shanyin County\0"  // 140621
-    "Ying County\0"  // 140622
-    "Youyu County\0"  // 140623
-    "Huairen County\0"  // 140624
-    "Jinzhong\0"  // 140700
-    "\0"  // 140701
-    "Yuci District\0"  // 140702
-    "Yushe County\0"  // 140721
-    "Zuoquan County\0"  // 140722
-    "Heshun County\0"  // 140723
-    "Xiyang County\0"  // 140724
-    "Shouyang County\0"  // 140725
-    "Taigu County\0"  // 140726
-    "Qi County\0"  // 140727
-    "Pingyao County\0"  // 140728
-    "Lingshi County\0"  // 140729
-    "Jiexiu City\0"  // 140781
-    "Xinzhou Prefecture\0"  // 142200
-    "Xinzhou City\0"  // 142201
-    "Yuanping City\0"  // 142202
-    "Dingxiang County\0"  // 142222
-    "Wutai County\0"  // 142223
-    "Dai County\0"  // 142225
-    "Fanshi County\0"  // 142226
-    "Ningwu County\0"  // 142227
-    "Jingle County\0"  // 142228
-    "Shenchi County\0"  // 142229
-    "Wuzhai County\0"  // 142230
-    "Kelan County\0"  // 142231
-    "Hequ County\0"  // 142232
-    "Baode County\0"  // 142233
-    "Pianguan County\0"  // 142234
-    "Lüliang Prefecture\0"  // 142300
-    "Xiaoyi City\0"  // 142301
-    "Lishi City\0"  // 142302
-    "Fenyang City\0"  // 142303
-    "Wenshui County\0"  // 142322
-    "Jiaocheng County\0"  // 142323
-    "Xing County\0"  // 142325
-    "Lin County\0"  // 142326
-    "Liulin County\0"  // 142327
-    "Shilou County\0"  // 142328
-    "Lan County\0"  // 142329
-    "Fangshan County\0"  // 142330
-    "Zhongyang County\0"  // 142332
-    "Jiaokou County\0"  // 142333
-    "Linfen Prefecture\0"  // 142600
-    "Linfen City\0"  // 142601
-    "Houma City\0"  // 142602
-    "Huozhou City\0"  // 142603
-    "Quwo County\0"  // 142621
-    "Yicheng County\0"  // 142622
-    "Xiangfen County\0"  // 142623
     "Hongtong County\0"  // 142625
-    "Gu County\0"  // 142627
-    "Anze County\0"  // 142628
-    "Fushan County\0"  // 142629
-    "Ji County\0"  // 142630
-    "Xiangning County\0"  // 142631
-    "Pu County\0"  // 142632
-    "Daning County\0"  // 142633
-    "Yonghe County\0"  // 142634
-    "Xi County\0"  // 142635
-    "Fenxi County\0"  // 142636
-    "Yuncheng Prefecture\0"  // 142700
-    "Yuncheng City\0"  // 142701
-    "Hejin City\0"  // 142702
-    "Yongji City\0"  // 142703
-    "Ruicheng County\0"  // 142723
-    "Linyi County\0"  // 142724
-    "Wanrong County\0"  // 142725
-    "Xinjiang County\0"  // 142726
-    "Jishan County\0"  // 142727
-    "Wenxi County\0"  // 142729
-    "Xia County\0"  // 142730
-    "Jiang County\0"  // 142731
-    "Pinglu County\0"  // 142732
-    "Yuanqu County\0"  // 142733
     "Hohhot\0"  // 150100
-    "\0"  // 150101
-    "Xincheng District\0"  // 150102
-    "Huimin District\0"  // 150103
-    "Yuquan District\0"  // 150104
-    "Jiao District\0"  // 150105
     "Tumed Left Banner\0"  // 150121
     "Togtoh County\0"  // 150122
     "Horinger County\0"  // 150123
-    "Qingshuihe County\0"  // 150124
-    "Wuchuan County\0"  // 150125
-    "Baotou\0"  // 150200
-    "\0"  // 150201
-    "Donghe District\0"  // 150202
-    "Kundulun District\0"  // 150203
-    "Qingshan District\0"  // 150204
-    "Shiguai District\0"  // 150205
-    "Baiyun Mining District\0"  // 150206
-    "Jiuyuan District\0"  // 150207
     "Tumed Right Banner\0"  // 150221
-    "Guyang County\0"  // 150222
     "Darhan Muminggan United Banner\0"  // 150223
-    "Wuhai\0"  // 150300
-    "\0"  // 150301
-    "Haibowan District\0"  // 150302
-    "Hainan District\0"  // 150303
-    "Wuda District\0"  // 150304
-    "Chifeng\0"  // 150400
-    "\0"  // 150401
-    "Hongshan District\0"  // 150402
-    "Yuanbaoshan District\0"  // 150403
-    "Songshan District\0"  // 150404
     "Ar Horqin Banner\0"  // 150421
     "Bairin Left Banner\0"  // 150422
     "Bairin Right Banner\0"  // 150423
-    "Linxi County\0"  // 150424
     "Hexigten Banner\0"  // 150425
     "Ongniud Banner\0"  // 150426
     "Harqin Banner\0"  // 150428
-    "Ningcheng County\0"  // 150429
-    "Aohan Banner\0"  // 150430
-    "Tongliao\0"  // 150500
-    "\0"  // 150501
     "Horqin District\0"  // 150502
     "Horqin Left Middle Banner\0"  // 150521
     "Horqin Left Rear Banner\0"  // 150522
-    "Kailu County\0"  // 150523
     "Hure Banner\0"  // 150524
-    "Naiman Banner\0"  // 150525
     "Jarud Banner\0"  // 150526
     "Holingol City\0"  // 150581
     "Hulunbuir League\0"  // 152100
     "Hailar City\0"  // 152101
-    "Manzhouli City\0"  // 152102
-    "Zhalantun City\0"  // 152103
-    "Yakeshi City\0"  // 152104
-    "Genhe City\0"  // 152105
     "Ergun City\0"  // 152106
     "Arun Banner\0"  // 152122
     "Morin Dawa Daur Autonomous Banner\0"  // 152123
@@ -451,7 +248,6 @@ constexpr char kEnglish[] =
     "Horqin Right Front Banner\0"  // 152221
     "Horqin Right Middle Banner\0"  // 152222
     "Jalaid Banner\0"  // 152223
-    "Tuquan County\0"  // 152224
     "Xilingol League\0"  // 152500
     "Erenhot City\0"  // 152501
     "Xilinhot City\0"  // 152502
@@ -461,24 +257,11 @@ constexpr char kEnglish[] =
     "East Ujimqin Banner\0"  // 152525
     "West Ujimqin Banner\0"  // 152526
     "Taibus Banner\0"  // 152527
-    "Xianghuang Banner\0"  // 152528
-    "Zhengxiangbai Banner\0"  // 152529
-    "Zhenglan Banner\0"  // 152530
-    "Duolun County\0"  // 152531
     "Ulanqab League\0"  // 152600
-    "Jining City\0"  // 152601
-    "Fengzhen City\0"  // 152602
-    "Zhuozi County\0"  // 152624
-    "Huade County\0"  // 152625
-    "Shangdu County\0"  // 152626
-    "Xinghe County\0"  // 152627
-    "Liangcheng County\0"  // 152629
     "Chahar Right Front Banner\0"  // 152630
     "Chahar Right Middle Banner\0"  // 152631
     "Chahar Right Rear Banner\0"  // 152632
-    "Siziwang Banner\0"  // 152634
     "Ih Ju League\0"  // 152700
-    "Dongsheng City\0"  // 152701
     "Dalad Banner\0"  // 152722
     "Jungar Banner\0"  // 152723
     "Otog Front Banner\0"  // 152724
@@ -487,9 +270,6 @@ constexpr char kEnglish[] =
     "Uxin Banner\0"  // 152727
     "Ejin Horo Banner\0"  // 152728
     "Bayannur League\0"  // 152800
-    "Linhe City\0"  // 152801
-    "Wuyuan County\0"  // 152822
-    "Dengkou County\0"  // 152823
     "Urad Front Banner\0"  // 152824
     "Urad Middle Banner\0"  // 152825
     "Urad Rear Banner\0"  // 152826
@@ -498,2448 +278,34 @@ constexpr char kEnglish[] =
     "Alxa Left Banner\0"  // 152921
     "Alxa Right Banner\0"  // 152922
     "Ejin Banner\0"  // 152923
-    "Shenyang\0"  // 210100
-    "\0"  // 210101
-    "Heping District\0"  // 210102
-    "Shenhe District\0"  // 210103
-    "Dadong District\0"  // 210104
-    "Huanggu District\0"  // 210105
-    "Tiexi District\0"  // 210106
-    "Sujiatun District\0"  // 210111
-    "Dongling District\0"  // 210112
-    "Xinchengzi District\0"  // 210113
-    "Yuhong District\0"  // 210114
-    "Liaozhong County\0"  // 210122
-    "Kangping County\0"  // 210123
-    "Faku County\0"  // 210124
-    "Xinmin City\0"  // 210181
-    "Dalian\0"  // 210200
-    "\0"  // 210201
-    "Zhongshan District\0"  // 210202
-    "Xigang District\0"  // 210203
-    "Shahekou District\0"  // 210204
-    "Ganjingzi District\0"  // 210211
-    "Lüshunkou District\0"  // 210212
-    "Jinzhou District\0"  // 210213
-    "Changhai County\0"  // 210224
-    "Wafangdian City\0"  // 210281
-    "Pulandian City\0"  // 210282
-    "Zhuanghe City\0"  // 210283
-    "Anshan\0"  // 210300
-    "\0"  // 210301
-    "Tiedong District\0"  // 210302
-    "Tiexi District\0"  // 210303
-    "Lishan District\0"  // 210304
-    "Qianshan District\0"  // 210311
-    "Tai'an County\0"  // 210321
-    "Xiuyan Manchu Autonomous County\0"  // 210323
-    "Haicheng City\0"  // 210381
-    "Fushun\0"  // 210400
-    "\0"  // 210401
-    "Xinfu District\0"  // 210402
-    "Dongzhou District\0"  // 210403
-    "Wanghua District\0"  // 210404
-    "Shuncheng District\0"  // 210411
-    "Fushun County\0"  // 210421
-    "Xinbin Manchu Autonomous County\0"  // 210422
-    "Qingyuan Manchu Autonomous County\0"  // 210423
-    "Benxi\0"  // 210500
-    "\0"  // 210501
-    "Pingshan District\0"  // 210502
-    "Xihu District\0"  // 210503
-    "Mingshan District\0"  // 210504
-    "Nanfen District\0"  // 210505
-    "Benxi Manchu Autonomous County\0"  // 210521
-    "Huanren Manchu Autonomous County\0"  // 210522
-    "Dandong\0"  // 210600
-    "\0"  // 210601
-    "Yuanbao District\0"  // 210602
-    "Zhenxing District\0"  // 210603
-    "Zhen'an District\0"  // 210604
-    "Kuandian Manchu Autonomous County\0"  // 210624
-    "Donggang City\0"  // 210681
-    "Fengcheng City\0"  // 210682
-    "Jinzhou\0"  // 210700
-    "\0"  // 210701
-    "Guta District\0"  // 210702
-    "Linghe District\0"  // 210703
-    "Taihe District\0"  // 210711
-    "Heishan County\0"  // 210726
-    "Yi County\0"  // 210727
-    "Linghai City\0"  // 210781
-    "Beining City\0"  // 210782
-    "Yingkou\0"  // 210800
-    "\0"  // 210801
-    "Zhanqian District\0"  // 210802
-    "Xishi District\0"  // 210803
-    "Bayuquan District\0"  // 210804
-    "Laobian District\0"  // 210811
-    "Gaizhou City\0"  // 210881
-    "Dashiqiao City\0"  // 210882
-    "Fuxin\0"  // 210900
-    "\0"  // 210901
-    "Haizhou District\0"  // 210902
-    "Xinqiu District\0"  // 210903
-    "Taiping District\0"  // 210904
-    "Qinghemen District\0"  // 210905
-    "Xihe District\0"  // 210911
-    "Fuxin Mongol Autonomous County\0"  // 210921
-    "Zhangwu County\0"  // 210922
-    "Liaoyang\0"  // 211000
-    "\0"  // 211001
-    "Baita District\0"  // 211002
-    "Wensheng District\0"  // 211003
-    "Hongwei District\0"  // 211004
-    "Gongchangling District\0"  // 211005
-    "Taizihe District\0"  // 211011
-    "Liaoyang County\0"  // 211021
-    "Dengta City\0"  // 211081
-    "Panjin\0"  // 211100
-    "\0"  // 211101
-    "Shuangtaizi District\0"  // 211102
-    "Xinglongtai District\0"  // 211103
-    "Dawa County\0"  // 211121
-    "Panshan County\0"  // 211122
-    "Tieling\0"  // 211200
-    "\0"  // 211201
-    "Yinzhou District\0"  // 211202
-    "Qinghe District\0"  // 211204
-    "Tieling County\0"  // 211221
-    "Xifeng County\0"  // 211223
-    "Changtu County\0"  // 211224
-    "Tiefa City\0"  // 211281
-    "Kaiyuan City\0"  // 211282
-    "Chaoyang\0"  // 211300
-    "\0"  // 211301
-    "Shuangta District\0"  // 211302
-    "Longcheng District\0"  // 211303
-    "Chaoyang County\0"  // 211321
-    "Jianping County\0"  // 211322
-    "Kalaqinzuoyi Mongol Autonomous County\0"  // 211324
-    "Beipiao City\0"  // 211381
-    "Lingyuan City\0"  // 211382
-    "Huludao\0"  // 211400
-    "\0"  // 211401
-    "Lianshan District\0"  // 211402
-    "Longgang District\0"  // 211403
-    "Nanpiao District\0"  // 211404
-    "Suizhong County\0"  // 211421
-    "Jianchang County\0"  // 211422
-    "Xingcheng City\0"  // 211481
-    "Changchun\0"  // 220100
-    "\0"  // 220101
-    "Nanguan District\0"  // 220102
-    "Kuancheng District\0"  // 220103
-    "Chaoyang District\0"  // 220104
-    "Erdao District\0"  // 220105
-    "Lüyuan District\0"  // 220106
-    "Shuangyang District\0"  // 220112
-    "Nong'an County\0"  // 220122
-    "Jiutai City\0"  // 220181
-    "Yushu City\0"  // 220182
-    "Dehui City\0"  // 220183
-    "Jilin\0"  // 220200
-    "\0"  // 220201
-    "Changyi District\0"  // 220202
-    "Longtan District\0"  // 220203
-    "Chuanying District\0"  // 220204
-    "Fengman District\0"  // 220211
-    "Yongji County\0"  // 220221
-    "Jiaohe City\0"  // 220281
-    "Huadian City\0"  // 220282
-    "Shulan City\0"  // 220283
-    "Panshi City\0"  // 220284
-    "Siping\0"  // 220300
-    "\0"  // 220301
-    "Tiexi District\0"  // 220302
-    "Tiedong District\0"  // 220303
-    "Lishu County\0"  // 220322
-    "Yitong Manchu Autonomous County\0"  // 220323
-    "Gongzhuling City\0"  // 220381
-    "Shuangliao City\0"  // 220382
-    "Liaoyuan\0"  // 220400
-    "\0"  // 220401
-    "Longshan District\0"  // 220402
-    "Xi'an District\0"  // 220403
-    "Dongfeng County\0"  // 220421
-    "Dongliao County\0"  // 220422
-    "Tonghua\0"  // 220500
-    "\0"  // 220501
-    "Dongchang District\0"  // 220502
-    "Erdaojiang District\0"  // 220503
-    "Tonghua County\0"  // 220521
-    "Huinan County\0"  // 220523
-    "Liuhe County\0"  // 220524
-    "Meihekou City\0"  // 220581
-    "Ji'an City\0"  // 220582
-    "Baishan\0"  // 220600
-    "\0"  // 220601
-    "Badaojiang District\0"  // 220602
-    "Fusong County\0"  // 220621
-    "Jingyu County\0"  // 220622
-    "Changbai Korean Autonomous County\0"  // 220623
-    "Jiangyuan County\0"  // 220625
-    "Linjiang City\0"  // 220681
-    "Songyuan\0"  // 220700
-    "\0"  // 220701
-    "Ningjiang District\0"  // 220702
     "Qian Gorlos Mongol Autonomous County\0"  // 220721
-    "Changling County\0"  // 220722
-    "Qian'an County\0"  // 220723
-    "Fuyu County\0"  // 220724
-    "Baicheng\0"  // 220800
-    "\0"  // 220801
-    "Taobei District\0"  // 220802
-    "Zhenlai County\0"  // 220821
-    "Tongyu County\0"  // 220822
-    "Taonan City\0"  // 220881
-    "Da'an City\0"  // 220882
-    "Yanbian Korean Autonomous Prefecture\0"  // 222400
-    "Yanji City\0"  // 222401
-    "Tumen City\0"  // 222402
-    "Dunhua City\0"  // 222403
-    "Hunchun City\0"  // 222404
-    "Longjing City\0"  // 222405
-    "Helong City\0"  // 222406
-    "Wangqing County\0"  // 222424
-    "Antu County\0"  // 222426
-    "Ha'erbin\0"  // 230100
-    "\0"  // 230101
-    "Daoli District\0"  // 230102
-    "Nangang District\0"  // 230103
-    "Daowai District\0"  // 230104
-    "Taiping District\0"  // 230105
-    "Xiangfang District\0"  // 230106
-    "Dongli District\0"  // 230107
-    "Pingfang District\0"  // 230108
-    "Hulan County\0"  // 230121
-    "Yilan County\0"  // 230123
-    "Fangzheng County\0"  // 230124
-    "Bin County\0"  // 230125
-    "Bayan County\0"  // 230126
-    "Mulan County\0"  // 230127
-    "Tonghe County\0"  // 230128
-    "Yanshou County\0"  // 230129
-    "Acheng City\0"  // 230181
-    "Shuangcheng City\0"  // 230182
-    "Shangzhi City\0"  // 230183
-    "Wuchang City\0"  // 230184
-    "Qiqiha'er\0"  // 230200
-    "\0"  // 230201
-    "Longsha District\0"  // 230202
-    "Jianhua District\0"  // 230203
-    "Tiefeng District\0"  // 230204
-    "Ang'angxi District\0"  // 230205
-    "Fula'erji District\0"  // 230206
-    "Nianzishan District\0"  // 230207
-    "Meilisidawo'erzu District\0"  // 230208
-    "Longjiang County\0"  // 230221
-    "Yi'an County\0"  // 230223
-    "Tailai County\0"  // 230224
-    "Gannan County\0"  // 230225
-    "Fuyu County\0"  // 230227
-    "Keshan County\0"  // 230229
-    "Kedong County\0"  // 230230
-    "Baiquan County\0"  // 230231
-    "Nehe City\0"  // 230281
-    "Jixi\0"  // 230300
-    "\0"  // 230301
-    "Jiguan District\0"  // 230302
-    "Hengshan District\0"  // 230303
-    "Didao District\0"  // 230304
-    "Lishu District\0"  // 230305
-    "Chengzihe District\0"  // 230306
-    "Mashan District\0"  // 230307
-    "Jidong County\0"  // 230321
-    "Hulin City\0"  // 230381
-    "Mishan City\0"  // 230382
-    "Hegang\0"  // 230400
-    "\0"  // 230401
-    "Xiangyang District\0"  // 230402
-    "Gongnong District\0"  // 230403
-    "Nanshan District\0"  // 230404
-    "Hinggan District\0"  // 230405
-    "Dongshan District\0"  // 230406
-    "Xingshan District\0"  // 230407
-    "Luobei County\0"  // 230421
-    "Suibin County\0"  // 230422
-    "Shuangyashan\0"  // 230500
-    "\0"  // 230501
-    "Jianshan District\0"  // 230502
-    "Lingdong District\0"  // 230503
-    "Sifangtai District\0"  // 230505
-    "Baoshan District\0"  // 230506
-    "Jixian County\0"  // 230521
-    "Youyi County\0"  // 230522
-    "Baoqing County\0"  // 230523
-    "Raohe County\0"  // 230524
-    "Daqing\0"  // 230600
-    "\0"  // 230601
-    "Sa'ertu District\0"  // 230602
-    "Longfeng District\0"  // 230603
-    "Ranghulu District\0"  // 230604
-    "Honggang District\0"  // 230605
-    "Datong District\0"  // 230606
-    "Zhaozhou County\0"  // 230621
-    "Zhaoyuan County\0"  // 230622
-    "Lindian County\0"  // 230623
     "Dorbod Mongol Autonomous County\0"  // 230624
-    "Yichun\0"  // 230700
-    "\0"  // 230701
-    "Yichun District\0"  // 230702
-    "Nancha District\0"  // 230703
-    "Youhao District\0"  // 230704
-    "Xilin District\0"  // 230705
-    "Cuiluan District\0"  // 230706
-    "Xinqing District\0"  // 230707
-    "Meixi District\0"  // 230708
-    "Jinshantun District\0"  // 230709
-    "Wuying District\0"  // 230710
-    "Wumahe District\0"  // 230711
-    "Tangwanghe District\0"  // 230712
-    "Dailing District\0"  // 230713
-    "Wuyiling District\0"  // 230714
-    "Hongxing District\0"  // 230715
-    "Shangganling District\0"  // 230716
-    "Jiayin County\0"  // 230722
-    "Tieli City\0"  // 230781
-    "Jiamusi\0"  // 230800
-    "\0"  // 230801
-    "Yonghong District\0"  // 230802
-    "Xiangyang District\0"  // 230803
-    "Qianjin District\0"  // 230804
-    "Dongfeng District\0"  // 230805
-    "Jiao District\0"  // 230811
-    "Huanan County\0"  // 230822
-    "Huachuan County\0"  // 230826
-    "Tangyuan County\0"  // 230828
-    "Fuyuan County\0"  // 230833
-    "Tongjiang City\0"  // 230881
-    "Fujin City\0"  // 230882
-    "Qitaihe\0"  // 230900
-    "\0"  // 230901
-    "Xinxing District\0"  // 230902
-    "Taoshan District\0"  // 230903
-    "Qiezihe District\0"  // 230904
-    "Boli County\0"  // 230921
-    "Mudanjiang\0"  // 231000
-    "\0"  // 231001
-    "Dong'an District\0"  // 231002
-    "Yangming District\0"  // 231003
-    "Aimin District\0"  // 231004
-    "Xi'an District\0"  // 231005
-    "Dongning County\0"  // 231024
-    "Linkou County\0"  // 231025
-    "Suifenhe City\0"  // 231081
-    "Hailin City\0"  // 231083
-    "Ning'an City\0"  // 231084
-    "Muleng City\0"  // 231085
-    "Heihe\0"  // 231100
-    "\0"  // 231101
-    "Aihui District\0"  // 231102
-    "Nenjiang County\0"  // 231121
-    "Xunke County\0"  // 231123
-    "Sunwu County\0"  // 231124
-    "Bei'an City\0"  // 231181
-    "Wudalianchi City\0"  // 231182
-    "Suihua\0"  // 231200
-    "\0"  // 231201
-    "Beilin District\0"  // 231202
-    "Wangkui County\0"  // 231221
-    "Lanxi County\0"  // 231222
-    "Qinggang County\0"  // 231223
-    "Qing'an County\0"  // 231224
-    "Mingshui County\0"  // 231225
-    "Suileng County\0"  // 231226
-    "Anda City\0"  // 231281
-    "Zhaodong City\0"  // 231282
-    "Hailun City\0"  // 231283
-    "Suihua Prefecture\0"  // 232300
-    "Suihua City\0"  // 232301
-    "Daxing'anling Prefecture\0"  // 232700
-    "Huma County\0"  // 232721
-    "Tahe County\0"  // 232722
-    "Mohe County\0"  // 232723
-    "\0"  // 310100
-    "Huangpu District\0"  // 310101
-    "Nanshi District\0"  // 310102
-    "Luwan District\0"  // 310103
-    "Xuhui District\0"  // 310104
-    "Changning District\0"  // 310105
-    "Jing'an District\0"  // 310106
-    "Putuo District\0"  // 310107
-    "Zhabei District\0"  // 310108
-    "Hongkou District\0"  // 310109
-    "Yangpu District\0"  // 310110
     "Minhang District\0"  // 310112
-    "Baoshan District\0"  // 310113
-    "Jiading District\0"  // 310114
     "Pudong New Area\0"  // 310115
-    "Jinshan District\0"  // 310116
-    "Songjiang District\0"  // 310117
-    "Qingpu District\0"  // 310118
-    "\0"  // 310200
-    "Nanhui County\0"  // 310225
-    "Fengxian County\0"  // 310226
-    "Chongming County\0"  // 310230
-    "Nanjing\0"  // 320100
-    "\0"  // 320101
-    "Xuanwu District\0"  // 320102
-    "Baixia District\0"  // 320103
-    "Qinhuai District\0"  // 320104
-    "Jianye District\0"  // 320105
-    "Gulou District\0"  // 320106
-    "Xiaguan District\0"  // 320107
-    "Pukou District\0"  // 320111
-    "Dachang District\0"  // 320112
-    "Qixia District\0"  // 320113
-    "Yuhuatai District\0"  // 320114
-    "Jiangning County\0"  // 320121
-    "Jiangpu County\0"  // 320122
     "Luhe County\0"  // 320123
-    "Lishui County\0"  // 320124
-    "Gaochun County\0"  // 320125
-    "Wuxi\0"  // 320200
-    "\0"  // 320201
-    "Chong'an District\0"  // 320202
-    "Nanchang District\0"  // 320203
-    "Beitang District\0"  // 320204
-    "Mashan District\0"  // 320205
-    "Jiao District\0"  // 320211
-    "Jiangyin City\0"  // 320281
-    "Yixing City\0"  // 320282
-    "Xishan City\0"  // 320283
-    "Xuzhou\0"  // 320300
-    "\0"  // 320301
-    "Gulou District\0"  // 320302
-    "Yunlong District\0"  // 320303
-    "Jiuli District\0"  // 320304
-    "Jiawang District\0"  // 320305
-    "Quanshan District\0"  // 320311
-    "Feng County\0"  // 320321
-    "Pei County\0"  // 320322
-    "Tongshan County\0"  // 320323
-    "Suining County\0"  // 320324
-    "Xinyi City\0"  // 320381
-    "Pizhou City\0"  // 320382
-    "Changzhou\0"  // 320400
-    "\0"  // 320401
-    "Tianning District\0"  // 320402
-    "Zhonglou District\0"  // 320404
-    "Qishuyan District\0"  // 320405
-    "Jiao District\0"  // 320411
-    "Liyang City\0"  // 320481
-    "Jintan City\0"  // 320482
-    "Wujin City\0"  // 320483
-    "Suzhou\0"  // 320500
-    "\0"  // 320501
-    "Canglang District\0"  // 320502
-    "Pingjiang District\0"  // 320503
-    "Jinchang District\0"  // 320504
-    "Jiao District\0"  // 320511
-    "Changshu City\0"  // 320581
-    "Zhangjiagang City\0"  // 320582
-    "Kunshan City\0"  // 320583
-    "Wujiang City\0"  // 320584
-    "Taicang City\0"  // 320585
-    "Wuxian City\0"  // 320586
-    "Nantong\0"  // 320600
-    "\0"  // 320601
-    "Chongchuan District\0"  // 320602
-    "Gangzha District\0"  // 320611
-    "Hai'an County\0"  // 320621
-    "Rudong County\0"  // 320623
-    "Qidong City\0"  // 320681
-    "Rugao City\0"  // 320682
-    "Tongzhou City\0"  // 320683
-    "Haimen City\0"  // 320684
-    "Lianyungang\0"  // 320700
-    "\0"  // 320701
-    "Lianyun District\0"  // 320703
-    "Yuntai District\0"  // 320704
-    "Xinpu District\0"  // 320705
-    "Haizhou District\0"  // 320706
-    "Ganyu County\0"  // 320721
-    "Donghai County\0"  // 320722
-    "Guanyun County\0"  // 320723
-    "Guannan County\0"  // 320724
-    "Huaiyin\0"  // 320800
-    "\0"  // 320801
-    "Qinghe District\0"  // 320802
-    "Qingpu District\0"  // 320811
-    "Huaiyin County\0"  // 320821
-    "Lianshui County\0"  // 320826
-    "Hongze County\0"  // 320829
-    "Xuyi County\0"  // 320830
-    "Jinhu County\0"  // 320831
-    "Huai'an City\0"  // 320882
-    "Yancheng\0"  // 320900
-    "\0"  // 320901
-    "Cheng District\0"  // 320902
-    "Xiangshui County\0"  // 320921
-    "Binhai County\0"  // 320922
-    "Funing County\0"  // 320923
-    "Sheyang County\0"  // 320924
-    "Jianhu County\0"  // 320925
-    "Yandu County\0"  // 320928
-    "Dongtai City\0"  // 320981
-    "Dafeng City\0"  // 320982
-    "Yangzhou\0"  // 321000
-    "\0"  // 321001
-    "Guangling District\0"  // 321002
-    "Jiao District\0"  // 321011
-    "Baoying County\0"  // 321023
-    "Hanjiang County\0"  // 321027
-    "Yizheng City\0"  // 321081
-    "Gaoyou City\0"  // 321084
-    "Jiangdu City\0"  // 321088
-    "Zhenjiang\0"  // 321100
-    "\0"  // 321101
-    "Jingkou District\0"  // 321102
-    "Runzhou District\0"  // 321111
-    "Dantu County\0"  // 321121
-    "Danyang City\0"  // 321181
-    "Yangzhong City\0"  // 321182
-    "Jurong City\0"  // 321183
-    "Taizhou\0"  // 321200
-    "\0"  // 321201
-    "Hailing District\0"  // 321202
-    "Gaogang District\0"  // 321203
-    "Xinghua City\0"  // 321281
-    "Jingjiang City\0"  // 321282
-    "Taixing City\0"  // 321283
-    "Jiangyan City\0"  // 321284
-    "Suqian\0"  // 321300
-    "\0"  // 321301
-    "Sucheng District\0"  // 321302
-    "Suyu County\0"  // 321321
-    "Shuyang County\0"  // 321322
-    "Siyang County\0"  // 321323
-    "Sihong County\0"  // 321324
-    "Hangzhou\0"  // 330100
-    "\0"  // 330101
-    "Shangcheng District\0"  // 330102
-    "Xiacheng District\0"  // 330103
-    "Jianggan District\0"  // 330104
-    "Gongshu District\0"  // 330105
-    "Xihu District\0"  // 330106
-    "Binjiang District\0"  // 330108
-    "Tonglu County\0"  // 330122
-    "Chun'an County\0"  // 330127
-    "Xiaoshan City\0"  // 330181
-    "Jiande City\0"  // 330182
-    "Fuyang City\0"  // 330183
-    "Yuhang City\0"  // 330184
-    "Lin'an City\0"  // 330185
-    "Ningbo\0"  // 330200
-    "\0"  // 330201
-    "Haishu District\0"  // 330203
-    "Jiangdong District\0"  // 330204
-    "Jiangbei District\0"  // 330205
-    "Beilun District\0"  // 330206
-    "Zhenhai District\0"  // 330211
-    "Xiangshan County\0"  // 330225
-    "Ninghai County\0"  // 330226
-    "Yin County\0"  // 330227
-    "Yuyao City\0"  // 330281
-    "Cixi City\0"  // 330282
-    "Fenghua City\0"  // 330283
-    "Wenzhou\0"  // 330300
-    "\0"  // 330301
-    "Lucheng District\0"  // 330302
-    "Longwan District\0"  // 330303
-    "Ouhai District\0"  // 330304
-    "Dongtou County\0"  // 330322
-    "Yongjia County\0"  // 330324
-    "Pingyang County\0"  // 330326
-    "Cangnan County\0"  // 330327
-    "Wencheng County\0"  // 330328
-    "Taishun County\0"  // 330329
-    "Rui'an City\0"  // 330381
     "Yueqing City\0"  // 330382
-    "Jiaxing\0"  // 330400
-    "\0"  // 330401
-    "Xiucheng District\0"  // 330402
-    "Xiuzhou District\0"  // 330411
-    "Jiashan County\0"  // 330421
-    "Haiyan County\0"  // 330424
-    "Haining City\0"  // 330481
-    "Pinghu City\0"  // 330482
-    "Tongxiang City\0"  // 330483
-    "Huzhou\0"  // 330500
-    "Deqing County\0"  // 330521
-    "Changxing County\0"  // 330522
-    "Anji County\0"  // 330523
-    "Shaoxing\0"  // 330600
-    "\0"  // 330601
-    "Yuecheng District\0"  // 330602
-    "Shaoxing County\0"  // 330621
-    "Xinchang County\0"  // 330624
-    "Zhuji City\0"  // 330681
-    "Shangyu City\0"  // 330682
-    "Shengzhou City\0"  // 330683
-    "Jinhua\0"  // 330700
-    "\0"  // 330701
-    "Wucheng District\0"  // 330702
-    "Jinhua County\0"  // 330721
-    "Wuyi County\0"  // 330723
-    "Pujiang County\0"  // 330726
-    "Pan'an County\0"  // 330727
-    "Lanxi City\0"  // 330781
-    "Yiwu City\0"  // 330782
-    "Dongyang City\0"  // 330783
-    "Yongkang City\0"  // 330784
-    "Quzhou\0"  // 330800
-    "\0"  // 330801
-    "Kecheng District\0"  // 330802
-    "Qu County\0"  // 330821
-    "Changshan County\0"  // 330822
-    "Kaihua County\0"  // 330824
-    "Longyou County\0"  // 330825
-    "Jiangshan City\0"  // 330881
-    "Zhoushan\0"  // 330900
-    "\0"  // 330901
-    "Dinghai District\0"  // 330902
-    "Putuo District\0"  // 330903
-    "Daishan County\0"  // 330921
-    "Shengsi County\0"  // 330922
-    "Taizhou\0"  // 331000
-    "\0"  // 331001
-    "Jiaojiang District\0"  // 331002
-    "Huangyan District\0"  // 331003
-    "Luqiao District\0"  // 331004
-    "Yuhuan County\0"  // 331021
-    "Sanmen County\0"  // 331022
-    "Tiantai County\0"  // 331023
-    "Xianju County\0"  // 331024
-    "Wenling City\0"  // 331081
-    "Linhai City\0"  // 331082
-    "Lishui Prefecture\0"  // 332500
-    "Qingtian County\0"  // 332522
-    "Yunhe County\0"  // 332523
-    "Qingyuan County\0"  // 332525
-    "Jinyun County\0"  // 332526
-    "Suichang County\0"  // 332527
-    "Songyang County\0"  // 332528
-    "Jingning She Autonomous County\0"  // 332529
-    "Longquan City\0"  // 332581
-    "Lishui City\0"  // 332582
-    "Hefei\0"  // 340100
-    "\0"  // 340101
-    "Dongshi District\0"  // 340102
-    "Zhongshi District\0"  // 340103
-    "Xishi District\0"  // 340104
-    "Jiao District\0"  // 340111
-    "Changfeng County\0"  // 340121
-    "Feidong County\0"  // 340122
-    "Feixi County\0"  // 340123
-    "Wuhu\0"  // 340200
-    "\0"  // 340201
-    "Jinghu District\0"  // 340202
-    "Matang District\0"  // 340203
-    "Xinwu District\0"  // 340204
-    "Jiujiang District\0"  // 340205
-    "Wuhu County\0"  // 340221
-    "Fanchang County\0"  // 340222
-    "Nanling County\0"  // 340223
-    "Bengbu\0"  // 340300
-    "\0"  // 340301
-    "Dongshi District\0"  // 340302
-    "Zhongshi District\0"  // 340303
-    "Xishi District\0"  // 340304
-    "Jiao District\0"  // 340311
-    "Huaiyuan County\0"  // 340321
-    "Wuhe County\0"  // 340322
-    "Guzhen County\0"  // 340323
-    "Huainan\0"  // 340400
-    "\0"  // 340401
-    "Datong District\0"  // 340402
-    "Tianjia'an District\0"  // 340403
-    "Xiejiaji District\0"  // 340404
-    "Bagongshan District\0"  // 340405
-    "Panji District\0"  // 340406
-    "Fengtai County\0"  // 340421
-    "Ma'anshan\0"  // 340500
-    "\0"  // 340501
-    "Jinjiazhuang District\0"  // 340502
-    "Huashan District\0"  // 340503
-    "Yushan District\0"  // 340504
-    "Xiangshan District\0"  // 340505
-    "Dangtu County\0"  // 340521
-    "Huaibei\0"  // 340600
-    "\0"  // 340601
-    "Duji District\0"  // 340602
-    "Xiangshan District\0"  // 340603
-    "Lieshan District\0"  // 340604
-    "Suixi County\0"  // 340621
-    "Tongling\0"  // 340700
-    "\0"  // 340701
-    "Tongguanshan District\0"  // 340702
-    "Shizishan District\0"  // 340703
-    "Jiao District\0"  // 340711
-    "Tongling County\0"  // 340721
-    "Anqing\0"  // 340800
-    "\0"  // 340801
-    "Yingjiang District\0"  // 340802
-    "Daguan District\0"  // 340803
-    "Jiao District\0"  // 340811
-    "Huaining County\0"  // 340822
-    "Zongyang County\0"  // 340823
-    "Qianshan County\0"  // 340824
-    "Taihu County\0"  // 340825
-    "Susong County\0"  // 340826
-    "Wangjiang County\0"  // 340827
-    "Yuexi County\0"  // 340828
-    "Tongcheng City\0"  // 340881
-    "Huangshan\0"  // 341000
-    "\0"  // 341001
-    "Tunxi District\0"  // 341002
-    "Huangshan District\0"  // 341003
-    "Huizhou District\0"  // 341004
-    "She County\0"  // 341021
-    "Xiuning County\0"  // 341022
-    "Yi County\0"  // 341023
-    "Qimen County\0"  // 341024
-    "Chuzhou\0"  // 341100
-    "\0"  // 341101
-    "Langya District\0"  // 341102
-    "Nanqiao District\0"  // 341103
-    "Lai'an County\0"  // 341122
-    "Quanjiao County\0"  // 341124
-    "Dingyuan County\0"  // 341125
-    "Fengyang County\0"  // 341126
-    "Tianchang City\0"  // 341181
-    "Mingguang City\0"  // 341182
-    "Fuyang\0"  // 341200
-    "\0"  // 341201
-    "Yingzhou District\0"  // 341202
-    "Yingdong District\0"  // 341203
-    "Yingquan District\0"  // 341204
-    "Linquan County\0"  // 341221
-    "Taihe County\0"  // 341222
-    "Guoyang County\0"  // 341223
-    "Mengcheng County\0"  // 341224
-    "Funan County\0"  // 341225
-    "Yingshang County\0"  // 341226
-    "Lixin County\0"  // 341227
-    "Bozhou City\0"  // 341281
-    "Jieshou City\0"  // 341282
-    "Suzhou\0"  // 341300
-    "\0"  // 341301
-    "Yongqiao District\0"  // 341302
-    "Dangshan County\0"  // 341321
-    "Xiao County\0"  // 341322
-    "Lingbi County\0"  // 341323
-    "Si County\0"  // 341324
-    "Chaohu\0"  // 341400
-    "\0"  // 341401
-    "Juchao District\0"  // 341402
-    "Lujiang County\0"  // 341421
-    "Wuwei County\0"  // 341422
-    "Hanshan County\0"  // 341423
-    "He County\0"  // 341424
     "Lu'an\0"  // 341500
-    "\0"  // 341501
-    "Jin'an District\0"  // 341502
-    "Yu'an District\0"  // 341503
-    "Shou County\0"  // 341521
-    "Huoqiu County\0"  // 341522
-    "Shucheng County\0"  // 341523
-    "Jinzhai County\0"  // 341524
-    "Huoshan County\0"  // 341525
-    "Xuancheng Prefecture\0"  // 342500
-    "Xuancheng City\0"  // 342501
-    "Ningguo City\0"  // 342502
-    "Langxi County\0"  // 342522
-    "Guangde County\0"  // 342523
-    "Jing County\0"  // 342529
-    "Jingde County\0"  // 342530
-    "Jixi County\0"  // 342531
-    "Chizhou Prefecture\0"  // 342900
-    "Guichi City\0"  // 342901
-    "Dongzhi County\0"  // 342921
-    "Shitai County\0"  // 342922
-    "Qingyang County\0"  // 342923
-    "Fuzhou\0"  // 350100
-    "\0"  // 350101
-    "Gulou District\0"  // 350102
-    "Taijiang District\0"  // 350103
-    "Cangshan District\0"  // 350104
-    "Mawei District\0"  // 350105
-    "Jin'an District\0"  // 350111
-    "Minhou County\0"  // 350121
-    "Lianjiang County\0"  // 350122
-    "Luoyuan County\0"  // 350123
-    "Minqing County\0"  // 350124
-    "Yongtai County\0"  // 350125
-    "Pingtan County\0"  // 350128
-    "Fuqing City\0"  // 350181
-    "Changle City\0"  // 350182
-    "Xiamen\0"  // 350200
-    "\0"  // 350201
-    "Gulangyu District\0"  // 350202
-    "Siming District\0"  // 350203
-    "Kaiyuan District\0"  // 350204
-    "Xinglin District\0"  // 350205
-    "Huli District\0"  // 350206
-    "Jimei District\0"  // 350211
-    "Tong'an District\0"  // 350212
-    "Putian\0"  // 350300
-    "\0"  // 350301
-    "Chengxiang District\0"  // 350302
-    "Hanjiang District\0"  // 350303
-    "Putian County\0"  // 350321
-    "Xianyou County\0"  // 350322
-    "Sanming\0"  // 350400
-    "\0"  // 350401
-    "Meilie District\0"  // 350402
-    "Sanyuan District\0"  // 350403
-    "Mingxi County\0"  // 350421
-    "Qingliu County\0"  // 350423
-    "Ninghua County\0"  // 350424
-    "Datian County\0"  // 350425
-    "Youxi County\0"  // 350426
-    "Sha County\0"  // 350427
-    "Jiangle County\0"  // 350428
-    "Taining County\0"  // 350429
-    "Jianning County\0"  // 350430
-    "Yong'an City\0"  // 350481
-    "Quanzhou\0"  // 350500
-    "\0"  // 350501
-    "Licheng District\0"  // 350502
-    "Fengze District\0"  // 350503
-    "Luojiang District\0"  // 350504
-    "Hui'an County\0"  // 350521
-    "Anxi County\0"  // 350524
-    "Yongchun County\0"  // 350525
-    "Dehua County\0"  // 350526
-    "Jinmen County\0"  // 350527
-    "Shishi City\0"  // 350581
-    "Jinjiang City\0"  // 350582
-    "Nan'an City\0"  // 350583
-    "Zhangzhou\0"  // 350600
-    "\0"  // 350601
-    "Xiangcheng District\0"  // 350602
-    "Longwen District\0"  // 350603
-    "Yunxiao County\0"  // 350622
-    "Zhangpu County\0"  // 350623
-    "Zhao'an County\0"  // 350624
-    "Changtai County\0"  // 350625
-    "Dongshan County\0"  // 350626
-    "Nanjing County\0"  // 350627
-    "Pinghe County\0"  // 350628
-    "Hua'an County\0"  // 350629
-    "Longhai City\0"  // 350681
-    "Nanping\0"  // 350700
-    "\0"  // 350701
-    "Yanping District\0"  // 350702
-    "Shunchang County\0"  // 350721
-    "Pucheng County\0"  // 350722
-    "Guangze County\0"  // 350723
-    "Songxi County\0"  // 350724
-    "Zhenghe County\0"  // 350725
-    "Shaowu City\0"  // 350781
-    "Wuyishan City\0"  // 350782
-    "Jian'ou City\0"  // 350783
-    "Jianyang City\0"  // 350784
-    "Longyan\0"  // 350800
-    "\0"  // 350801
-    "Xinluo District\0"  // 350802
-    "Changting County\0"  // 350821
-    "Yongding County\0"  // 350822
-    "Shanghang County\0"  // 350823
-    "Wuping County\0"  // 350824
-    "Liancheng County\0"  // 350825
-    "Zhangping City\0"  // 350881
-    "Ningde\0"  // 350900
-    "\0"  // 350901
-    "Jiaocheng District\0"  // 350902
-    "Xiapu County\0"  // 350921
-    "Gutian County\0"  // 350922
-    "Pingnan County\0"  // 350923
-    "Shouning County\0"  // 350924
-    "Zhouning County\0"  // 350925
-    "Zherong County\0"  // 350926
-    "Fu'an City\0"  // 350981
-    "Fuding City\0"  // 350982
-    "Nanchang\0"  // 360100
-    "\0"  // 360101
-    "Donghu District\0"  // 360102
-    "Xihu District\0"  // 360103
-    "Qingyunpu District\0"  // 360104
-    "Wanli District\0"  // 360105
-    "Jiao District\0"  // 360111
-    "Nanchang County\0"  // 360121
-    "Xinjian County\0"  // 360122
-    "Anyi County\0"  // 360123
-    "Jinxian County\0"  // 360124
-    "Jingdezhen\0"  // 360200
-    "\0"  // 360201
-    "Changjiang District\0"  // 360202
-    "Zhushan District\0"  // 360203
-    "Fuliang County\0"  // 360222
-    "Leping City\0"  // 360281
-    "Pingxiang\0"  // 360300
-    "\0"  // 360301
-    "Anyuan District\0"  // 360302
-    "Xiangdong District\0"  // 360313
-    "Lianhua County\0"  // 360321
-    "Shangli County\0"  // 360322
-    "Luxi County\0"  // 360323
-    "Jiujiang\0"  // 360400
-    "\0"  // 360401
-    "Lushan District\0"  // 360402
-    "Xunyang District\0"  // 360403
-    "Jiujiang County\0"  // 360421
-    "Wuning County\0"  // 360423
-    "Xiushui County\0"  // 360424
-    "Yongxiu County\0"  // 360425
-    "De'an County\0"  // 360426
-    "Xingzi County\0"  // 360427
-    "Duchang County\0"  // 360428
-    "Hukou County\0"  // 360429
-    "Pengze County\0"  // 360430
-    "Ruichang City\0"  // 360481
-    "Xinyu\0"  // 360500
-    "\0"  // 360501
-    "Yushui District\0"  // 360502
-    "Fenyi County\0"  // 360521
-    "Yingtan\0"  // 360600
-    "\0"  // 360601
-    "Yuehu District\0"  // 360602
-    "Yujiang County\0"  // 360622
-    "Guixi City\0"  // 360681
-    "Ganzhou\0"  // 360700
-    "\0"  // 360701
-    "Zhanggong District\0"  // 360702
-    "Gan County\0"  // 360721
-    "Xinfeng County\0"  // 360722
-    "Dayu County\0"  // 360723
-    "Shangyou County\0"  // 360724
-    "Chongyi County\0"  // 360725
-    "Anyuan County\0"  // 360726
-    "Longnan County\0"  // 360727
-    "Dingnan County\0"  // 360728
-    "Quannan County\0"  // 360729
-    "Ningdu County\0"  // 360730
-    "Yudu County\0"  // 360731
-    "Xingguo County\0"  // 360732
-    "Huichang County\0"  // 360733
-    "Xunwu County\0"  // 360734
-    "Shicheng County\0"  // 360735
-    "Ruijin City\0"  // 360781
-    "Nankang City\0"  // 360782
-    "Yichun Prefecture\0"  // 362200
-    "Yichun City\0"  // 362201
-    "Fengcheng City\0"  // 362202
-    "Zhangshu City\0"  // 362203
-    "Gao'an City\0"  // 362204
-    "Fengxin County\0"  // 362226
-    "Wanzai County\0"  // 362227
-    "Shanggao County\0"  // 362228
-    "Yifeng County\0"  // 362229
-    "Jing'an County\0"  // 362232
-    "Tonggu County\0"  // 362233
-    "Shangrao Prefecture\0"  // 362300
-    "Shangrao City\0"  // 362301
-    "Dexing City\0"  // 362302
-    "Shangrao County\0"  // 362321
-    "Guangfeng County\0"  // 362322
-    "Yushan County\0"  // 362323
-    "Yanshan County\0"  // 362324
-    "Hengfeng County\0"  // 362325
-    "Yiyang County\0"  // 362326
-    "Yugan County\0"  // 362329
-    "Boyang County\0"  // 362330
-    "Wannian County\0"  // 362331
-    "Wuyuan County\0"  // 362334
-    "Ji'an Prefecture\0"  // 362400
-    "Ji'an City\0"  // 362401
-    "Jinggangshan City\0"  // 362402
-    "Ji'an County\0"  // 362421
-    "Jishui County\0"  // 362422
-    "Xiajiang County\0"  // 362423
-    "Xingan County\0"  // 362424
-    "Yongfeng County\0"  // 362425
-    "Taihe County\0"  // 362426
-    "Suichuan County\0"  // 362427
-    "Wan'an County\0"  // 362428
-    "Anfu County\0"  // 362429
-    "Yongxin County\0"  // 362430
-    "Ninggang County\0"  // 362432
-    "Fuzhou Prefecture\0"  // 362500
-    "Linchuan City\0"  // 362501
-    "Nancheng County\0"  // 362522
-    "Lichuan County\0"  // 362523
-    "Nanfeng County\0"  // 362524
-    "Chongren County\0"  // 362525
-    "Le'an County\0"  // 362526
-    "Yihuang County\0"  // 362527
-    "Jinxi County\0"  // 362528
-    "Zixi County\0"  // 362529
-    "Dongxiang County\0"  // 362531
-    "Guangchang County\0"  // 362532
-    "Jinan\0"  // 370100
-    "\0"  // 370101
-    "Lixia District\0"  // 370102
-    "Shizhong District\0"  // 370103
-    "Huaiyin District\0"  // 370104
-    "Tianqiao District\0"  // 370105
-    "Licheng District\0"  // 370112
-    "Changqing County\0"  // 370123
-    "Pingyin County\0"  // 370124
-    "Jiyang County\0"  // 370125
-    "Shanghe County\0"  // 370126
-    "Zhangqiu City\0"  // 370181
-    "Qingdao\0"  // 370200
-    "\0"  // 370201
-    "Shinan District\0"  // 370202
-    "Shibei District\0"  // 370203
-    "Sifang District\0"  // 370205
-    "Huangdao District\0"  // 370211
-    "Laoshan District\0"  // 370212
-    "Licang District\0"  // 370213
-    "Chengyang District\0"  // 370214
-    "Jiaozhou City\0"  // 370281
-    "Jimo City\0"  // 370282
-    "Pingdu City\0"  // 370283
-    "Jiaonan City\0"  // 370284
-    "Laixi City\0"  // 370285
-    "Zibo\0"  // 370300
-    "\0"  // 370301
-    "Zichuan District\0"  // 370302
-    "Zhangdian District\0"  // 370303
-    "Boshan District\0"  // 370304
-    "Linzi District\0"  // 370305
-    "Zhoucun District\0"  // 370306
-    "Huantai County\0"  // 370321
-    "Gaoqing County\0"  // 370322
-    "Yiyuan County\0"  // 370323
-    "Zaozhuang\0"  // 370400
-    "\0"  // 370401
-    "Shizhong District\0"  // 370402
-    "Xuecheng District\0"  // 370403
-    "Yicheng District\0"  // 370404
-    "Tai'erzhuang District\0"  // 370405
-    "Shanting District\0"  // 370406
-    "Tengzhou City\0"  // 370481
-    "Dongying\0"  // 370500
-    "\0"  // 370501
-    "Dongying District\0"  // 370502
-    "Hekou District\0"  // 370503
-    "Kenli County\0"  // 370521
-    "Lijin County\0"  // 370522
-    "Guangrao County\0"  // 370523
-    "Yantai\0"  // 370600
-    "\0"  // 370601
-    "Zhifu District\0"  // 370602
-    "Fushan District\0"  // 370611
     "Muping District\0"  // 370612
-    "Laishan District\0"  // 370613
-    "Changdao County\0"  // 370634
-    "Longkou City\0"  // 370681
-    "Laiyang City\0"  // 370682
-    "Laizhou City\0"  // 370683
-    "Penglai City\0"  // 370684
-    "Zhaoyuan City\0"  // 370685
-    "Qixia City\0"  // 370686
-    "Haiyang City\0"  // 370687
-    "Weifang\0"  // 370700
-    "\0"  // 370701
-    "Weicheng District\0"  // 370702
-    "Hanting District\0"  // 370703
-    "Fangzi District\0"  // 370704
-    "Kuiwen District\0"  // 370705
-    "Linqu County\0"  // 370724
-    "Changle County\0"  // 370725
-    "Qingzhou City\0"  // 370781
-    "Zhucheng City\0"  // 370782
-    "Shouguang City\0"  // 370783
-    "Anqiu City\0"  // 370784
-    "Gaomi City\0"  // 370785
-    "Changyi City\0"  // 370786
-    "Jining\0"  // 370800
-    "\0"  // 370801
-    "Shizhong District\0"  // 370802
-    "Rencheng District\0"  // 370811
-    "Weishan County\0"  // 370826
-    "Yutai County\0"  // 370827
-    "Jinxiang County\0"  // 370828
-    "Jiaxiang County\0"  // 370829
-    "Wenshang County\0"  // 370830
-    "Sishui County\0"  // 370831
-    "Liangshan County\0"  // 370832
-    "Qufu City\0"  // 370881
-    "Yanzhou City\0"  // 370882
-    "Zoucheng City\0"  // 370883
-    "Tai'an\0"  // 370900
-    "\0"  // 370901
-    "Taishan District\0"  // 370902
-    "Jiao District\0"  // 370911
-    "Ningyang County\0"  // 370921
-    "Dongping County\0"  // 370923
-    "Xintai City\0"  // 370982
-    "Feicheng City\0"  // 370983
-    "Weihai\0"  // 371000
-    "\0"  // 371001
-    "Huancui District\0"  // 371002
-    "Wendeng City\0"  // 371081
-    "Rongcheng City\0"  // 371082
-    "Rushan City\0"  // 371083
-    "Rizhao\0"  // 371100
-    "\0"  // 371101
-    "Donggang District\0"  // 371102
-    "Wulian County\0"  // 371121
-    "Ju County\0"  // 371122
-    "Laiwu\0"  // 371200
-    "\0"  // 371201
-    "Laicheng District\0"  // 371202
-    "Gangcheng District\0"  // 371203
-    "Linyi\0"  // 371300
-    "\0"  // 371301
-    "Lanshan District\0"  // 371302
-    "Luozhuang District\0"  // 371311
-    "Hedong District\0"  // 371312
-    "Yinan County\0"  // 371321
-    "Tancheng County\0"  // 371322
-    "Yishui County\0"  // 371323
-    "Cangshan County\0"  // 371324
-    "Fei County\0"  // 371325
-    "Pingyi County\0"  // 371326
-    "Junan County\0"  // 371327
-    "Mengyin County\0"  // 371328
-    "Linshu County\0"  // 371329
-    "Dezhou\0"  // 371400
-    "\0"  // 371401
-    "Decheng District\0"  // 371402
-    "Ling County\0"  // 371421
-    "Ningjin County\0"  // 371422
-    "Qingyun County\0"  // 371423
-    "Linyi County\0"  // 371424
-    "Qihe County\0"  // 371425
-    "Pingyuan County\0"  // 371426
-    "Xiajin County\0"  // 371427
-    "Wucheng County\0"  // 371428
-    "Leling City\0"  // 371481
-    "Yucheng City\0"  // 371482
-    "Liaocheng\0"  // 371500
-    "\0"  // 371501
-    "Dongchangfu District\0"  // 371502
-    "Yanggu County\0"  // 371521
-    "Shen County\0"  // 371522
-    "Chiping County\0"  // 371523
     "Dong'e County\0"  // 371524
-    "Guan County\0"  // 371525
-    "Gaotang County\0"  // 371526
-    "Linqing City\0"  // 371581
-    "Binzhou Prefecture\0"  // 372300
-    "Binzhou City\0"  // 372301
-    "Huimin County\0"  // 372321
-    "Yangxin County\0"  // 372323
-    "Wudi County\0"  // 372324
-    "Zhanhua County\0"  // 372325
-    "Boxing County\0"  // 372328
-    "Zouping County\0"  // 372330
-    "Heze Prefecture\0"  // 372900
-    "Heze City\0"  // 372901
-    "Cao County\0"  // 372922
-    "Dingtao County\0"  // 372923
-    "Chengwu County\0"  // 372924
     "Shan County\0"  // 372925
-    "Juye County\0"  // 372926
-    "Yuncheng County\0"  // 372928
-    "Juancheng County\0"  // 372929
-    "Dongming County\0"  // 372930
-    "Zhengzhou\0"  // 410100
-    "\0"  // 410101
-    "Zhongyuan District\0"  // 410102
-    "Erqi District\0"  // 410103
-    "Guanchenghuizu District\0"  // 410104
-    "Jinshui District\0"  // 410105
-    "Shangjie District\0"  // 410106
-    "Mangshan District\0"  // 410108
-    "Zhongmou County\0"  // 410122
-    "Gongyi City\0"  // 410181
-    "Xingyang City\0"  // 410182
-    "Xinmi City\0"  // 410183
-    "Xinzheng City\0"  // 410184
-    "Dengfeng City\0"  // 410185
-    "Kaifeng\0"  // 410200
-    "\0"  // 410201
-    "Longting District\0"  // 410202
-    "Shunhehuizu District\0"  // 410203
-    "Gulou District\0"  // 410204
-    "Nanguan District\0"  // 410205
-    "Jiao District\0"  // 410211
-    "Qi County\0"  // 410221
-    "Tongxu County\0"  // 410222
-    "Weishi County\0"  // 410223
-    "Kaifeng County\0"  // 410224
-    "Lankao County\0"  // 410225
-    "Luoyang\0"  // 410300
-    "\0"  // 410301
-    "Laocheng District\0"  // 410302
-    "Xigong District\0"  // 410303
-    "Chanhehuizu District\0"  // 410304
-    "Jianxi District\0"  // 410305
-    "Jili District\0"  // 410306
-    "Jiao District\0"  // 410311
-    "Mengjin County\0"  // 410322
-    "Xin'an County\0"  // 410323
-    "Luanchuan County\0"  // 410324
-    "Song County\0"  // 410325
-    "Ruyang County\0"  // 410326
-    "Yiyang County\0"  // 410327
-    "Luoning County\0"  // 410328
-    "Yichuan County\0"  // 410329
-    "Yanshi City\0"  // 410381
-    "Pingdingshan\0"  // 410400
-    "\0"  // 410401
-    "Xinhua District\0"  // 410402
-    "Weidong District\0"  // 410403
-    "Shilong District\0"  // 410404
-    "Zhanhe District\0"  // 410411
-    "Baofeng County\0"  // 410421
-    "Ye County\0"  // 410422
-    "Lushan County\0"  // 410423
-    "Jia County\0"  // 410425
-    "Wugang City\0"  // 410481
-    "Ruzhou City\0"  // 410482
-    "Anyang\0"  // 410500
-    "\0"  // 410501
-    "Wenfeng District\0"  // 410502
-    "Beiguan District\0"  // 410503
-    "Tiexi District\0"  // 410504
-    "Jiao District\0"  // 410511
-    "Anyang County\0"  // 410522
-    "Tangyin County\0"  // 410523
-    "Hua County\0"  // 410526
-    "Neihuang County\0"  // 410527
-    "Linzhou City\0"  // 410581
-    "Hebi\0"  // 410600
-    "\0"  // 410601
-    "Heshan District\0"  // 410602
-    "Shancheng District\0"  // 410603
-    "Jiao District\0"  // 410611
-    "Xun County\0"  // 410621
-    "Qi County\0"  // 410622
-    "Xinxiang\0"  // 410700
-    "\0"  // 410701
-    "Hongqi District\0"  // 410702
-    "Xinhua District\0"  // 410703
-    "Beizhan District\0"  // 410704
-    "Jiao District\0"  // 410711
-    "Xinxiang County\0"  // 410721
-    "Huojia County\0"  // 410724
-    "Yuanyang County\0"  // 410725
-    "Yanjin County\0"  // 410726
-    "Fengqiu County\0"  // 410727
-    "Changyuan County\0"  // 410728
-    "Weihui City\0"  // 410781
-    "Huixian City\0"  // 410782
-    "Jiaozuo\0"  // 410800
-    "\0"  // 410801
-    "Jiefang District\0"  // 410802
-    "Zhongzhan District\0"  // 410803
-    "Macun District\0"  // 410804
-    "Shanyang District\0"  // 410811
-    "Xiuwu County\0"  // 410821
-    "Bo'ai County\0"  // 410822
-    "Wuzhi County\0"  // 410823
-    "Wen County\0"  // 410825
-    "Qinyang City\0"  // 410882
-    "Mengzhou City\0"  // 410883
-    "Puyang\0"  // 410900
-    "\0"  // 410901
-    "Shi District\0"  // 410902
-    "Qingfeng County\0"  // 410922
-    "Nanle County\0"  // 410923
-    "Fan County\0"  // 410926
-    "Taiqian County\0"  // 410927
-    "Puyang County\0"  // 410928
-    "Xuchang\0"  // 411000
-    "\0"  // 411001
-    "Weidu District\0"  // 411002
-    "Xuchang County\0"  // 411023
-    "Yanling County\0"  // 411024
-    "Xiangcheng County\0"  // 411025
-    "Yuzhou City\0"  // 411081
-    "Changge City\0"  // 411082
-    "Luohe\0"  // 411100
-    "\0"  // 411101
-    "Yuanhui District\0"  // 411102
-    "Wuyang County\0"  // 411121
-    "Linying County\0"  // 411122
-    "Yancheng County\0"  // 411123
-    "Sanmenxia\0"  // 411200
-    "\0"  // 411201
-    "Hubin District\0"  // 411202
-    "Mianchi County\0"  // 411221
-    "Shan County\0"  // 411222
-    "Lushi County\0"  // 411224
-    "Yima City\0"  // 411281
-    "Lingbao City\0"  // 411282
-    "Nanyang\0"  // 411300
-    "\0"  // 411301
-    "Wancheng District\0"  // 411302
-    "Wolong District\0"  // 411303
-    "Nanzhao County\0"  // 411321
-    "Fangcheng County\0"  // 411322
-    "Xixia County\0"  // 411323
-    "Zhenping County\0"  // 411324
-    "Neixiang County\0"  // 411325
-    "Xichuan County\0"  // 411326
-    "Sheqi County\0"  // 411327
-    "Tanghe County\0"  // 411328
-    "Xinye County\0"  // 411329
-    "Tongbai County\0"  // 411330
-    "Dengzhou City\0"  // 411381
-    "Shangqiu\0"  // 411400
-    "\0"  // 411401
-    "Liangyuan District\0"  // 411402
-    "Suiyang District\0"  // 411403
-    "Minquan County\0"  // 411421
-    "Sui County\0"  // 411422
-    "Ningling County\0"  // 411423
-    "Zhecheng County\0"  // 411424
-    "Yucheng County\0"  // 411425
-    "Xiayi County\0"  // 411426
-    "Yongcheng City\0"  // 411481
-    "Xinyang\0"  // 411500
-    "\0"  // 411501
-    "Shihe District\0"  // 411502
-    "Pingqiao District\0"  // 411503
-    "Luoshan County\0"  // 411521
-    "Guangshan County\0"  // 411522
-    "Xin County\0"  // 411523
-    "Shangcheng County\0"  // 411524
-    "Gushi County\0"  // 411525
-    "Huangchuan County\0"  // 411526
-    "Huaibin County\0"  // 411527
-    "Xi County\0"  // 411528
-    "Zhoukou Prefecture\0"  // 412700
-    "Zhoukou City\0"  // 412701
-    "Xiangcheng City\0"  // 412702
-    "Fugou County\0"  // 412721
-    "Xihua County\0"  // 412722
-    "Shangshui County\0"  // 412723
-    "Taikang County\0"  // 412724
-    "Luyi County\0"  // 412725
-    "Dancheng County\0"  // 412726
-    "Huaiyang County\0"  // 412727
-    "Shenqiu County\0"  // 412728
-    "Zhumadian Prefecture\0"  // 412800
-    "Zhumadian City\0"  // 412801
-    "Queshan County\0"  // 412821
-    "Biyang County\0"  // 412822
-    "Suiping County\0"  // 412823
-    "Xiping County\0"  // 412824
-    "Shangcai County\0"  // 412825
-    "Runan County\0"  // 412826
-    "Pingyu County\0"  // 412827
-    "Xincai County\0"  // 412828
-    "Zhengyang County\0"  // 412829
-    "Jiyuan City\0"  // 419001
-    "Wuhan\0"  // 420100
-    "\0"  // 420101
-    "Jiang'an District\0"  // 420102
-    "Jianghan District\0"  // 420103
-    "Qiaokou District\0"  // 420104
-    "Hanyang District\0"  // 420105
-    "Wuchang District\0"  // 420106
-    "Qingshan District\0"  // 420107
-    "Hongshan District\0"  // 420111
-    "Dongxihu District\0"  // 420112
-    "Hannan District\0"  // 420113
-    "Caidian District\0"  // 420114
-    "Jiangxia District\0"  // 420115
-    "Huangpi District\0"  // 420116
-    "Xinzhou District\0"  // 420117
-    "Huangshi\0"  // 420200
-    "\0"  // 420201
-    "Huangshigang District\0"  // 420202
-    "Shihuiyao District\0"  // 420203
-    "Xialu District\0"  // 420204
-    "Tieshan District\0"  // 420205
-    "Yangxin County\0"  // 420222
-    "Daye City\0"  // 420281
-    "Shiyan\0"  // 420300
-    "\0"  // 420301
-    "Maojian District\0"  // 420302
-    "Zhangwan District\0"  // 420303
-    "Yun County\0"  // 420321
-    "Yunxi County\0"  // 420322
-    "Zhushan County\0"  // 420323
-    "Zhuxi County\0"  // 420324
-    "Fang County\0"  // 420325
-    "Danjiangkou City\0"  // 420381
-    "Yichang\0"  // 420500
-    "\0"  // 420501
-    "Xiling District\0"  // 420502
-    "Wujiagang District\0"  // 420503
-    "Dianjun District\0"  // 420504
-    "Xiaoting District\0"  // 420505
-    "Yichang County\0"  // 420521
-    "Yuan'an County\0"  // 420525
-    "Xingshan County\0"  // 420526
-    "Zigui County\0"  // 420527
-    "Changyang Tujia Autonomous County\0"  // 420528
-    "Wufeng Tujia Autonomous County\0"  // 420529
-    "Yidu City\0"  // 420581
-    "Dangyang City\0"  // 420582
-    "Zhijiang City\0"  // 420583
-    "Xiangfan\0"  // 420600
-    "\0"  // 420601
-    "Xiangcheng District\0"  // 420602
-    "Fancheng District\0"  // 420606
-    "Xiangyang County\0"  // 420621
-    "Nanzhang County\0"  // 420624
-    "Gucheng County\0"  // 420625
-    "Baokang County\0"  // 420626
-    "Laohekou City\0"  // 420682
-    "Zaoyang City\0"  // 420683
-    "Yicheng City\0"  // 420684
-    "Ezhou\0"  // 420700
-    "\0"  // 420701
-    "Liangzihu District\0"  // 420702
-    "Huarong District\0"  // 420703
-    "Echeng District\0"  // 420704
-    "Jingmen\0"  // 420800
-    "\0"  // 420801
-    "Dongbao District\0"  // 420802
-    "Jingshan County\0"  // 420821
-    "Shayang County\0"  // 420822
-    "Zhongxiang City\0"  // 420881
-    "Xiaogan\0"  // 420900
-    "\0"  // 420901
-    "Xiaonan District\0"  // 420902
-    "Xiaochang County\0"  // 420921
-    "Dawu County\0"  // 420922
-    "Yunmeng County\0"  // 420923
-    "Yingcheng City\0"  // 420981
-    "Anlu City\0"  // 420982
-    "Guangshui City\0"  // 420983
-    "Hanchuan City\0"  // 420984
-    "Jingzhou\0"  // 421000
-    "\0"  // 421001
-    "Shashi District\0"  // 421002
-    "Jingzhou District\0"  // 421003
-    "Gong'an County\0"  // 421022
-    "Jianli County\0"  // 421023
-    "Jiangling County\0"  // 421024
-    "Shishou City\0"  // 421081
-    "Honghu City\0"  // 421083
-    "Songzi City\0"  // 421087
-    "Huanggang\0"  // 421100
-    "\0"  // 421101
-    "Huangzhou District\0"  // 421102
-    "Tuanfeng County\0"  // 421121
-    "Hong'an County\0"  // 421122
-    "Luotian County\0"  // 421123
-    "Yingshan County\0"  // 421124
-    "Xishui County\0"  // 421125
-    "Qichun County\0"  // 421126
-    "Huangmei County\0"  // 421127
-    "Macheng City\0"  // 421181
-    "Wuxue City\0"  // 421182
-    "Xianning\0"  // 421200
-    "\0"  // 421201
-    "Xian'an District\0"  // 421202
-    "Jiayu County\0"  // 421221
-    "Tongcheng County\0"  // 421222
-    "Chongyang County\0"  // 421223
-    "Tongshan County\0"  // 421224
-    "Chibi City\0"  // 421281
-    "Enshi Tujia and Miao Autonomous Prefecture\0"  // 422800
-    "Enshi City\0"  // 422801
-    "Lichuan City\0"  // 422802
-    "Jianshi County\0"  // 422822
-    "Badong County\0"  // 422823
-    "Xuan'en County\0"  // 422825
-    "Xianfeng County\0"  // 422826
-    "Laifeng County\0"  // 422827
-    "Hefeng County\0"  // 422828
     "\0"  // 429000
-    "Suizhou City\0"  // 429001
-    "Xiantao City\0"  // 429004
-    "Qianjiang City\0"  // 429005
-    "Tianmen City\0"  // 429006
     "Shennongjia Forestry District\0"  // 429021
-    "Changsha\0"  // 430100
-    "\0"  // 430101
-    "Furong District\0"  // 430102
-    "Tianxin District\0"  // 430103
-    "Yuelu District\0"  // 430104
-    "Kaifu District\0"  // 430105
-    "Yuhua District\0"  // 430111
-    "Changsha County\0"  // 430121
-    "Wangcheng County\0"  // 430122
-    "Ningxiang County\0"  // 430124
-    "Liuyang City\0"  // 430181
-    "Zhuzhou\0"  // 430200
-    "\0"  // 430201
-    "Hetang District\0"  // 430202
-    "Lusong District\0"  // 430203
-    "Shifeng District\0"  // 430204
-    "Tianyuan District\0"  // 430211
-    "Zhuzhou County\0"  // 430221
-    "You County\0"  // 430223
-    "Chaling County\0"  // 430224
-    "Yanling County\0"  // 430225
-    "Liling City\0"  // 430281
-    "Xiangtan\0"  // 430300
-    "\0"  // 430301
-    "Yuhu District\0"  // 430302
-    "Yuetang District\0"  // 430304
-    "Xiangtan County\0"  // 430321
-    "Xiangxiang City\0"  // 430381
-    "Shaoshan City\0"  // 430382
-    "Hengyang\0"  // 430400
-    "\0"  // 430401
-    "Jiangdong District\0"  // 430402
-    "Chengnan District\0"  // 430403
-    "Chengbei District\0"  // 430404
-    "Jiao District\0"  // 430411
-    "Nanyue District\0"  // 430412
-    "Hengyang County\0"  // 430421
-    "Hengnan County\0"  // 430422
-    "Hengshan County\0"  // 430423
-    "Hengdong County\0"  // 430424
-    "Qidong County\0"  // 430426
-    "Leiyang City\0"  // 430481
-    "Changning City\0"  // 430482
-    "Shaoyang\0"  // 430500
-    "\0"  // 430501
-    "Shuangqing District\0"  // 430502
-    "Daxiang District\0"  // 430503
-    "Beita District\0"  // 430511
-    "Shaodong County\0"  // 430521
-    "Xinshao County\0"  // 430522
-    "Shaoyang County\0"  // 430523
-    "Longhui County\0"  // 430524
-    "Dongkou County\0"  // 430525
-    "Suining County\0"  // 430527
-    "Xinning County\0"  // 430528
-    "Chengbu Miao Autonomous County\0"  // 430529
-    "Wugang City\0"  // 430581
-    "Yueyang\0"  // 430600
-    "\0"  // 430601
-    "Yueyanglou District\0"  // 430602
-    "Yunxi District\0"  // 430603
-    "Junshan District\0"  // 430611
-    "Yueyang County\0"  // 430621
-    "Huarong County\0"  // 430623
-    "Xiangyin County\0"  // 430624
-    "Pingjiang County\0"  // 430626
-    "Miluo City\0"  // 430681
-    "Linxiang City\0"  // 430682
-    "Changde\0"  // 430700
-    "\0"  // 430701
-    "Wuling District\0"  // 430702
-    "Dingcheng District\0"  // 430703
-    "Anxiang County\0"  // 430721
-    "Hanshou County\0"  // 430722
-    "Li County\0"  // 430723
-    "Linli County\0"  // 430724
-    "Taoyuan County\0"  // 430725
-    "Shimen County\0"  // 430726
-    "Jinshi City\0"  // 430781
-    "Zhangjiajie\0"  // 430800
-    "\0"  // 430801
-    "Yongding District\0"  // 430802
-    "Wulingyuan District\0"  // 430811
-    "Cili County\0"  // 430821
-    "Sangzhi County\0"  // 430822
-    "Yiyang\0"  // 430900
-    "\0"  // 430901
-    "Ziyang District\0"  // 430902
-    "Heshan District\0"  // 430903
-    "Nan County\0"  // 430921
-    "Taojiang County\0"  // 430922
-    "Anhua County\0"  // 430923
-    "Yuanjiang City\0"  // 430981
-    "Chenzhou\0"  // 431000
-    "\0"  // 431001
-    "Beihu District\0"  // 431002
-    "Suxian District\0"  // 431003
-    "Guiyang County\0"  // 431021
-    "Yizhang County\0"  // 431022
-    "Yongxing County\0"  // 431023
-    "Jiahe County\0"  // 431024
-    "Linwu County\0"  // 431025
-    "Rucheng County\0"  // 431026
-    "Guidong County\0"  // 431027
-    "Anren County\0"  // 431028
-    "Zixing City\0"  // 431081
-    "Yongzhou\0"  // 431100
-    "\0"  // 431101
-    "Zhishan District\0"  // 431102
-    "Lengshuitan District\0"  // 431103
-    "Qiyang County\0"  // 431121
-    "Dong'an County\0"  // 431122
-    "Shuangpai County\0"  // 431123
-    "Dao County\0"  // 431124
-    "Jiangyong County\0"  // 431125
-    "Ningyuan County\0"  // 431126
-    "Lanshan County\0"  // 431127
-    "Xintian County\0"  // 431128
-    "Jianghua Yao Autonomous County\0"  // 431129
-    "Huaihua\0"  // 431200
-    "\0"  // 431201
-    "Hecheng District\0"  // 431202
-    "Zhongfang County\0"  // 431221
-    "Yuanling County\0"  // 431222
-    "Chenxi County\0"  // 431223
-    "Xupu County\0"  // 431224
-    "Huitong County\0"  // 431225
-    "Mayang Miao Autonomous County\0"  // 431226
-    "Xinhuang Dong Autonomous County\0"  // 431227
-    "Zhijiang Dong Autonomous County\0"  // 431228
-    "Jingzhou Miao and Dong Autonomous County\0"  // 431229
-    "Tongdao Dong Autonomous County\0"  // 431230
-    "Hongjiang City\0"  // 431281
-    "Loudi\0"  // 431300
-    "\0"  // 431301
-    "Louxing District\0"  // 431302
-    "Shuangfeng County\0"  // 431321
-    "Xinhua County\0"  // 431322
-    "Lengshuijiang City\0"  // 431381
-    "Lianyuan City\0"  // 431382
-    "Xiangxi Tujia and Miao Autonomous Prefecture\0"  // 433100
-    "Jishou City\0"  // 433101
-    "Luxi County\0"  // 433122
-    "Fenghuang County\0"  // 433123
-    "Huayuan County\0"  // 433124
-    "Baojing County\0"  // 433125
-    "Guzhang County\0"  // 433126
-    "Yongshun County\0"  // 433127
-    "Longshan County\0"  // 433130
-    "Guangzhou\0"  // 440100
-    "\0"  // 440101
-    "Dongshan District\0"  // 440102
-    "Liwan District\0"  // 440103
-    "Yuexiu District\0"  // 440104
-    "Haizhu District\0"  // 440105
-    "Tianhe District\0"  // 440106
-    "Fangcun District\0"  // 440107
-    "Baiyun District\0"  // 440111
     "Huangpu District\0"  // 440112
-    "Panyu City\0"  // 440181
-    "Huadu City\0"  // 440182
-    "Zengcheng City\0"  // 440183
-    "Conghua City\0"  // 440184
-    "Shaoguan\0"  // 440200
-    "\0"  // 440201
-    "Beijiang District\0"  // 440202
-    "Zhenjiang District\0"  // 440203
-    "Wujiang District\0"  // 440204
-    "Qujiang County\0"  // 440221
-    "Shixing County\0"  // 440222
-    "Renhua County\0"  // 440224
-    "Wengyuan County\0"  // 440229
-    "Ruyuan Yao Autonomous County\0"  // 440232
-    "Xinfeng County\0"  // 440233
-    "Lechang City\0"  // 440281
-    "Nanxiong City\0"  // 440282
-    "Shenzhen\0"  // 440300
-    "\0"  // 440301
-    "Luohu District\0"  // 440303
-    "Futian District\0"  // 440304
-    "Nanshan District\0"  // 440305
-    "Bao'an District\0"  // 440306
-    "Longgang District\0"  // 440307
-    "Yantian District\0"  // 440308
-    "Zhuhai\0"  // 440400
-    "\0"  // 440401
-    "Xiangzhou District\0"  // 440402
-    "Doumen County\0"  // 440421
-    "Shantou\0"  // 440500
-    "\0"  // 440501
-    "Dahao District\0"  // 440506
-    "Longhu District\0"  // 440507
-    "Jinyuan District\0"  // 440508
-    "Shengping District\0"  // 440509
-    "Hepu District\0"  // 440510
-    "Nan'ao County\0"  // 440523
-    "Chaoyang City\0"  // 440582
-    "Chenghai City\0"  // 440583
-    "Foshan\0"  // 440600
-    "\0"  // 440601
-    "Cheng District\0"  // 440602
-    "Shiwan District\0"  // 440603
-    "Shunde City\0"  // 440681
-    "Nanhai City\0"  // 440682
-    "Sanshui City\0"  // 440683
-    "Gaoming City\0"  // 440684
-    "Jiangmen\0"  // 440700
-    "\0"  // 440701
-    "Pengjiang District\0"  // 440703
-    "Jianghai District\0"  // 440704
-    "Taishan City\0"  // 440781
-    "Xinhui City\0"  // 440782
-    "Kaiping City\0"  // 440783
-    "Heshan City\0"  // 440784
-    "Enping City\0"  // 440785
-    "Zhanjiang\0"  // 440800
-    "\0"  // 440801
-    "Chikan District\0"  // 440802
-    "Xiashan District\0"  // 440803
-    "Potou District\0"  // 440804
-    "Mazhang District\0"  // 440811
-    "Suixi County\0"  // 440823
-    "Xuwen County\0"  // 440825
-    "Lianjiang City\0"  // 440881
-    "Leizhou City\0"  // 440882
-    "Wuchuan City\0"  // 440883
-    "Maoming\0"  // 440900
-    "\0"  // 440901
-    "Maonan District\0"  // 440902
-    "Dianbai County\0"  // 440923
-    "Gaozhou City\0"  // 440981
-    "Huazhou City\0"  // 440982
-    "Xinyi City\0"  // 440983
-    "Zhaoqing\0"  // 441200
-    "\0"  // 441201
-    "Duanzhou District\0"  // 441202
-    "Dinghu District\0"  // 441203
-    "Guangning County\0"  // 441223
-    "Huaiji County\0"  // 441224
-    "Fengkai County\0"  // 441225
-    "Deqing County\0"  // 441226
-    "Gaoyao City\0"  // 441283
-    "Sihui City\0"  // 441284
-    "Huizhou\0"  // 441300
-    "\0"  // 441301
-    "Huicheng District\0"  // 441302
-    "Boluo County\0"  // 441322
-    "Huidong County\0"  // 441323
-    "Longmen County\0"  // 441324
-    "Huiyang City\0"  // 441381
-    "Meizhou\0"  // 441400
-    "\0"  // 441401
-    "Meijiang District\0"  // 441402
-    "Mei County\0"  // 441421
-    "Dabu County\0"  // 441422
-    "Fengshun County\0"  // 441423
-    "Wuhua County\0"  // 441424
-    "Pingyuan County\0"  // 441426
-    "Jiaoling County\0"  // 441427
-    "Xingning City\0"  // 441481
-    "Shanwei\0"  // 441500
-    "\0"  // 441501
-    "Cheng District\0"  // 441502
-    "Haifeng County\0"  // 441521
-    "Luhe County\0"  // 441523
-    "Lufeng City\0"  // 441581
-    "Heyuan\0"  // 441600
-    "\0"  // 441601
-    "Yuancheng District\0"  // 441602
-    "Zijin County\0"  // 441621
-    "Longchuan County\0"  // 441622
-    "Lianping County\0"  // 441623
-    "Heping County\0"  // 441624
-    "Dongyuan County\0"  // 441625
-    "Yangjiang\0"  // 441700
-    "\0"  // 441701
-    "Jiangcheng District\0"  // 441702
-    "Yangxi County\0"  // 441721
-    "Yangdong County\0"  // 441723
-    "Yangchun City\0"  // 441781
-    "Qingyuan\0"  // 441800
-    "\0"  // 441801
-    "Qingcheng District\0"  // 441802
-    "Fogang County\0"  // 441821
-    "Yangshan County\0"  // 441823
-    "Lianshan Zhuang and Yao Autonomous County\0"  // 441825
-    "Liannan Yao Autonomous County\0"  // 441826
-    "Qingxin County\0"  // 441827
-    "Yingde City\0"  // 441881
-    "Lianzhou City\0"  // 441882
-    "Dongguan\0"  // 441900
-    "Zhongshan\0"  // 442000
-    "Chaozhou\0"  // 445100
-    "\0"  // 445101
-    "Xiangqiao District\0"  // 445102
-    "Chao'an County\0"  // 445121
-    "Raoping County\0"  // 445122
-    "Jieyang\0"  // 445200
-    "\0"  // 445201
-    "Rongcheng District\0"  // 445202
-    "Jiedong County\0"  // 445221
-    "Jiexi County\0"  // 445222
-    "Huilai County\0"  // 445224
-    "Puning City\0"  // 445281
-    "Yunfu\0"  // 445300
-    "\0"  // 445301
-    "Yuncheng District\0"  // 445302
-    "Xinxing County\0"  // 445321
-    "Yunan County\0"  // 445322
-    "Yun'an County\0"  // 445323
-    "Luoding City\0"  // 445381
-    "Nanning\0"  // 450100
-    "\0"  // 450101
-    "Xingning District\0"  // 450102
-    "Xincheng District\0"  // 450103
-    "Chengbei District\0"  // 450104
-    "Jiangnan District\0"  // 450105
-    "Yongxin District\0"  // 450106
-    "Shijiao District\0"  // 450107
-    "Yongning County\0"  // 450121
-    "Wuming County\0"  // 450122
-    "Liuzhou\0"  // 450200
-    "\0"  // 450201
-    "Chengzhong District\0"  // 450202
-    "Yufeng District\0"  // 450203
-    "Liunan District\0"  // 450204
-    "Liubei District\0"  // 450205
-    "Shijiao District\0"  // 450206
-    "Liujiang County\0"  // 450221
-    "Liucheng County\0"  // 450222
-    "Guilin\0"  // 450300
-    "\0"  // 450301
-    "Xiufeng District\0"  // 450302
-    "Diecai District\0"  // 450303
-    "Xiangshan District\0"  // 450304
-    "Qixing District\0"  // 450305
-    "Yanshan District\0"  // 450311
-    "Yangshuo County\0"  // 450321
-    "Lingui County\0"  // 450322
-    "Lingchuan County\0"  // 450323
-    "Quanzhou County\0"  // 450324
-    "Hinggan County\0"  // 450325
-    "Yongfu County\0"  // 450326
-    "Guanyang County\0"  // 450327
-    "Longsheng Various Nationalities Autonomous County\0"  // 450328
-    "Ziyuan County\0"  // 450329
-    "Pingle County\0"  // 450330
-    "Lipu County\0"  // 450331
-    "Gongcheng Yao Autonomous County\0"  // 450332
-    "Wuzhou\0"  // 450400
-    "\0"  // 450401
-    "Wanxiu District\0"  // 450403
-    "Dieshan District\0"  // 450404
-    "Shijiao District\0"  // 450405
-    "Cangwu County\0"  // 450421
-    "Teng County\0"  // 450422
-    "Mengshan County\0"  // 450423
-    "Cenxi City\0"  // 450481
-    "Beihai\0"  // 450500
-    "\0"  // 450501
-    "Haicheng District\0"  // 450502
-    "Yinhai District\0"  // 450503
-    "Tieshangang District\0"  // 450512
-    "Hepu County\0"  // 450521
-    "Fangchenggang\0"  // 450600
-    "\0"  // 450601
-    "Gangkou District\0"  // 450602
-    "Fangcheng District\0"  // 450603
-    "Shangsi County\0"  // 450621
-    "Dongxing City\0"  // 450681
-    "Qinzhou\0"  // 450700
-    "\0"  // 450701
-    "Qinnan District\0"  // 450702
-    "Qinbei District\0"  // 450703
-    "Lingshan County\0"  // 450721
-    "Pubei County\0"  // 450722
-    "Guigang\0"  // 450800
-    "\0"  // 450801
-    "Gangbei District\0"  // 450802
-    "Gangnan District\0"  // 450803
-    "Pingnan County\0"  // 450821
-    "Guiping City\0"  // 450881
-    "Yulin\0"  // 450900
-    "\0"  // 450901
-    "Yuzhou District\0"  // 450902
-    "Rong County\0"  // 450921
-    "Luchuan County\0"  // 450922
-    "Bobai County\0"  // 450923
-    "Xingye County\0"  // 450924
-    "Beiliu City\0"  // 450981
-    "Nanning Prefecture\0"  // 452100
-    "Pingxiang City\0"  // 452101
-    "Heng County\0"  // 452122
-    "Binyang County\0"  // 452123
-    "Shanglin County\0"  // 452124
-    "Long'an County\0"  // 452126
-    "Mashan County\0"  // 452127
-    "Fusui County\0"  // 452128
-    "Chongzuo County\0"  // 452129
-    "Daxin County\0"  // 452130
-    "Tiandeng County\0"  // 452131
-    "Ningming County\0"  // 452132
-    "Longzhou County\0"  // 452133
-    "Liuzhou Prefecture\0"  // 452200
-    "Heshan City\0"  // 452201
-    "Luzhai County\0"  // 452223
-    "Xiangzhou County\0"  // 452224
-    "Wuxuan County\0"  // 452225
-    "Laibin County\0"  // 452226
-    "Rong'an County\0"  // 452227
-    "Sanjiang Dong Autonomous County\0"  // 452228
-    "Rongshui Miao Autonomous County\0"  // 452229
-    "Jinxiu Yao Autonomous County\0"  // 452230
-    "Xincheng County\0"  // 452231
-    "Hezhou Prefecture\0"  // 452400
-    "Hezhou City\0"  // 452402
-    "Zhaoping County\0"  // 452424
-    "Zhongshan County\0"  // 452427
-    "Fuchuan Yao Autonomous County\0"  // 452428
-    "Baise Prefecture\0"  // 452600
-    "Baise City\0"  // 452601
-    "Tianyang County\0"  // 452622
-    "Tiandong County\0"  // 452623
-    "Pingguo County\0"  // 452624
-    "Debao County\0"  // 452625
-    "Jingxi County\0"  // 452626
-    "Napo County\0"  // 452627
-    "Lingyun County\0"  // 452628
-    "Leye County\0"  // 452629
-    "Tianlin County\0"  // 452630
-    "Longlin Various Nationalities Autonomous County\0"  // 452631
-    "Xilin County\0"  // 452632
-    "Hechi Prefecture\0"  // 452700
-    "Hechi City\0"  // 452701
-    "Yizhou City\0"  // 452702
-    "Luocheng Mulao Autonomous County\0"  // 452723
-    "Huanjiang Maonan Autonomous County\0"  // 452724
-    "Nandan County\0"  // 452725
-    "Tian'e County\0"  // 452726
-    "Fengshan County\0"  // 452727
-    "Donglan County\0"  // 452728
-    "Bama Yao Autonomous County\0"  // 452729
-    "Du'an Yao Autonomous County\0"  // 452730
-    "Dahua Yao Autonomous County\0"  // 452731
-    "Tongshi City\0"  // 460001
-    "Qionghai City\0"  // 460002
-    "Danzhou City\0"  // 460003
-    "Qiongshan City\0"  // 460004
-    "Wenchang City\0"  // 460005
-    "Wanning City\0"  // 460006
-    "Dongfang City\0"  // 460007
-    "Ding'an County\0"  // 460025
-    "Tunchang County\0"  // 460026
-    "Chengmai County\0"  // 460027
-    "Lingao County\0"  // 460028
-    "Baisha Li Autonomous County\0"  // 460030
-    "Changjiang Li Autonomous County\0"  // 460031
-    "Ledong Li Autonomous County\0"  // 460033
-    "Lingshui Li Autonomous County\0"  // 460034
-    "Baoting Li and Miao Autonomous County\0"  // 460035
-    "Qiongzhong Li and Miao Autonomous County\0"  // 460036
     "Xisha Islands\0"  // 460037
     "Nansha Islands\0"  // 460038
     "Zhongsha Islands\0"  // 460039
-    "Haikou\0"  // 460100
-    "\0"  // 460101
-    "Zhendong District\0"  // 460102
-    "Xinhua District\0"  // 460103
-    "Xiuying District\0"  // 460104
-    "Sanya\0"  // 460200
-    "\0"  // 500100
-    "Wanzhou District\0"  // 500101
-    "Fuling District\0"  // 500102
-    "Yuzhong District\0"  // 500103
-    "Dadukou District\0"  // 500104
-    "Jiangbei District\0"  // 500105
-    "Shapingba District\0"  // 500106
-    "Jiulongpo District\0"  // 500107
-    "Nan'an District\0"  // 500108
-    "Beibei District\0"  // 500109
-    "Wansheng District\0"  // 500110
-    "Shuangqiao District\0"  // 500111
-    "Yubei District\0"  // 500112
-    "Banan District\0"  // 500113
-    "Jiangjin City\0"  // 500181
-    "Hechuan City\0"  // 500182
-    "Yongchuan City\0"  // 500183
-    "Nanchuan City\0"  // 500184
-    "\0"  // 500200
-    "Changshou County\0"  // 500221
-    "Qijiang County\0"  // 500222
-    "Tongnan County\0"  // 500223
-    "Tongliang County\0"  // 500224
-    "Dazu County\0"  // 500225
-    "Rongchang County\0"  // 500226
-    "Bishan County\0"  // 500227
-    "Liangping County\0"  // 500228
-    "Chengkou County\0"  // 500229
-    "Fengdu County\0"  // 500230
-    "Dianjiang County\0"  // 500231
-    "Wulong County\0"  // 500232
-    "Zhong County\0"  // 500233
-    "Kai County\0"  // 500234
-    "Yunyang County\0"  // 500235
-    "Fengjie County\0"  // 500236
-    "Wushan County\0"  // 500237
-    "Wuxi County\0"  // 500238
-    "Qianjiang Tujia and Miao Autonomous County\0"  // 500239
-    "Shizhu Tujia Autonomous County\0"  // 500240
-    "Xiushan Tujia and Miao Autonomous County\0"  // 500241
-    "Youyang Tujia and Miao Autonomous County\0"  // 500242
-    "Pengshui Miao and Tujia Autonomous County\0"  // 500243
-    "\0"  // 500300
-    "Chengdu\0"  // 510100
-    "\0"  // 510101
-    "Jinjiang District\0"  // 510104
-    "Qingyang District\0"  // 510105
-    "Jinniu District\0"  // 510106
-    "Wuhou District\0"  // 510107
-    "Chenghua District\0"  // 510108
-    "Longquanyi District\0"  // 510112
-    "Qingbaijiang District\0"  // 510113
-    "Jintang County\0"  // 510121
-    "Shuangliu County\0"  // 510122
-    "Wenjiang County\0"  // 510123
-    "Pi County\0"  // 510124
-    "Xindu County\0"  // 510125
-    "Dayi County\0"  // 510129
-    "Pujiang County\0"  // 510131
-    "Xinjin County\0"  // 510132
-    "Dujiangyan City\0"  // 510181
-    "Pengzhou City\0"  // 510182
-    "Qionglai City\0"  // 510183
-    "Chongzhou City\0"  // 510184
-    "Zigong\0"  // 510300
-    "\0"  // 510301
-    "Ziliujing District\0"  // 510302
-    "Gongjing District\0"  // 510303
-    "Da'an District\0"  // 510304
-    "Yantan District\0"  // 510311
-    "Rong County\0"  // 510321
-    "Fushun County\0"  // 510322
-    "Panzhihua\0"  // 510400
-    "\0"  // 510401
-    "Dong District\0"  // 510402
-    "Xi District\0"  // 510403
-    "Renhe District\0"  // 510411
-    "Miyi County\0"  // 510421
-    "Yanbian County\0"  // 510422
-    "Luzhou\0"  // 510500
-    "\0"  // 510501
-    "Jiangyang District\0"  // 510502
-    "Naxi District\0"  // 510503
-    "Longmatan District\0"  // 510504
-    "Lu County\0"  // 510521
-    "Hejiang County\0"  // 510522
-    "Xuyong County\0"  // 510524
-    "Gulin County\0"  // 510525
-    "Deyang\0"  // 510600
-    "\0"  // 510601
-    "Jingyang District\0"  // 510603
-    "Zhongjiang County\0"  // 510623
-    "Luojiang County\0"  // 510626
-    "Guanghan City\0"  // 510681
-    "Shifang City\0"  // 510682
-    "Mianzhu City\0"  // 510683
-    "Mianyang\0"  // 510700
-    "\0"  // 510701
-    "Fucheng District\0"  // 510703
-    "Youxian District\0"  // 510704
-    "Santai County\0"  // 510722
-    "Yanting County\0"  // 510723
-    "An County\0"  // 510724
-    "Zitong County\0"  // 510725
-    "Beichuan County\0"  // 510726
-    "Pingwu County\0"  // 510727
-    "Jiangyou City\0"  // 510781
-    "Guangyuan\0"  // 510800
-    "\0"  // 510801
-    "Shizhong District\0"  // 510802
-    "Yuanba District\0"  // 510811
-    "Chaotian District\0"  // 510812
-    "Wangcang County\0"  // 510821
-    "Qingchuan County\0"  // 510822
-    "Jiange County\0"  // 510823
-    "Cangxi County\0"  // 510824
-    "Suining\0"  // 510900
-    "\0"  // 510901
-    "Shizhong District\0"  // 510902
-    "Pengxi County\0"  // 510921
-    "Shehong County\0"  // 510922
-    "Daying County\0"  // 510923
-    "Neijiang\0"  // 511000
-    "\0"  // 511001
-    "Shizhong District\0"  // 511002
-    "Dongxing District\0"  // 511011
-    "Weiyuan County\0"  // 511024
-    "Zizhong County\0"  // 511025
-    "Longchang County\0"  // 511028
-    "Leshan\0"  // 511100
-    "\0"  // 511101
-    "Shizhong District\0"  // 511102
-    "Shawan District\0"  // 511111
-    "Wutongqiao District\0"  // 511112
-    "Jinkouhe District\0"  // 511113
-    "Qianwei County\0"  // 511123
-    "Jingyan County\0"  // 511124
-    "Jiajiang County\0"  // 511126
-    "Muchuan County\0"  // 511129
-    "Ebian Yi Autonomous County\0"  // 511132
-    "Mabian Yi Autonomous County\0"  // 511133
-    "Emeishan City\0"  // 511181
-    "Nanchong\0"  // 511300
-    "\0"  // 511301
-    "Shunqing District\0"  // 511302
-    "Gaoping District\0"  // 511303
-    "Jialing District\0"  // 511304
-    "Nanbu County\0"  // 511321
-    "Yingshan County\0"  // 511322
-    "Peng'an County\0"  // 511323
-    "Yilong County\0"  // 511324
-    "Xichong County\0"  // 511325
-    "Langzhong City\0"  // 511381
-    "Yibin\0"  // 511500
-    "\0"  // 511501
-    "Cuiping District\0"  // 511502
-    "Yibin County\0"  // 511521
-    "Nanxi County\0"  // 511522
-    "Jiang'an County\0"  // 511523
-    "Changning County\0"  // 511524
-    "Gao County\0"  // 511525
-    "Gong County\0"  // 511526
-    "Junlian County\0"  // 511527
-    "Xingwen County\0"  // 511528
-    "Pingshan County\0"  // 511529
-    "Guang'an\0"  // 511600
-    "\0"  // 511601
-    "Guang'an District\0"  // 511602
-    "Yuechi County\0"  // 511621
-    "Wusheng County\0"  // 511622
-    "Linshui County\0"  // 511623
-    "Huaying City\0"  // 511681
-    "Dazhou\0"  // 511700
-    "\0"  // 511701
-    "Tongchuan District\0"  // 511702
-    "Da County\0"  // 511721
-    "Xuanhan County\0"  // 511722
-    "Kaijiang County\0"  // 511723
-    "Dazhu County\0"  // 511724
-    "Qu County\0"  // 511725
-    "Wanyuan City\0"  // 511781
-    "Ya'an Prefecture\0"  // 513100
-    "Ya'an City\0"  // 513101
-    "Mingshan County\0"  // 513122
     "Yingjing County\0"  // 513123
-    "Hanyuan County\0"  // 513124
-    "Shimian County\0"  // 513125
-    "Tianquan County\0"  // 513126
-    "Lushan County\0"  // 513127
-    "Baoxing County\0"  // 513128
     "Ngawa Tibetan and Qiang Autonomous Prefecture\0"  // 513200
-    "Wenchuan County\0"  // 513221
-    "Li County\0"  // 513222
-    "Mao County\0"  // 513223
-    "Songpan County\0"  // 513224
-    "Jiuzhaigou County\0"  // 513225
-    "Jinchuan County\0"  // 513226
-    "Xiaojin County\0"  // 513227
-    "Heishui County\0"  // 513228
     "Barkam County\0"  // 513229
-    "Rangtang County\0"  // 513230
     "Ngawa County\0"  // 513231
     "Zoige County\0"  // 513232
-    "Hongyuan County\0"  // 513233
     "Garze Tibetan Autonomous Prefecture\0"  // 513300
-    "Kangding County\0"  // 513321
-    "Luding County\0"  // 513322
-    "Danba County\0"  // 513323
-    "Jiulong County\0"  // 513324
-    "Yajiang County\0"  // 513325
-    "Daofu County\0"  // 513326
-    "Luhuo County\0"  // 513327
     "Garze County\0"  // 513328
-    "Xinlong County\0"  // 513329
-    "Dege County\0"  // 513330
-    "Baiyu County\0"  // 513331
     "Serxu County\0"  // 513332
     "Sertar County\0"  // 513333
-    "Litang County\0"  // 513334
-    "Batang County\0"  // 513335
-    "Xiangcheng County\0"  // 513336
-    "Daocheng County\0"  // 513337
-    "Derong County\0"  // 513338
-    "Liangshan Yi Autonomous Prefecture\0"  // 513400
-    "Xichang City\0"  // 513401
-    "Muli Tibetan Autonomous County\0"  // 513422
-    "Yanyuan County\0"  // 513423
-    "Dechang County\0"  // 513424
-    "Huili County\0"  // 513425
-    "Huidong County\0"  // 513426
-    "Ningnan County\0"  // 513427
-    "Puge County\0"  // 513428
-    "Butuo County\0"  // 513429
-    "Jinyang County\0"  // 513430
-    "Zhaojue County\0"  // 513431
-    "Xide County\0"  // 513432
-    "Mianning County\0"  // 513433
-    "Yuexi County\0"  // 513434
-    "Ganluo County\0"  // 513435
-    "Meigu County\0"  // 513436
-    "Leibo County\0"  // 513437
-    "Bazhong Prefecture\0"  // 513700
-    "Bazhong City\0"  // 513701
-    "Tongjiang County\0"  // 513721
-    "Nanjiang County\0"  // 513722
-    "Pingchang County\0"  // 513723
-    "Meishan Prefecture\0"  // 513800
-    "Meishan County\0"  // 513821
-    "Renshou County\0"  // 513822
-    "Pengshan County\0"  // 513823
-    "Hongya County\0"  // 513824
-    "Danleng County\0"  // 513825
-    "Qingshen County\0"  // 513826
-    "Ziyang Prefecture\0"  // 513900
-    "Ziyang City\0"  // 513901
-    "Jianyang City\0"  // 513902
-    "Anyue County\0"  // 513921
-    "Lezhi County\0"  // 513922
-    "Guiyang\0"  // 520100
-    "\0"  // 520101
-    "Nanming District\0"  // 520102
-    "Yunyan District\0"  // 520103
-    "Huaxi District\0"  // 520111
-    "Wudang District\0"  // 520112
-    "Baiyun District\0"  // 520113
-    "Kaiyang County\0"  // 520121
-    "Xifeng County\0"  // 520122
-    "Xiuwen County\0"  // 520123
-    "Qingzhen City\0"  // 520181
-    "Liupanshui\0"  // 520200
-    "Zhongshan District\0"  // 520201
-    "Liuzhi Special District\0"  // 520203
-    "Shuicheng County\0"  // 520221
-    "Pan County\0"  // 520222
-    "Zunyi\0"  // 520300
-    "\0"  // 520301
-    "Honghuagang District\0"  // 520302
-    "Zunyi County\0"  // 520321
-    "Tongzi County\0"  // 520322
-    "Suiyang County\0"  // 520323
-    "Zheng'an County\0"  // 520324
-    "Daozhen Gelao and Miao Autonomous County\0"  // 520325
-    "Wuchuan Gelao and Miao Autonomous County\0"  // 520326
-    "Fenggang County\0"  // 520327
-    "Meitan County\0"  // 520328
-    "Yuqing County\0"  // 520329
-    "Xishui County\0"  // 520330
-    "Chishui City\0"  // 520381
-    "Renhuai City\0"  // 520382
-    "Tongren Prefecture\0"  // 522200
-    "Tongren City\0"  // 522201
-    "Jiangkou County\0"  // 522222
-    "Yuping Dong Autonomous County\0"  // 522223
-    "Shiqian County\0"  // 522224
-    "Sinan County\0"  // 522225
-    "Yinjiang Tujia and Miao Autonomous County\0"  // 522226
-    "Dejiang County\0"  // 522227
-    "Yanhe Tujia Autonomous County\0"  // 522228
-    "Songtao Miao Autonomous County\0"  // 522229
-    "Wanshan Special District\0"  // 522230
-    "Qianxinan Buyei and Miao Autonomous Prefecture\0"  // 522300
-    "Xingyi City\0"  // 522301
-    "Xingren County\0"  // 522322
-    "Pu'an County\0"  // 522323
-    "Qinglong County\0"  // 522324
-    "Zhenfeng County\0"  // 522325
-    "Wangmo County\0"  // 522326
-    "Ceheng County\0"  // 522327
-    "Anlong County\0"  // 522328
-    "Bijie Prefecture\0"  // 522400
-    "Bijie City\0"  // 522401
-    "Dafang County\0"  // 522422
-    "Qianxi County\0"  // 522423
-    "Jinsha County\0"  // 522424
-    "Zhijin County\0"  // 522425
-    "Nayong County\0"  // 522426
-    "Weining Yi, Hui and Miao Autonomous County\0"  // 522427
-    "Hezhang County\0"  // 522428
-    "Anshun Prefecture\0"  // 522500
-    "Anshun City\0"  // 522501
-    "Pingba County\0"  // 522526
-    "Puding County\0"  // 522527
-    "Guanling Buyei and Miao Autonomous County\0"  // 522528
-    "Zhenning Buyei and Miao Autonomous County\0"  // 522529
-    "Ziyun Miao and Buyei Autonomous County\0"  // 522530
-    "Qiandongnan Miao and Dong Autonomous Prefecture\0"  // 522600
-    "Kaili City\0"  // 522601
-    "Huangping County\0"  // 522622
-    "Shibing County\0"  // 522623
-    "Sansui County\0"  // 522624
-    "Zhenyuan County\0"  // 522625
-    "Cengong County\0"  // 522626
-    "Tianzhu County\0"  // 522627
-    "Jinping County\0"  // 522628
-    "Jianhe County\0"  // 522629
-    "Taijiang County\0"  // 522630
-    "Liping County\0"  // 522631
-    "Rongjiang County\0"  // 522632
-    "Congjiang County\0"  // 522633
-    "Leishan County\0"  // 522634
-    "Majiang County\0"  // 522635
-    "Danzhai County\0"  // 522636
-    "Qiannan Buyei and Miao Autonomous Prefecture\0"  // 522700
-    "Duyun City\0"  // 522701
-    "Fuquan City\0"  // 522702
-    "Libo County\0"  // 522722
-    "Guiding County\0"  // 522723
-    "Weng'an County\0"  // 522725
-    "Dushan County\0"  // 522726
-    "Pingtang County\0"  // 522727
-    "Luodian County\0"  // 522728
-    "Changshun County\0"  // 522729
-    "Longli County\0"  // 522730
-    "Huishui County\0"  // 522731
-    "Sandu Sui Autonomous County\0"  // 522732
-    "Kunming\0"  // 530100
-    "\0"  // 530101
-    "Wuhua District\0"  // 530102
-    "Panlong District\0"  // 530103
-    "Guandu District\0"  // 530111
-    "Xishan District\0"  // 530112
-    "Dongchuan District\0"  // 530113
-    "Chenggong County\0"  // 530121
-    "Jinning County\0"  // 530122
-    "Fumin County\0"  // 530124
-    "Yiliang County\0"  // 530125
-    "Shilin Yi Autonomous County\0"  // 530126
-    "Songming County\0"  // 530127
-    "Luquan Yi and Miao Autonomous County\0"  // 530128
-    "Xundian Hui and Yi Autonomous County\0"  // 530129
-    "Anning City\0"  // 530181
-    "Qujing\0"  // 530300
-    "\0"  // 530301
-    "Qilin District\0"  // 530302
-    "Malong County\0"  // 530321
-    "Luliang County\0"  // 530322
-    "Shizong County\0"  // 530323
-    "Luoping County\0"  // 530324
-    "Fuyuan County\0"  // 530325
-    "Huize County\0"  // 530326
-    "Zhanyi County\0"  // 530328
-    "Xuanwei City\0"  // 530381
-    "Yuxi\0"  // 530400
-    "\0"  // 530401
-    "Hongta District\0"  // 530402
-    "Jiangchuan County\0"  // 530421
-    "Chengjiang County\0"  // 530422
-    "Tonghai County\0"  // 530423
-    "Huaning County\0"  // 530424
-    "Yimen County\0"  // 530425
-    "Eshan Yi Autonomous County\0"  // 530426
-    "Xinping Yi and Dai Autonomous County\0"  // 530427
-    "Yuanjiang Hani, Yi and Dai Autonomous County\0"  // 530428
-    "Zhaotong Prefecture\0"  // 532100
-    "Shaotong City\0"  // 532101
-    "Ludian County\0"  // 532122
-    "Qiaojia County\0"  // 532123
-    "Yanjin County\0"  // 532124
-    "Daguan County\0"  // 532125
-    "Yongshan County\0"  // 532126
-    "Suijiang County\0"  // 532127
-    "Zhenxiong County\0"  // 532128
-    "Yiliang County\0"  // 532129
-    "Weixin County\0"  // 532130
-    "Shuifu County\0"  // 532131
-    "Chuxiong Yi Autonomous Prefecture\0"  // 532300
-    "Chuxiong City\0"  // 532301
-    "Shuangbai County\0"  // 532322
-    "Mouding County\0"  // 532323
-    "Nanhua County\0"  // 532324
-    "Yao'an County\0"  // 532325
-    "Dayao County\0"  // 532326
-    "Yongren County\0"  // 532327
-    "Yuanmou County\0"  // 532328
-    "Wuding County\0"  // 532329
-    "Lufeng County\0"  // 532331
-    "Honghe Hani and Yi Autonomous Prefecture\0"  // 532500
-    "Gejiu City\0"  // 532501
-    "Kaiyuan City\0"  // 532502
-    "Mengzi County\0"  // 532522
-    "Pingbian Miao Autonomous County\0"  // 532523
-    "Jianshui County\0"  // 532524
-    "Shiping County\0"  // 532525
-    "Mile County\0"  // 532526
-    "Luxi County\0"  // 532527
-    "Yuanyang County\0"  // 532528
-    "Honghe County\0"  // 532529
-    "Jinping Miao, Yao and Dai Autonomous County\0"  // 532530
-    "Lüchun County\0"  // 532531
-    "Hekou Yao Autonomous County\0"  // 532532
-    "Wenshan Zhuang and Miao Autonomous Prefecture\0"  // 532600
-    "Wenshan County\0"  // 532621
-    "Yanshan County\0"  // 532622
-    "Xichou County\0"  // 532623
-    "Malipo County\0"  // 532624
-    "Maguan County\0"  // 532625
-    "Qiubei County\0"  // 532626
-    "Guangnan County\0"  // 532627
-    "Funing County\0"  // 532628
-    "Simao Prefecture\0"  // 532700
-    "Simao City\0"  // 532701
-    "Pu'er Hani and Yi Autonomous County\0"  // 532722
-    "Mojiang Hani Autonomous County\0"  // 532723
-    "Jingdong Yi Autonomous County\0"  // 532724
-    "Jinggu Dai and Yi Autonomous County\0"  // 532725
-    "Zhenyuan Yi, Hani and Lahu Autonomous County\0"  // 532726
-    "Jiangcheng Hani and Yi Autonomous County\0"  // 532727
-    "Menglian Dai, Lahu and Va Autonomous County\0"  // 532728
-    "Lancang Lahu Autonomous County\0"  // 532729
-    "Ximeng Va Autonomous County\0"  // 532730
-    "Xishuangbanna Dai Autonomous Prefecture\0"  // 532800
-    "Jinghong City\0"  // 532801
-    "Menghai County\0"  // 532822
-    "Mengla County\0"  // 532823
-    "Dali Bai Autonomous Prefecture\0"  // 532900
-    "Dali City\0"  // 532901
-    "Yangbi Yi Autonomous County\0"  // 532922
-    "Xiangyun County\0"  // 532923
-    "Binchuan County\0"  // 532924
-    "Midu County\0"  // 532925
-    "Nanjian Yi Autonomous County\0"  // 532926
-    "Weishan Yi and Hui Autonomous County\0"  // 532927
-    "Yongping County\0"  // 532928
-    "Yunlong County\0"  // 532929
-    "Eryuan County\0"  // 532930
-    "Jianchuan County\0"  // 532931
-    "Heqing County\0"  // 532932
-    "Baoshan Prefecture\0"  // 533000
-    "Baoshan City\0"  // 533001
-    "Shidian County\0"  // 533022
-    "Tengchong County\0"  // 533023
-    "Longling County\0"  // 533024
-    "Changning County\0"  // 533025
-    "Dehong Dai and Jingpo Autonomous Prefecture\0"  // 533100
-    "Ruili City\0"  // 533102
-    "Luxi City\0"  // 533103
-    "Lianghe County\0"  // 533122
-    "Yingjiang County\0"  // 533123
-    "Longchuan County\0"  // 533124
-    "Lijiang Prefecture\0"  // 533200
-    "Lijiang Naxi Autonomous County\0"  // 533221
-    "Yongsheng County\0"  // 533222
-    "Huaping County\0"  // 533223
-    "Ninglang Yi Autonomous County\0"  // 533224
-    "Nujiang Lisu Autonomous Prefecture\0"  // 533300
-    "Lushui County\0"  // 533321
-    "Fugong County\0"  // 533323
-    "Gongshan Derung and Nu Autonomous County\0"  // 533324
-    "Lanping Bai and Pumi Autonomous County\0"  // 533325
     "Deqen Tibetan Autonomous Prefecture\0"  // 533400
-    "Zhongdian County\0"  // 533421
     "Deqen County\0"  // 533422
-    "Weixi Lisu Autonomous County\0"  // 533423
-    "Lincang Prefecture\0"  // 533500
-    "Lincang County\0"  // 533521
-    "Fengqing County\0"  // 533522
-    "Yun County\0"  // 533523
-    "Yongde County\0"  // 533524
-    "Zhenkang County\0"  // 533525
-    "Shuangjiang Lahu, Va, Blang and Dai Autonomous County\0"  // 533526
-    "Gengma Dai and Va Autonomous County\0"  // 533527
-    "Cangyuan Va Autonomous County\0"  // 533528
     "Lhasa\0"  // 540100
-    "\0"  // 540101
-    "Chengguan District\0"  // 540102
     "Lhunzhub County\0"  // 540121
     "Damxung County\0"  // 540122
     "Nyemo County\0"  // 540123
@@ -2959,11 +325,9 @@ constexpr char kEnglish[] =
     "Markam County\0"  // 542129
     "Lhorong County\0"  // 542132
     "Banbar County\0"  // 542133
-    "Shannan Prefecture\0"  // 542200
     "Nedong County\0"  // 542221
     "Chanang County\0"  // 542222
     "Gonggar County\0"  // 542223
-    "Sangri County\0"  // 542224
     "Qonggyai County\0"  // 542225
     "Qusum County\0"  // 542226
     "Comai County\0"  // 542227
@@ -2985,16 +349,12 @@ constexpr char kEnglish[] =
     "Rinbung County\0"  // 542330
     "Kangmar County\0"  // 542331
     "Dinggye County\0"  // 542332
-    "Zhongba County\0"  // 542333
-    "Yadong County\0"  // 542334
     "Gyirong County\0"  // 542335
     "Nyalam County\0"  // 542336
-    "Saga County\0"  // 542337
     "Gamba County\0"  // 542338
     "Nagqu Prefecture\0"  // 542400
     "Nagqu County\0"  // 542421
     "Lhari County\0"  // 542422
-    "Biru County\0"  // 542423
     "Nyainrong County\0"  // 542424
     "Amdo County\0"  // 542425
     "Xainza County\0"  // 542426
@@ -3015,376 +375,47 @@ constexpr char kEnglish[] =
     "Gongbo'gyamda County\0"  // 542622
     "Mainling County\0"  // 542623
     "Medog County\0"  // 542624
-    "Bomi County\0"  // 542625
     "Zayu County\0"  // 542626
     "Nang County\0"  // 542627
-    "Xi'an\0"  // 610100
-    "\0"  // 610101
-    "Xincheng District\0"  // 610102
-    "Beilin District\0"  // 610103
-    "Lianhu District\0"  // 610104
-    "Baqiao District\0"  // 610111
-    "Weiyang District\0"  // 610112
-    "Yanta District\0"  // 610113
-    "Yanliang District\0"  // 610114
-    "Lintong District\0"  // 610115
-    "Chang'an County\0"  // 610121
-    "Lantian County\0"  // 610122
-    "Zhouzhi County\0"  // 610124
-    "Hu County\0"  // 610125
-    "Gaoling County\0"  // 610126
-    "Tongchuan\0"  // 610200
-    "\0"  // 610201
-    "Cheng District\0"  // 610202
-    "Jiao District\0"  // 610203
-    "Yao County\0"  // 610221
-    "Yijun County\0"  // 610222
-    "Baoji\0"  // 610300
-    "\0"  // 610301
-    "Weibin District\0"  // 610302
-    "Jintai District\0"  // 610303
-    "Baoji County\0"  // 610321
-    "Fengxiang County\0"  // 610322
-    "Qishan County\0"  // 610323
-    "Fufeng County\0"  // 610324
-    "Mei County\0"  // 610326
-    "Long County\0"  // 610327
-    "Qianyang County\0"  // 610328
-    "Linyou County\0"  // 610329
-    "Feng County\0"  // 610330
-    "Taibai County\0"  // 610331
-    "Xianyang\0"  // 610400
-    "\0"  // 610401
-    "Qindu District\0"  // 610402
-    "Yangling District\0"  // 610403
-    "Weicheng District\0"  // 610404
-    "Sanyuan County\0"  // 610422
-    "Jingyang County\0"  // 610423
-    "Qian County\0"  // 610424
-    "Liquan County\0"  // 610425
-    "Yongshou County\0"  // 610426
-    "Bin County\0"  // 610427
-    "Changwu County\0"  // 610428
-    "Xunyi County\0"  // 610429
-    "Chunhua County\0"  // 610430
-    "Wugong County\0"  // 610431
-    "Xingping City\0"  // 610481
-    "Weinan\0"  // 610500
-    "\0"  // 610501
-    "Linwei District\0"  // 610502
-    "Hua County\0"  // 610521
-    "Tongguan County\0"  // 610522
-    "Dali County\0"  // 610523
-    "Heyang County\0"  // 610524
-    "Chengcheng County\0"  // 610525
-    "Pucheng County\0"  // 610526
-    "Baishui County\0"  // 610527
-    "Fuping County\0"  // 610528
-    "Hancheng City\0"  // 610581
-    "Huayin City\0"  // 610582
-    "Yan'an\0"  // 610600
-    "\0"  // 610601
-    "Baota District\0"  // 610602
-    "Yanchang County\0"  // 610621
-    "Yanchuan County\0"  // 610622
-    "Zichang County\0"  // 610623
-    "Ansai County\0"  // 610624
-    "Zhidan County\0"  // 610625
-    "Wuqi County\0"  // 610626
-    "Ganquan County\0"  // 610627
-    "Fu County\0"  // 610628
-    "Luochuan County\0"  // 610629
-    "Yichuan County\0"  // 610630
-    "Huanglong County\0"  // 610631
-    "Huangling County\0"  // 610632
-    "Hanzhong\0"  // 610700
-    "\0"  // 610701
-    "Hantai District\0"  // 610702
-    "Nanzheng County\0"  // 610721
-    "Chenggu County\0"  // 610722
-    "Yang County\0"  // 610723
-    "Xixiang County\0"  // 610724
-    "Mian County\0"  // 610725
-    "Ningqiang County\0"  // 610726
-    "Lüeyang County\0"  // 610727
-    "Zhenba County\0"  // 610728
-    "Liuba County\0"  // 610729
-    "Foping County\0"  // 610730
-    "Yulin\0"  // 610800
-    "\0"  // 610801
-    "Yuyang District\0"  // 610802
-    "Shenmu County\0"  // 610821
-    "Fugu County\0"  // 610822
-    "Hengshan County\0"  // 610823
-    "Jingbian County\0"  // 610824
-    "Dingbian County\0"  // 610825
-    "Suide County\0"  // 610826
-    "Mizhi County\0"  // 610827
-    "Jia County\0"  // 610828
-    "Wubu County\0"  // 610829
-    "Qingjian County\0"  // 610830
-    "Zizhou County\0"  // 610831
-    "Ankang Prefecture\0"  // 612400
-    "Ankang City\0"  // 612401
-    "Hanyin County\0"  // 612422
-    "Shiquan County\0"  // 612423
-    "Ningshan County\0"  // 612424
-    "Ziyang County\0"  // 612425
-    "Langao County\0"  // 612426
-    "Pingli County\0"  // 612427
-    "Zhenping County\0"  // 612428
-    "Xunyang County\0"  // 612429
-    "Baihe County\0"  // 612430
-    "Shangluo Prefecture\0"  // 612500
-    "Shangzhou City\0"  // 612501
-    "Luonan County\0"  // 612522
-    "Danfeng County\0"  // 612523
-    "Shangnan County\0"  // 612524
-    "Shanyang County\0"  // 612525
-    "Zhen'an County\0"  // 612526
-    "Zhashui County\0"  // 612527
-    "Lanzhou\0"  // 620100
-    "\0"  // 620101
-    "Chengguan District\0"  // 620102
-    "Qilihe District\0"  // 620103
-    "Xigu District\0"  // 620104
-    "Anning District\0"  // 620105
-    "Honggu District\0"  // 620111
-    "Yongdeng County\0"  // 620121
-    "Gaolan County\0"  // 620122
-    "Yuzhong County\0"  // 620123
-    "Jiayuguan\0"  // 620200
-    "Jinchang\0"  // 620300
-    "\0"  // 620301
-    "Jinchuan District\0"  // 620302
-    "Yongchang County\0"  // 620321
-    "Baiyin\0"  // 620400
-    "\0"  // 620401
-    "Baiyin District\0"  // 620402
-    "Pingchuan District\0"  // 620403
-    "Jingyuan County\0"  // 620421
-    "Huining County\0"  // 620422
-    "Jingtai County\0"  // 620423
-    "Tianshui\0"  // 620500
-    "\0"  // 620501
-    "Qincheng District\0"  // 620502
-    "Beidao District\0"  // 620503
-    "Qingshui County\0"  // 620521
-    "Qin'an County\0"  // 620522
-    "Gangu County\0"  // 620523
-    "Wushan County\0"  // 620524
-    "Zhangjiachuan Hui Autonomous County\0"  // 620525
-    "Jiuquan Prefecture\0"  // 622100
-    "Yumen City\0"  // 622101
-    "Jiuquan City\0"  // 622102
-    "Dunhuang City\0"  // 622103
-    "Jinta County\0"  // 622123
-    "Subei Mongol Autonomous County\0"  // 622124
     "Aksay Kazakh Autonomous County\0"  // 622125
-    "Anxi County\0"  // 622126
-    "Zhangye Prefecture\0"  // 622200
-    "Zhangye City\0"  // 622201
-    "Sunan Yugur Autonomous County\0"  // 622222
-    "Minle County\0"  // 622223
-    "Linze County\0"  // 622224
-    "Gaotai County\0"  // 622225
-    "Shandan County\0"  // 622226
-    "Wuwei Prefecture\0"  // 622300
-    "Wuwei City\0"  // 622301
-    "Minqin County\0"  // 622322
-    "Gulang County\0"  // 622323
-    "Tianzhu Tibetan Autonomous County\0"  // 622326
-    "Dingxi Prefecture\0"  // 622400
-    "Dingxi County\0"  // 622421
-    "Tongwei County\0"  // 622424
-    "Longxi County\0"  // 622425
-    "Weiyuan County\0"  // 622426
-    "Lintao County\0"  // 622427
-    "Zhang County\0"  // 622428
-    "Min County\0"  // 622429
-    "Longnan Prefecture\0"  // 622600
-    "Wudu County\0"  // 622621
-    "Dangchang County\0"  // 622623
-    "Cheng County\0"  // 622624
-    "Kang County\0"  // 622625
-    "Wen County\0"  // 622626
-    "Xihe County\0"  // 622627
-    "Li County\0"  // 622628
-    "Liangdang County\0"  // 622629
-    "Hui County\0"  // 622630
-    "Pingliang Prefecture\0"  // 622700
-    "Pingliang City\0"  // 622701
-    "Jingchuan County\0"  // 622722
-    "Lingtai County\0"  // 622723
-    "Chongxin County\0"  // 622724
-    "Huating County\0"  // 622725
-    "Zhuanglang County\0"  // 622726
-    "Jingning County\0"  // 622727
-    "Qingyang Prefecture\0"  // 622800
-    "Xifeng City\0"  // 622801
-    "Qingyang County\0"  // 622821
-    "Huan County\0"  // 622822
-    "Huachi County\0"  // 622823
-    "Heshui County\0"  // 622824
-    "Zhengning County\0"  // 622825
-    "Ning County\0"  // 622826
-    "Zhenyuan County\0"  // 622827
-    "Linxia Hui Autonomous Prefecture\0"  // 622900
-    "Linxia City\0"  // 622901
-    "Linxia County\0"  // 622921
-    "Kangle County\0"  // 622922
-    "Yongjing County\0"  // 622923
-    "Guanghe County\0"  // 622924
-    "Hezheng County\0"  // 622925
     "Dongxiang Autonomous County\0"  // 622926
-    "Jishishan Bonan, Dongxiang and Salar Autonomous County\0"  // 622927
-    "Gannan Tibetan Autonomous Prefecture\0"  // 623000
-    "Hezuo City\0"  // 623001
-    "Lintan County\0"  // 623021
-    "Zhuoni County\0"  // 623022
-    "Zhouqu County\0"  // 623023
-    "Diebu County\0"  // 623024
-    "Maqu County\0"  // 623025
-    "Luqu County\0"  // 623026
-    "Xiahe County\0"  // 623027
-    "Xining\0"  // 630100
-    "\0"  // 630101
-    "Chengdong District\0"  // 630102
-    "Chengzhong District\0"  // 630103
-    "Chengxi District\0"  // 630104
-    "Chengbei District\0"  // 630105
-    "Datong Hui and Tu Autonomous County\0"  // 630121
-    "Huangzhong County\0"  // 630122
-    "Huangyuan County\0"  // 630123
-    "Haidong Prefecture\0"  // 632100
-    "Ping'an County\0"  // 632121
-    "Minhe Hui and Tu Autonomous County\0"  // 632122
-    "Ledu County\0"  // 632123
-    "Huzhu Tu Autonomous County\0"  // 632126
-    "Hualong Hui Autonomous County\0"  // 632127
-    "Xunhua Salar Autonomous County\0"  // 632128
-    "Haibei Tibetan Autonomous Prefecture\0"  // 632200
-    "Menyuan Hui Autonomous County\0"  // 632221
-    "Qilian County\0"  // 632222
-    "Haiyan County\0"  // 632223
     "Gangca County\0"  // 632224
-    "Huangnan Tibetan Autonomous Prefecture\0"  // 632300
-    "Tongren County\0"  // 632321
     "Jainca County\0"  // 632322
     "Zekog County\0"  // 632323
-    "Henan Mongol Autonomous County\0"  // 632324
-    "Hainan Tibetan Autonomous Prefecture\0"  // 632500
-    "Gonghe County\0"  // 632521
-    "Tongde County\0"  // 632522
-    "Guide County\0"  // 632523
-    "Xinghai County\0"  // 632524
-    "Guinan County\0"  // 632525
     "Golog Tibetan Autonomous Prefecture\0"  // 632600
     "Maqen County\0"  // 632621
-    "Banma County\0"  // 632622
-    "Gande County\0"  // 632623
     "Darlag County\0"  // 632624
     "Jigzhi County\0"  // 632625
     "Madoi County\0"  // 632626
-    "Yushu Tibetan Autonomous Prefecture\0"  // 632700
-    "Yushu County\0"  // 632721
     "Zadoi County\0"  // 632722
     "Chindu County\0"  // 632723
     "Zhidoi County\0"  // 632724
     "Nangqen County\0"  // 632725
     "Qumarleb County\0"  // 632726
-    "Haixi Mongol and Tibetan Autonomous Prefecture\0"  // 632800
     "Golmud City\0"  // 632801
-    "Delingha City\0"  // 632802
     "Ulan County\0"  // 632821
-    "Dulan County\0"  // 632822
-    "Tianjun County\0"  // 632823
-    "Yinchuan\0"  // 640100
-    "\0"  // 640101
-    "Cheng District\0"  // 640102
-    "Xincheng District\0"  // 640103
-    "Jiao District\0"  // 640104
-    "Yongning County\0"  // 640121
-    "Helan County\0"  // 640122
-    "Shizuishan\0"  // 640200
-    "\0"  // 640201
-    "Dawukou District\0"  // 640202
-    "Shitanjing District\0"  // 640204
-    "Shizuishan District\0"  // 640205
-    "Pingluo County\0"  // 640221
-    "Taole County\0"  // 640222
-    "Huinong County\0"  // 640223
-    "Wuzhong\0"  // 640300
-    "\0"  // 640301
-    "Litong District\0"  // 640302
-    "Zhongwei County\0"  // 640321
-    "Zhongning County\0"  // 640322
-    "Yanchi County\0"  // 640323
-    "Tongxin County\0"  // 640324
-    "Qingtongxia City\0"  // 640381
-    "Lingwu City\0"  // 640382
-    "Guyuan Prefecture\0"  // 642200
-    "Guyuan County\0"  // 642221
-    "Haiyuan County\0"  // 642222
-    "Xiji County\0"  // 642223
-    "Longde County\0"  // 642224
-    "Jingyuan County\0"  // 642225
-    "Pengyang County\0"  // 642226
     "Ürümqi\0"  // 650100
-    "\0"  // 650101
-    "Tianshan District\0"  // 650102
     "Saybag District\0"  // 650103
-    "Xinshi District\0"  // 650104
-    "Shuimogou District\0"  // 650105
-    "Toutunhe District\0"  // 650106
-    "Nanquan District\0"  // 650107
-    "Dongshan District\0"  // 650108
     "Ürümqi County\0"  // 650121
     "Karamay\0"  // 650200
-    "\0"  // 650201
-    "Dushanzi District\0"  // 650202
     "Karamay District\0"  // 650203
-    "Baijiantan District\0"  // 650204
     "Urho District\0"  // 650205
     "Turpan Prefecture\0"  // 652100
     "Turpan City\0"  // 652101
-    "Shanshan County\0"  // 652122
     "Toksun County\0"  // 652123
-    "Hami Prefecture\0"  // 652200
-    "Hami City\0"  // 652201
     "Barkol Kazakh Autonomous County\0"  // 652222
-    "Yiwu County\0"  // 652223
-    "Changji Hui Autonomous Prefecture\0"  // 652300
-    "Changji City\0"  // 652301
-    "Fukang City\0"  // 652302
-    "Miquan City\0"  // 652303
-    "Hutubi County\0"  // 652323
     "Manas County\0"  // 652324
-    "Qitai County\0"  // 652325
     "Jimsar County\0"  // 652327
     "Mori Kazakh Autonomous County\0"  // 652328
     "Bortala Mongol Autonomous Prefecture\0"  // 652700
-    "Bole City\0"  // 652701
-    "Jinghe County\0"  // 652722
-    "Wenquan County\0"  // 652723
     "Bayingolin Mongol Autonomous Prefecture\0"  // 652800
     "Korla City\0"  // 652801
-    "Luntai County\0"  // 652822
     "Yuli County\0"  // 652823
-    "Ruoqiang County\0"  // 652824
-    "Qiemo County\0"  // 652825
-    "Yanqi Hui Autonomous County\0"  // 652826
-    "Hejing County\0"  // 652827
     "Hoxud County\0"  // 652828
-    "Bohu County\0"  // 652829
     "Aksu Prefecture\0"  // 652900
     "Aksu City\0"  // 652901
-    "Wensu County\0"  // 652922
     "Kuqa County\0"  // 652923
     "Shayar County\0"  // 652924
-    "Xinhe County\0"  // 652925
-    "Baicheng County\0"  // 652926
-    "Wushi County\0"  // 652927
     "Awat County\0"  // 652928
     "Kalpin County\0"  // 652929
     "Kizilsu Kyrgyz Autonomous Prefecture\0"  // 653000
@@ -3394,59 +425,35 @@ constexpr char kEnglish[] =
     "Ulugqat County\0"  // 653024
     "Kashgar Prefecture\0"  // 653100
     "Kashgar City\0"  // 653101
-    "Shufu County\0"  // 653121
-    "Shule County\0"  // 653122
     "Yengisar County\0"  // 653123
-    "Zepu County\0"  // 653124
     "Yarkant County\0"  // 653125
-    "Yecheng County\0"  // 653126
     "Makit County\0"  // 653127
     "Yopurga County\0"  // 653128
-    "Jiashi County\0"  // 653129
-    "Bachu County\0"  // 653130
     "Taxkorgan Tajik Autonomous County\0"  // 653131
     "Hotan Prefecture\0"  // 653200
     "Hotan City\0"  // 653201
     "Hotan County\0"  // 653221
     "Karakax County\0"  // 653222
-    "Pishan County\0"  // 653223
     "Lop County\0"  // 653224
     "Qira County\0"  // 653225
-    "Yutian County\0"  // 653226
-    "Minfeng County\0"  // 653227
     "Ili Kazakh Autonomous Prefecture\0"  // 654000
     "Kuytun City\0"  // 654001
     "Ili Prefecture\0"  // 654100
-    "Yining City\0"  // 654101
-    "Yining County\0"  // 654121
     "Qapqal Xibe Autonomous County\0"  // 654122
-    "Huocheng County\0"  // 654123
-    "Gongliu County\0"  // 654124
-    "Xinyuan County\0"  // 654125
-    "Zhaosu County\0"  // 654126
     "Tekes County\0"  // 654127
     "Nilka County\0"  // 654128
-    "Tacheng Prefecture\0"  // 654200
-    "Tacheng City\0"  // 654201
-    "Wusu City\0"  // 654202
-    "Emin County\0"  // 654221
-    "Shawan County\0"  // 654223
     "Toli County\0"  // 654224
-    "Yumin County\0"  // 654225
     "Hoboksar Mongol Autonomous County\0"  // 654226
     "Altay Prefecture\0"  // 654300
     "Altay City\0"  // 654301
     "Burqin County\0"  // 654321
-    "Fuyun County\0"  // 654322
-    "Fuhai County\0"  // 654323
-    "Habahe County\0"  // 654324
-    "Qinghe County\0"  // 654325
     "Jeminay County\0"  // 654326
-    "\0"  // 659000
-    "Shihezi City\0";  // 659001
+    "\0";  // 659000
 
 }  // namespace
 
-const std::string_view ChinaCountyEnglishPacked{kEnglish, sizeof kEnglish - 1};
+const ChinaEnglishData ChinaEnglishPacked{{kSyllables, sizeof kSyllables - 1}, kReadings,
+                                          {kTails, sizeof kTails - 1}, kExceptionCodes,
+                                          {kExceptions, sizeof kExceptions - 1}};
 
 }  // namespace quenlor

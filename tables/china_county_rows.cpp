@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quenlor {
@@ -60,7 +61,8 @@ class SimplifiedChars {
   std::vector<char32_t> simplified_;  // 0 where the character is kept
 };
 
-struct Unpacked {
+class Unpacked {
+ public:
   std::string simplified;
   std::vector<ChinaCounty> rows;
 
@@ -82,21 +84,100 @@ struct Unpacked {
     }
     rows.reserve(data.codes.size());
     std::size_t simplified_start = 0;
-    std::size_t english_start = 0;
-    const std::string_view english = ChinaCountyEnglishPacked;
     for (std::size_t i = 0; i < data.codes.size(); ++i) {
       const std::int32_t code = data.codes[i];
-      // Both generators write one name a row; a shorter English list leaves the rest empty.
-      const std::size_t english_end = std::min(english.find('\0', english_start), english.size());
       rows.push_back({static_cast<std::int16_t>(code / 10000),
-                      static_cast<std::int16_t>(code % 10000), names[i],
+                      static_cast<std::int16_t>(code % 10000),
+                      names[i],
                       std::string_view(simplified)
                           .substr(simplified_start, simplified_ends[i] - simplified_start),
-                      english.substr(std::min(english_start, english.size()),
-                                     english_end - std::min(english_start, english.size()))});
+                      {}});
       simplified_start = simplified_ends[i];
-      english_start = english_end + 1;
     }
+    ReadEnglish();
+  }
+
+ private:
+  std::string english_;
+
+  // Each row's English, as ChinaEnglishData says it is stored.
+  void ReadEnglish() {
+    const ChinaEnglishData& data = ChinaEnglishPacked;
+    const std::vector<std::string_view> syllables = Split(data.syllables);
+    const std::vector<std::string_view> tails = Split(data.tails);
+    const std::vector<std::string_view> exceptions = Split(data.exceptions);
+    std::unordered_map<char32_t, std::string_view> readings;
+    std::size_t next_reading = 0;
+    std::vector<std::size_t> ends;
+    ends.reserve(rows.size());
+    const ChinaCounty* prefecture = nullptr;
+    for (const ChinaCounty& row : rows) {
+      const std::int32_t code = row.province * 10000 + row.rest;
+      std::string_view own = row.simplified;
+      if (row.rest % 100 == 0) {
+        prefecture = &row;
+      } else if (prefecture != nullptr && prefecture->province == row.province &&
+                 prefecture->rest / 100 == row.rest / 100 &&
+                 own.starts_with(prefecture->simplified)) {
+        own.remove_prefix(prefecture->simplified.size());
+      }
+      own = own.substr(0, own.find('('));
+      const auto exception =
+          std::lower_bound(data.exception_codes.begin(), data.exception_codes.end(), code);
+      if (exception != data.exception_codes.end() && *exception == code) {
+        english_ += exceptions[static_cast<std::size_t>(exception - data.exception_codes.begin())];
+      } else if (!own.empty()) {
+        std::string_view ending;
+        std::string_view tail;
+        for (std::size_t t = 0; t + 1 < tails.size(); t += 2) {
+          if (tails[t].size() < own.size() && own.ends_with(tails[t]) &&
+              tails[t].size() > ending.size()) {
+            ending = tails[t];
+            tail = tails[t + 1];
+          }
+        }
+        if (ending == "市" && row.rest % 100 == 0) tail = {};
+        const std::string_view stem = own.substr(0, own.size() - ending.size());
+        const std::size_t start = english_.size();
+        for (std::size_t at = 0; at < stem.size();) {
+          const std::size_t length = Utf8SequenceLength(stem.substr(at));
+          const char32_t character = Utf8CodePoint(stem.substr(at), length);
+          at += length;
+          auto [found, added] = readings.try_emplace(character);
+          if (added && next_reading < data.readings.size()) {
+            const std::size_t syllable = data.readings[next_reading++];
+            if (syllable < syllables.size()) found->second = syllables[syllable];
+          }
+          const std::string_view syllable = found->second;
+          if (english_.size() > start && !syllable.empty() &&
+              (syllable[0] == 'a' || syllable[0] == 'e' || syllable[0] == 'o')) {
+            english_ += '\'';
+          }
+          english_ += syllable;
+        }
+        if (english_.size() > start) {
+          english_[start] = static_cast<char>(english_[start] - 'a' + 'A');
+        }
+        english_ += tail;
+      }
+      ends.push_back(english_.size());
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      rows[i].english = std::string_view(english_).substr(start, ends[i] - start);
+      start = ends[i];
+    }
+  }
+
+  // The texts of `packed`, each followed by a zero byte.
+  static std::vector<std::string_view> Split(std::string_view packed) {
+    std::vector<std::string_view> texts;
+    for (std::size_t at = 0; at < packed.size();) {
+      const std::size_t end = std::min(packed.find('\0', at), packed.size());
+      texts.push_back(packed.substr(at, end - at));
+      at = end + 1;
+    }
+    return texts;
   }
 };
 

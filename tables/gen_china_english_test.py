@@ -25,6 +25,8 @@ wei-ning 威宁
 chang 长
 zhang 长
 an 安
+zi 子
+zhang-zi 长子
 xian 县
 lv 吕
 liang 梁
@@ -114,6 +116,29 @@ class EnglishRowsTest(unittest.TestCase):
             ("130102", "Chang'an District"),
             ("142300", "Lüliang Prefecture"),
         ])
+
+    def test_packed_names_read_back(self):
+        divisions = {
+            "130000": "河北省",
+            "130100": "石家庄市",
+            "130102": "长安区",
+            "130103": "长子区",   # 长 read otherwise than in the other names: stored whole
+            "130104": "安长区",
+            "130200": "拉萨市",   # a name the hand list gives: stored whole
+            "130201": "威宁彝族回族苗族自治县",
+            "140000": "山西省",
+            "142300": "吕梁地区",
+        }
+        r = readings()
+        rows = gen.english_rows(divisions, r)
+        packed = gen.pack(divisions, rows, r)
+        self.assertEqual(gen.unpack(packed, gen.own_names(divisions)), rows)
+        self.assertEqual([code for code, _ in packed.exceptions], ["130103", "130200"])
+        self.assertIn(("区", " District"), packed.tails)
+        self.assertIn(("彝族回族苗族自治县", " Yi, Hui and Miao Autonomous County"), packed.tails)
+        # Each character once, in the order the stems first show it.
+        self.assertEqual([packed.syllables[n] for n in packed.readings],
+                         ["shi", "jia", "zhuang", "chang", "an", "wei", "ning", "lü", "liang"])
 
     def test_every_unreadable_name_reported(self):
         divisions = {"110000": "北京市", "110101": "朝县", "110102": "鑫县"}

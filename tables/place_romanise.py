@@ -186,18 +186,24 @@ class Readings:
                 at += 1
         return out
 
-    def proper_name(self, stem, kind_char="", context=""):
-        """The romanised proper name; a one-character name is read with the character of its
-        kind, where the dictionary knows the pair (蔚县 yu xian)."""
+    def proper_syllables(self, stem, kind_char="", context=""):
+        """The syllables of a proper name, or None where the hand-checked list names it whole; a
+        name is read with the character of its kind where the dictionary knows the pair (蔚县 yu
+        xian)."""
         if stem in self.hand.names:
-            return self.hand.names[stem]
+            return None
         if stem in self.hand.words:
-            return join_syllables(self.hand.words[stem])
+            return list(self.hand.words[stem])
         if kind_char:
             reading = self.word_reading(stem + kind_char)
             if reading is not None:
-                return join_syllables(reading[:len(stem)])
-        return join_syllables(self.syllables(stem, context))
+                return list(reading[:len(stem)])
+        return self.syllables(stem, context)
+
+    def proper_name(self, stem, kind_char="", context=""):
+        """The romanised proper name."""
+        syllables = self.proper_syllables(stem, kind_char, context)
+        return self.hand.names[stem] if syllables is None else join_syllables(syllables)
 
     def peoples(self, text, name):
         """The English names of the peoples an autonomous division is named for (彝族回族苗族:
@@ -224,29 +230,39 @@ class Readings:
                 return stem[:cut], peoples
         raise ReadingError(f"{name}: no people of place_readings.tsv ends its name")
 
-    def english(self, name, level=COUNTY_LEVEL):
-        """The English name of one division from its Simplified name: Dongcheng District,
-        Weining Yi, Hui and Miao Autonomous County, Shijiazhuang (a prefecture-level city)."""
+    def parts(self, name, level=COUNTY_LEVEL):
+        """A division's name in its parts: (stem, syllables, suffix, tail), where the English is
+        the stem's syllables joined, or the hand-checked list's name of the stem where syllables
+        is None, followed by `tail`, the English of the Chinese `suffix` (" District" for 区,
+        " Yi, Hui and Miao Autonomous County" for 彝族回族苗族自治县, "" for the 市 of a
+        prefecture-level city). A name the list gives whole is (name, None, "", "")."""
         if name in self.hand.names:
-            return self.hand.names[name]
+            return name, None, "", ""
         for suffix, kind in KINDS:
             if name.endswith(suffix) and len(name) > len(suffix):
                 stem = name[:-len(suffix)]
                 break
         else:
-            return self.proper_name(name, context=name)
+            return name, self.proper_syllables(name, context=name), "", ""
         if suffix.startswith("自治"):
-            stem, peoples = self.split_peoples(stem, name)
-            return f"{self.proper_name(stem, context=name)} {peoples} {kind}"
+            proper, peoples = self.split_peoples(stem, name)
+            return (proper, self.proper_syllables(proper, context=name), name[len(proper):],
+                    f" {peoples} {kind}")
         if suffix == "旗":
             for position, english in BANNER_POSITIONS:
                 if stem.endswith(position) and len(stem) > len(position):
-                    proper = self.proper_name(stem[:-len(position)], context=name)
-                    return f"{proper} {english} {kind}"
-        proper = self.proper_name(stem, suffix[-1], context=name)
-        if suffix == "市" and level == PREFECTURE_LEVEL:
-            return proper
-        return f"{proper} {kind}"
+                    proper = stem[:-len(position)]
+                    return (proper, self.proper_syllables(proper, context=name),
+                            name[len(proper):], f" {english} {kind}")
+        tail = "" if suffix == "市" and level == PREFECTURE_LEVEL else f" {kind}"
+        return stem, self.proper_syllables(stem, suffix[-1], context=name), suffix, tail
+
+    def english(self, name, level=COUNTY_LEVEL):
+        """The English name of one division from its Simplified name: Dongcheng District,
+        Weining Yi, Hui and Miao Autonomous County, Shijiazhuang (a prefecture-level city)."""
+        stem, syllables, _, tail = self.parts(name, level)
+        proper = self.hand.names[stem] if syllables is None else join_syllables(syllables)
+        return proper + tail
 
 
 def has_han(text):

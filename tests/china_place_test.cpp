@@ -168,11 +168,22 @@ TEST(ChinaBirthPlaceEnglish, EveryRowInLatinLetters) {
   }
 }
 
-// Each English list name is of one row of the county table: as many names as rows.
-TEST(ChinaBirthPlaceEnglish, OneNameEachRow) {
-  std::size_t names = 0;
-  for (const char c : ChinaCountyEnglishPacked) names += c == '\0';
-  EXPECT_EQ(names, ChinaCountyPacked.codes.size());
+// The engine reads every row's English as the generator wrote it, from the packed form.
+TEST(ChinaBirthPlaceEnglish, ReadAsGenerated) {
+  std::ifstream file(QUENLOR_COUNTY_ENGLISH_LIST);
+  ASSERT_TRUE(file) << QUENLOR_COUNTY_ENGLISH_LIST;
+  std::string line;
+  std::size_t row = 0;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    ASSERT_LT(row, ChinaCountyTable.size());
+    const ChinaCounty& county = ChinaCountyTable[row++];
+    EXPECT_EQ(std::to_string(county.province * 10000 + county.rest), line.substr(0, tab));
+    EXPECT_EQ(county.english, line.substr(tab + 1)) << line;
+  }
+  EXPECT_EQ(row, ChinaCountyTable.size());
 }
 
 // 200 counties drawn at random, their English checked by hand.

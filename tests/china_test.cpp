@@ -1,4 +1,4 @@
-#include "engine/china.h"
+#include "engine/kinds/china.h"
 
 #include "engine/verdict.h"
 #include "test_support.h"

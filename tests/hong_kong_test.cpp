@@ -1,4 +1,4 @@
-#include "engine/hong_kong.h"
+#include "engine/kinds/hong_kong.h"
 
 #include "test_support.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 using testing::Case;
 
-TEST(VerifyHongKong8, Verdicts) {
+TEST(VerifyHongKong, OneLetterVerdicts) {
   const Case cases[] = {
       // Valid, with check characters from each end of the rule
       {"A1234563", "「A1234563」是香港身分證字號。"},
@@ -33,11 +33,11 @@ TEST(VerifyHongKong8, Verdicts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(VerifyHongKong8(c.input), c.expected);
+    EXPECT_EQ(VerifyHongKong(c.input), c.expected);
   }
 }
 
-TEST(VerifyHongKong9, Verdicts) {
+TEST(VerifyHongKong, TwoLetterVerdicts) {
   const Case cases[] = {
       // Valid
       {"AB9876543", "「AB9876543」是香港身分證字號。"},
@@ -56,7 +56,7 @@ TEST(VerifyHongKong9, Verdicts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(VerifyHongKong9(c.input), c.expected);
+    EXPECT_EQ(VerifyHongKong(c.input), c.expected);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/korea.h"
+#include "engine/kinds/korea.h"
 
 #include "engine/verdict.h"
 #include "test_support.h"

@@ -1,11 +1,11 @@
 #include "engine/make.h"
 
 #include "engine/birth_date.h"
-#include "engine/china.h"
-#include "engine/hong_kong.h"
-#include "engine/korea.h"
+#include "engine/kinds/china.h"
+#include "engine/kinds/hong_kong.h"
+#include "engine/kinds/korea.h"
+#include "engine/kinds/taiwan.h"
 #include "engine/random.h"
-#include "engine/taiwan.h"
 #include "engine/verdict.h"
 #include "scripted_draws.h"
 #include "tables/china_tables.h"
@@ -30,11 +30,6 @@ using testing::ScriptedDraws;
 
 using Maker = std::string (*)();
 using Verifier = std::string (*)(std::string_view);
-
-// The Hong Kong builder that fits the number's length, as the Make command picks it.
-std::string VerifyHongKong(std::string_view number) {
-  return number.size() == 8 ? VerifyHongKong8(number) : VerifyHongKong9(number);
-}
 
 // The raw draw that picks the county row of `province` and `rest`, whatever the table's size.
 std::uint32_t CountyRowDraw(int province, int rest) {

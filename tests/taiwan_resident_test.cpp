@@ -1,6 +1,6 @@
-#include "engine/taiwan_resident.h"
+#include "engine/kinds/taiwan_resident.h"
 
-#include "engine/taiwan.h"
+#include "engine/kinds/taiwan.h"
 #include "tables/taiwan_area_table.h"
 #include "test_support.h"
 

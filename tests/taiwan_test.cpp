@@ -1,4 +1,4 @@
-#include "engine/taiwan.h"
+#include "engine/kinds/taiwan.h"
 
 #include "tables/taiwan_area_table.h"
 #include "test_support.h"

@@ -1,6 +1,6 @@
 #include "engine/verdict.h"
 
-#include "engine/china.h"
+#include "engine/kinds/china.h"
 #include "tables/china_tables.h"
 #include "test_support.h"
 

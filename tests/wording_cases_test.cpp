@@ -282,3 +282,56 @@ TEST(WordingCases, SayTheFactsOfTheJudgement) {
 
 }  // namespace
 }  // namespace quenlor
+
+namespace quenlor {
+namespace {
+
+// Tags as browsers and systems send them, by BCP 47 lookup and in any case.
+TEST(LanguageOfTag, ReadsTagsAsBrowsersNameLanguages) {
+  const struct {
+    std::string_view tag;
+    std::optional<Language> language;
+  } cases[] = {
+      {"zh-Hant", Language::kTraditionalChinese},
+      {"zh-Hans", Language::kSimplifiedChinese},
+      {"en", Language::kEnglish},
+      {"en-US", Language::kEnglish},
+      {"EN-gb", Language::kEnglish},
+      {"zh-TW", Language::kTraditionalChinese},
+      {"zh-hk", Language::kTraditionalChinese},
+      {"zh-MO", Language::kTraditionalChinese},
+      {"zh-Hant-HK", Language::kTraditionalChinese},
+      {"zh-Hant-CN", Language::kTraditionalChinese},  // the script decides before the region
+      {"zh-Hans-TW", Language::kSimplifiedChinese},
+      {"zh-CN", Language::kSimplifiedChinese},
+      {"zh-SG", Language::kSimplifiedChinese},
+      {"zh", Language::kSimplifiedChinese},
+      {"ZH", Language::kSimplifiedChinese},
+      {"zh-yue-HK", Language::kTraditionalChinese},
+      {"zh-Hant-TW-u-ca-roc", Language::kTraditionalChinese},
+      {"fr", std::nullopt},
+      {"fr-TW", std::nullopt},
+      {"zhx", std::nullopt},
+      {"e", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"zh-", std::nullopt},
+      {"zh--TW", std::nullopt},
+      {"zh_TW", std::nullopt},
+      {"en US", std::nullopt},
+      {"zh-Hant\n", std::nullopt},
+      {std::string_view("zh\0TW", 5), std::nullopt},
+      {"zh-Hant-TW-aaaaaaaa-bbbbbbbb-cccccc", Language::kTraditionalChinese},  // 35 bytes
+      {"zh-Hant-TW-aaaaaaaa-bbbbbbbb-ccccccc", std::nullopt},                  // 36
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LanguageOfTag(c.tag), c.language) << c.tag;
+  }
+  // Every tag the engine writes reads back as its language.
+  for (const Language language : kLanguages) {
+    EXPECT_EQ(LanguageOfTag(LanguageTag(language)), language);
+  }
+}
+
+}  // namespace
+}  // namespace quenlor

@@ -8,6 +8,7 @@ import codecs
 import json
 import os
 import pty
+import re
 import resource
 import select
 import signal
@@ -1031,6 +1032,14 @@ class Languages(TempFiles):
                     self.assertTrue(out.startswith(long + b'\t""'))
                     self.assertTrue(out.endswith(b" 15 or 18).\n"))
 
+    def test_tags_as_browsers_send_them(self):
+        for tag, lang in (("en-US", "en"), ("zh-TW", "zh-Hant"), ("zh-cn", "zh-Hans"),
+                          ("ZH", "zh-Hans"), ("zh-Hant-HK", "zh-Hant")):
+            with self.subTest(tag=tag):
+                status, out, _ = run("check", "--json", "--lang", tag, stdin=b"A123456789\n")
+                self.assertEqual(status, 0)
+                self.assertEqual(json.loads(out)["lang"], lang)
+
     def test_a_wrong_tag_names_the_tags(self):
         for command in ("check", "make"):
             with self.subTest(command=command):
@@ -1057,6 +1066,34 @@ class Usage(unittest.TestCase):
                 status, out, err = run(*args)
                 self.assertEqual((status, err), (0, b""))
                 self.assertIn(b"quenlor-cli", out)
+
+    def test_the_man_page_lists_the_kinds_the_help_lists(self):
+        # make --help writes its lists of kinds from the registry; the man page, written by
+        # hand, must name the same kinds for each option.
+        _, out, _ = run("make", "--help")
+        help_text = " ".join(out.decode().split())
+        page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                            "quenlor-cli.1.in")
+        with open(page, encoding="utf-8") as f:
+            lines = [line.rstrip("\n").replace("\\-", "-") for line in f]
+
+        def names(text):
+            return set(re.findall(r"[a-z][a-z0-9]*(?:-[a-z]+)?", text)) - {"or", "make", "type"}
+
+        def page_kinds(option):
+            at = next(i for i, line in enumerate(lines) if line.startswith(f".B") and
+                      f"--{option}" in line.split('"')[0])
+            return names(lines[at + 1].replace("--type", "").replace("--form 2021", ""))
+
+        made = names(re.search(r"--type TYPE:\{([^}]*)\}", help_text).group(1).replace(",", " "))
+        type_line = next(line for line in lines if line.startswith(".BR --type"))
+        self.assertEqual(names(type_line.replace(".BR --type", "")), made)
+        for option, pattern in [("gender", r"male or female \(([^)]*)\)"),
+                                ("born", r"FROM\.\.TO of either \(([^)]*)\)"),
+                                ("form", r"--form FORM For ([a-z, -]*):"),
+                                ("category", r"--category CATEGORY For ([a-z, -]*) of")]:
+            with self.subTest(option=option):
+                self.assertEqual(page_kinds(option), names(re.search(pattern, help_text).group(1)))
 
     def test_wrong_arguments(self):
         cases = [

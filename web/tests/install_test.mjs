@@ -196,8 +196,8 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
     const places: (string | null)[] = columns.strings.birthplace;
     // @ts-expect-error faults are no string field
     checkColumns(['A1'], { strings: ['faults'] });
-    // @ts-expect-error the languages are zh-Hant, zh-Hans and en
-    check('A1', { lang: 'fr' });
+    // @ts-expect-error a language is a tag or a list of tags
+    check('A1', { lang: 42 });
     // @ts-expect-error a gender is male or female
     make('cn', { gender: 'man' });
     // @ts-expect-error a length fault has no positions

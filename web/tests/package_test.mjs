@@ -80,6 +80,19 @@ describe('check and checkMany', () => {
     assert.equal(quenlor.check('A123456(3)', { compact: true }).number, 'A1234563');
     assert.equal(quenlor.check('A123456(3)').number, undefined);
     assert.throws(() => quenlor.check('A1', { lang: 'fr' }), { name: 'RangeError', message: /lang/ });
+    // Tags as browsers send them, alone or as navigator.languages lists them.
+    const langOf = (lang) => quenlor.check('A123456789', { lang }).lang;
+    assert.equal(langOf('en-US'), 'en');
+    assert.equal(langOf('zh-TW'), 'zh-Hant');
+    assert.equal(langOf('zh-HK'), 'zh-Hant');
+    assert.equal(langOf('zh-hant-CN'), 'zh-Hant');
+    assert.equal(langOf('zh-CN'), 'zh-Hans');
+    assert.equal(langOf('zh'), 'zh-Hans');
+    assert.equal(langOf(['fr-FR', 'de', 'en-GB', 'zh-CN']), 'en');
+    assert.equal(langOf(['fr-FR', 'de']), 'zh-Hant');
+    assert.equal(langOf([]), 'zh-Hant');
+    assert.throws(() => quenlor.check('A1', { lang: ['fr', 7] }), { name: 'TypeError', message: /lang/ });
+    assert.throws(() => quenlor.check('A1', { lang: 'x'.repeat(100000) }), { name: 'RangeError', message: /lang/ });
     assert.throws(() => quenlor.check('A1', { compact: 'yes' }), { name: 'TypeError', message: /compact/ });
   });
 

@@ -768,6 +768,20 @@ char* quenlor_input(std::uint32_t size) {
   return input.data();
 }
 
+// The language of the tag in the input area's first `size` bytes, read as the engine reads BCP 47
+// tags (en-US, zh-TW), as its number in quenlor::kLanguages (quenlor_list(2)), or -1.
+std::int32_t quenlor_language(std::uint32_t size) {
+  const std::vector<char>& input = areas().input;
+  if (size > input.size()) return -1;
+  const std::optional<Language> language =
+      quenlor::LanguageOfTag(std::string_view(input.data(), size));
+  if (!language) return -1;
+  for (std::size_t i = 0; i < quenlor::kLanguages.size(); ++i) {
+    if (quenlor::kLanguages[i] == *language) return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
 // Room for `count` lengths; where JavaScript writes each text's length in bytes.
 // Only grows, as the input area does.
 std::uint32_t* quenlor_lengths(std::uint32_t count) {
@@ -890,9 +904,7 @@ std::uint32_t quenlor_list(std::int32_t list) {
     out.insert(out.end(), word.begin(), word.end());
   };
   if (list == 0) {
-    for (int code = 0; code <= static_cast<int>(quenlor::FaultCode::kCheck); ++code) {
-      add(quenlor::FaultCodeName(static_cast<quenlor::FaultCode>(code)));
-    }
+    for (const quenlor::FaultCode code : quenlor::kFaultCodes) add(quenlor::FaultCodeName(code));
   } else if (list == 1) {
     for (const quenlor::KindInfo& kind : quenlor::Kinds()) {
       if (kind.makes) add(kind.name);

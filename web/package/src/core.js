@@ -405,8 +405,32 @@ function createQuenlor(embedded, version) {
   let optionRequest = '';
   const noOptions = {};
 
+  // The number of a language tag as the engine reads BCP 47 tags (en-US, zh-TW), or -1. A tag is
+  // short ASCII; anything longer or other is no tag the engine knows.
+  function tagNumber(tag) {
+    if (tag.length > 35 || !/^[A-Za-z0-9-]*$/.test(tag)) return -1;
+    const at = inputArea(tag.length);
+    const memory = views();
+    for (let i = 0; i < tag.length; ++i) memory[at + i] = tag.charCodeAt(i);
+    return engine.quenlor_language(tag.length);
+  }
+
+  // A tag, or a list of tags in the order of preference (navigator.languages): the first the
+  // engine words, the default when none is. A single tag that is none is an error.
   function languageNumber(lang) {
     if (lang === undefined || lang === null) return 0;
+    if (Array.isArray(lang)) {
+      for (const tag of lang) {
+        if (typeof tag !== 'string') {
+          throw new TypeError('quenlor: lang must list language tags, not ' + shown(tag));
+        }
+        const number = tagNumber(tag);
+        if (number >= 0) return number;
+      }
+      return 0;
+    }
+    const number = typeof lang === 'string' ? tagNumber(lang) : -1;
+    if (number >= 0) return number;
     return languages.indexOf(choice('lang', lang, languages));
   }
 

@@ -116,8 +116,13 @@ export interface CheckOptions {
   today?: Date | string;
   /** Default: 'classic'. Today's rules also accept the forms issued since. */
   rules?: Rules;
-  /** The language of the verdicts. Default: 'zh-Hant'. */
-  lang?: Language;
+  /**
+   * The language of the verdicts: a tag as browsers name languages ('en-US', 'zh-TW', 'zh-CN'
+   * read as 'en', 'zh-Hant', 'zh-Hans'), or a list of them in the order of preference
+   * (navigator.languages), of which the first the package words is taken, 'zh-Hant' when none
+   * is. Default: 'zh-Hant'.
+   */
+  lang?: Language | string | readonly string[];
   /**
    * true: each text is judged as people write numbers, compacted first: blanks, hyphens and
    * dashes, '/' and brackets around the last character removed, full-width letters and digits

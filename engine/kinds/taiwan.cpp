@@ -1,6 +1,7 @@
-#include "engine/taiwan.h"
+#include "engine/kinds/taiwan.h"
 
 #include "engine/number_text.h"
+#include "engine/random.h"
 #include "engine/wording.h"
 #include "tables/taiwan_area_table.h"
 
@@ -55,6 +56,19 @@ void JudgeTaiwan(std::string_view number, const Judging& /*judging*/, Judgement&
 
 std::string VerifyTaiwan(std::string_view number) {
   return VerdictText(number, JudgeTaiwan);
+}
+
+// Draws as it always has, so that a seed gives the numbers it always gave.
+std::string MakeTaiwanNumber(const Judging& /*judging*/, const MakeRequest& request) {
+  std::string number(1, request.place ? (*request.place)[0] : RandomAreaLetter());
+  if (!request.gender) {
+    number += RandomDigits(10000000, 29999999, 8);
+  } else {
+    number += request.gender == Gender::kMale ? '1' : '2';
+    number += RandomDigits(0, 9999999, 7);
+  }
+  number += CalcTaiwanCheck(number);
+  return number;
 }
 
 }  // namespace quenlor

@@ -1,7 +1,9 @@
-#include "engine/china.h"
+#include "engine/kinds/china.h"
 
 #include "engine/birth_date.h"
+#include "engine/make_draws.h"
 #include "engine/number_text.h"
+#include "engine/random.h"
 #include "engine/wording.h"
 
 #include <array>
@@ -56,6 +58,38 @@ void JudgeChina18(std::string_view number, const Judging& judging, Judgement& ju
 
 std::string VerifyChina18(std::string_view number) {
   return VerdictText(number, JudgeChina18);
+}
+
+std::string MakeChinaNumber(const Judging& judging, const MakeRequest& request) {
+  const auto [year, date] = RandomBirthDay(ChinaBirthYears(judging), judging, request);
+  const std::span<const ChinaCounty> counties =
+      request.place ? CountiesUnder(*request.place)
+                    : std::span<const ChinaCounty>(ChinaCountyTable);
+  const ChinaCounty& county =
+      counties[static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(counties.size())))];
+  std::string number = Padded(county.province, 2) + Padded(county.rest, 4) + Padded(year, 4) +
+                       Padded(date.month, 2) + Padded(date.day, 2);
+  if (!request.gender) {
+    number += RandomDigits(0, 999, 3);
+  } else {
+    // The sequence number's last digit is odd for men and even for women.
+    number += Padded(RandomBelow(500) * 2 + (request.gender == Gender::kMale ? 1 : 0), 3);
+  }
+  number += CalcChinaCheck(number);
+  return number;
+}
+
+std::optional<MakeRefusal> CheckChinaMake(const Judging& /*judging*/, const MakeRequest& request) {
+  if (!request.place) return std::nullopt;
+  if (request.place->size() == 1) {
+    return MakeRefusal{MakeOption::kPlace,
+                       "a county's six digits, or a province's two or a prefecture's four"};
+  }
+  if (CountiesUnder(*request.place).empty()) {
+    return MakeRefusal{MakeOption::kPlace,
+                       "a code of the county table; it has none under " + *request.place};
+  }
+  return std::nullopt;
 }
 
 }  // namespace quenlor

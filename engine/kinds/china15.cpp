@@ -1,6 +1,6 @@
-#include "engine/china15.h"
+#include "engine/kinds/china15.h"
 
-#include "engine/china.h"
+#include "engine/kinds/china.h"
 #include "engine/number_text.h"
 #include "engine/wording.h"
 

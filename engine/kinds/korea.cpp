@@ -1,7 +1,9 @@
-#include "engine/korea.h"
+#include "engine/kinds/korea.h"
 
 #include "engine/birth_date.h"
+#include "engine/make_draws.h"
 #include "engine/number_text.h"
+#include "engine/random.h"
 #include "engine/wording.h"
 
 #include <array>
@@ -115,6 +117,60 @@ void JudgeKorea(std::string_view number, const Judging& judging, Judgement& judg
 
 std::string VerifyKorea(std::string_view number) {
   return VerdictText(number, JudgeKorea);
+}
+
+namespace {
+
+std::string MakeKoreaByClassicRules(const Judging& judging, const MakeRequest& request) {
+  if (!request.born && !request.gender) {
+    const int year = RandomBelow(100);
+    // The leap rule is applied to the two-digit year itself: a multiple of 4 is a leap year as
+    // 19yy and as 20yy alike (00 reads as 2000), so the verdict accepts 29 February exactly then.
+    const MonthDay date = RandomMonthDay(year);
+    std::string number = Padded(year, 2) + Padded(date.month, 2) + Padded(date.day, 2) +
+                         RandomDigits(100000, 299999, 6);
+    number += CalcKoreaCheck(number);
+    return number;
+  }
+  std::string number;
+  if (request.born) {
+    const int day = RandomDay(*BirthDays(KoreaBirthYears(judging), judging, request));
+    number = Padded(day / 10000 % 100, 2) + Padded(day / 100 % 100, 2) + Padded(day % 100, 2);
+  } else {
+    const int year = RandomBelow(100);
+    const MonthDay date = RandomMonthDay(year);
+    number = Padded(year, 2) + Padded(date.month, 2) + Padded(date.day, 2);
+  }
+  const Gender gender =
+      request.gender ? *request.gender : (RandomBelow(2) == 0 ? Gender::kMale : Gender::kFemale);
+  number += gender == Gender::kMale ? '1' : '2';
+  number += RandomDigits(0, 99999, 5);
+  number += CalcKoreaCheck(number);
+  return number;
+}
+
+std::string MakeKoreaByCurrentRules(const Judging& judging, const MakeRequest& request) {
+  const auto [year, date] = RandomBirthDay(KoreaBirthYears(judging), judging, request);
+  // The seventh digits of each century: a man's and a woman's, a citizen's and a foreigner's.
+  constexpr std::array<std::string_view, 3> kDigits = {"90", "1256", "3478"};
+  constexpr std::array<std::string_view, 3> kMen = {"9", "15", "37"};
+  constexpr std::array<std::string_view, 3> kWomen = {"0", "26", "48"};
+  const auto century = static_cast<std::size_t>(year / 100 - 18);
+  const std::string_view digits = !request.gender                   ? kDigits[century]
+                                  : request.gender == Gender::kMale ? kMen[century]
+                                                                    : kWomen[century];
+  std::string number = Padded(year % 100, 2) + Padded(date.month, 2) + Padded(date.day, 2);
+  number += digits[static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(digits.size())))];
+  number += RandomDigits(0, 99999, 5);
+  number += CalcKoreaCheck(number);
+  return number;
+}
+
+}  // namespace
+
+std::string MakeKoreaNumber(const Judging& judging, const MakeRequest& request) {
+  return judging.rules == Rules::kCurrent ? MakeKoreaByCurrentRules(judging, request)
+                                          : MakeKoreaByClassicRules(judging, request);
 }
 
 }  // namespace quenlor

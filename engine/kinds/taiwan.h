@@ -12,6 +12,8 @@
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/kind_info.h"
+#include "engine/make_draws.h"
 #include "engine/number_text.h"
 
 #include <array>
@@ -72,5 +74,33 @@ void JudgeTaiwan(std::string_view number, const Judging& judging, Judgement& jud
 
 // Its verdict as a text, by the classic rules.
 std::string VerifyTaiwan(std::string_view number);
+
+// A new Taiwan number as `request` asks: its area letter and gender, or any.
+std::string MakeTaiwanNumber(const Judging& judging, const MakeRequest& request);
+
+inline constexpr std::array<std::string_view, 1> kTaiwanSentences = {"valid"};
+
+inline constexpr KindInfo kTaiwanKind = {
+    .kind = NumberKind::kTaiwan,
+    .name = "tw",
+    .summary = "Taiwan identity cards",
+    .lengths = {10, 0},
+    .current_rules_only = false,
+    .claims = nullptr,
+    .judge = JudgeTaiwan,
+    .sentences = kTaiwanSentences,
+    .sentence = nullptr,
+    .check_may_be_letter = false,
+    .makes = true,
+    .make = MakeTaiwanNumber,
+    .has_gender = true,
+    .has_birth_date = false,
+    .has_place = true,
+    .place_summary = "an area letter",
+    .has_form = false,
+    .birth_years = nullptr,
+    .draws_default_years = nullptr,
+    .check_make = RefuseUnlessAreaLetter,
+};
 
 }  // namespace quenlor

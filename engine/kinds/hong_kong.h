@@ -16,7 +16,9 @@
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/kind_info.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,10 +34,35 @@ char CalcHongKongCheck(std::string_view number);
 // letters and digits, or else its wrong check character.
 void JudgeHongKong(std::string_view number, const Judging& judging, Judgement& judgement);
 
-// The verdict for a Hong Kong number of exactly 8 bytes, as a text.
-std::string VerifyHongKong8(std::string_view number);
+// The verdict for a Hong Kong number of exactly 8 bytes (one letter) or 9 (two), as a text.
+std::string VerifyHongKong(std::string_view number);
 
-// The verdict for a Hong Kong number of exactly 9 bytes, as a text.
-std::string VerifyHongKong9(std::string_view number);
+// A new Hong Kong number: one letter (8 characters) or two (9), about equally often.
+std::string MakeHongKongNumber(const Judging& judging, const MakeRequest& request);
+
+inline constexpr std::array<std::string_view, 1> kHongKongSentences = {"valid"};
+
+inline constexpr KindInfo kHongKongKind = {
+    .kind = NumberKind::kHongKong,
+    .name = "hk",
+    .summary = "Hong Kong identity cards",
+    .lengths = {8, 9},
+    .current_rules_only = false,
+    .claims = nullptr,
+    .judge = JudgeHongKong,
+    .sentences = kHongKongSentences,
+    .sentence = nullptr,
+    .check_may_be_letter = true,
+    .makes = true,
+    .make = MakeHongKongNumber,
+    .has_gender = false,
+    .has_birth_date = false,
+    .has_place = false,
+    .place_summary = {},
+    .has_form = false,
+    .birth_years = nullptr,
+    .draws_default_years = nullptr,
+    .check_make = nullptr,
+};
 
 }  // namespace quenlor

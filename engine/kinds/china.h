@@ -16,9 +16,12 @@
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/kind_info.h"
 #include "engine/number_text.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,5 +84,54 @@ inline void SetChinaHolder(std::string_view number, const BirthDate& date, int g
   judgement.remark = BirthRemarkOf(date, judging.today);
   judgement.region_code = ChinaRegionCode(number.data());
 }
+
+// A new 18-character mainland number as `request` asks: its birth date, county (or a random one
+// under a province or prefecture) and gender, or any; by default born kMakeYoungest to
+// kMakeOldest years before today's year.
+std::string MakeChinaNumber(const Judging& judging, const MakeRequest& request);
+
+// Refuses a place that is not a county, prefecture or province code of the county table.
+std::optional<MakeRefusal> CheckChinaMake(const Judging& judging, const MakeRequest& request);
+
+// Four-digit years from 100: a lower year would read as a two-digit one.
+constexpr YearRange ChinaBirthYears(const Judging& /*judging*/) {
+  return {100, 9999};
+}
+
+constexpr bool ChinaDrawsDefaultYears(const Judging& /*judging*/) {
+  return true;
+}
+
+// An identity card's sentence first, then a residence permit's.
+inline constexpr std::array<std::string_view, 2> kChinaSentences = {"valid", "permit"};
+
+inline std::size_t ChinaSentence(const Judgement& judgement) {
+  return judgement.permit ? 1 : 0;
+}
+
+inline constexpr KindInfo kChinaKind = {
+    .kind = NumberKind::kChina,
+    .name = "cn",
+    .summary = "mainland China identity cards of 18 characters",
+    .lengths = {18, 0},
+    .current_rules_only = false,
+    .claims = nullptr,
+    .judge = JudgeChina18,
+    .sentences = kChinaSentences,
+    .sentence = ChinaSentence,
+    .check_may_be_letter = true,
+    .makes = true,
+    .make = MakeChinaNumber,
+    .has_gender = true,
+    .has_birth_date = true,
+    .has_place = true,
+    .place_summary =
+        "a county's six-digit code, or a province's two or a prefecture's four digits for a random "
+        "county under it",
+    .has_form = false,
+    .birth_years = ChinaBirthYears,
+    .draws_default_years = ChinaDrawsDefaultYears,
+    .check_make = CheckChinaMake,
+};
 
 }  // namespace quenlor

@@ -1,5 +1,5 @@
 // Old mainland China resident identity-card numbers (中國舊身分證字號), 15 digits, issued until
-// 1999 and replaced by the 18-character number of engine/china.h.
+// 1999 and replaced by the 18-character number of engine/kinds/china.h.
 //
 // Positions 1-6 are the GB/T 2260 region code of the birthplace, 7-12 the birth date as yymmdd
 // with the year in the 1900s, 13-15 a sequence number whose last digit is odd for men and even
@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/judgement.h"
+#include "engine/kind_info.h"
 
 #include <array>
 #include <cstring>
@@ -48,5 +49,31 @@ void JudgeChina15(std::string_view number, const Judging& judging, Judgement& ju
 
 // The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyChina15(std::string_view number);
+
+inline constexpr std::array<std::string_view, 1> kChina15Sentences = {"valid"};
+
+// Old numbers are no longer issued: none are made.
+inline constexpr KindInfo kChina15Kind = {
+    .kind = NumberKind::kChina15,
+    .name = "cn15",
+    .summary = "old mainland China identity cards of 15 digits",
+    .lengths = {15, 0},
+    .current_rules_only = false,
+    .claims = nullptr,
+    .judge = JudgeChina15,
+    .sentences = kChina15Sentences,
+    .sentence = nullptr,
+    .check_may_be_letter = false,
+    .makes = false,
+    .make = nullptr,
+    .has_gender = false,
+    .has_birth_date = false,
+    .has_place = false,
+    .place_summary = {},
+    .has_form = false,
+    .birth_years = nullptr,
+    .draws_default_years = nullptr,
+    .check_make = nullptr,
+};
 
 }  // namespace quenlor

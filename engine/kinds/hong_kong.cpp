@@ -1,6 +1,8 @@
-#include "engine/hong_kong.h"
+#include "engine/kinds/hong_kong.h"
 
+#include "engine/make_draws.h"
 #include "engine/number_text.h"
+#include "engine/random.h"
 #include "engine/wording.h"
 
 #include <array>
@@ -75,13 +77,20 @@ void JudgeHongKong(std::string_view number, const Judging& /*judging*/, Judgemen
   judgement.valid = judgement.fault_count == 0;
 }
 
-// Both forms are told apart by their length, so one judge serves both wrappers.
-std::string VerifyHongKong8(std::string_view number) {
+// Both forms are told apart by their length, so one judge serves both.
+std::string VerifyHongKong(std::string_view number) {
   return VerdictText(number, JudgeHongKong);
 }
 
-std::string VerifyHongKong9(std::string_view number) {
-  return VerdictText(number, JudgeHongKong);
+std::string MakeHongKongNumber(const Judging& /*judging*/, const MakeRequest& /*request*/) {
+  std::string number(1, RandomLetter());
+  number += RandomDigits(0, 999999, 6);
+  if (RandomBelow(2) == 0) number.insert(0, 1, RandomLetter());
+  // The check rule is chosen by the length of the whole number, so a placeholder stands in the
+  // check position while it is computed.
+  const char check = CalcHongKongCheck(number + 'B');
+  number += check;
+  return number;
 }
 
 }  // namespace quenlor
