@@ -43,6 +43,18 @@ std::string TemporaryFolder() {
   return folder != nullptr && *folder != '\0' ? folder : "/tmp";
 }
 
+// Moves `fd` above standard input, output and error. Were one of those closed when the program
+// started, the file would have taken its number, and what the program writes there would land in
+// the spool instead of failing.
+void KeepAboveStandardDescriptors(int& fd) {
+  if (fd > STDERR_FILENO) return;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  ::close(fd);
+  fd = moved;
+  errno = error;
+}
+
 }  // namespace
 
 void SourceRangeCopy::Add(std::string_view bytes, std::uint64_t position) {
@@ -137,6 +149,7 @@ void SpoolCopy::WriteRecord(std::uint64_t header, std::string_view body) {
       fd_ = ::mkostemp(name.data(), O_CLOEXEC);
       if (fd_ >= 0) ::unlink(name.c_str());
     }
+    if (fd_ >= 0) KeepAboveStandardDescriptors(fd_);
     if (fd_ < 0) Fail("keep", errno);
   }
   unsigned char head[kHeaderSize];

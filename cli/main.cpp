@@ -23,6 +23,7 @@
 #include <string_view>
 #include <sys/random.h>
 #include <thread>
+#include <tuple>
 
 namespace quenlor::cli {
 namespace {
@@ -294,26 +295,31 @@ int Run(int argc, char** argv) {
   std::string born;
   std::string place;
   std::string category;
-  make->add_option("--form", form,
-                   "For " + MadeKindsWith(&KindInfo::has_form) +
-                       ": 2021, the form issued since 2 January 2021 (the default), or legacy, "
-                       "the older one")
-      ->type_name("FORM");
-  make->add_option("--gender", gender,
-                   "male or female (" + MadeKindsWith(&KindInfo::has_gender) + ")")
-      ->type_name("GENDER");
-  make->add_option("--born", born,
-                   "Birth dates in a day or a range of days: YYYY-MM-DD, YYYY, or FROM..TO of "
-                   "either (" +
-                       MadeKindsWith(&KindInfo::has_birth_date) +
-                       "); within what the kind can carry, not after --today")
-      ->type_name("DAYS");
-  make->add_option("--place", place, PlaceHelp())->type_name("CODE");
-  make->add_option("--category", category,
-                   "For " + MadeKindsWith(&KindInfo::has_form) +
-                       " of the 2021 form: foreign-or-stateless, "
-                       "national-without-household, hong-kong-or-macao or mainland")
-      ->type_name("CATEGORY");
+  CLI::Option* const form_option =
+      make->add_option("--form", form,
+                       "For " + MadeKindsWith(&KindInfo::has_form) +
+                           ": 2021, the form issued since 2 January 2021 (the default), or legacy, "
+                           "the older one")
+          ->type_name("FORM");
+  CLI::Option* const gender_option =
+      make->add_option("--gender", gender,
+                       "male or female (" + MadeKindsWith(&KindInfo::has_gender) + ")")
+          ->type_name("GENDER");
+  CLI::Option* const born_option =
+      make->add_option("--born", born,
+                       "Birth dates in a day or a range of days: YYYY-MM-DD, YYYY, or FROM..TO of "
+                       "either (" +
+                           MadeKindsWith(&KindInfo::has_birth_date) +
+                           "); within what the kind can carry, not after --today")
+          ->type_name("DAYS");
+  CLI::Option* const place_option =
+      make->add_option("--place", place, PlaceHelp())->type_name("CODE");
+  CLI::Option* const category_option =
+      make->add_option("--category", category,
+                       "For " + MadeKindsWith(&KindInfo::has_form) +
+                           " of the 2021 form: foreign-or-stateless, "
+                           "national-without-household, hong-kong-or-macao or mainland")
+          ->type_name("CATEGORY");
   make->footer("Exit status: 0, or 2 on a usage error or a request no number can meet.");
   std::string count = "1";
   std::string seed;
@@ -376,16 +382,20 @@ int Run(int argc, char** argv) {
   }
   make_options.rules = make_rules == "current" ? Rules::kCurrent : Rules::kClassic;
   make_options.kind = FindKind(type)->kind;
-  const std::pair<MakeOption, const std::string*> given[] = {{MakeOption::kForm, &form},
-                                                             {MakeOption::kGender, &gender},
-                                                             {MakeOption::kBorn, &born},
-                                                             {MakeOption::kPlace, &place},
-                                                             {MakeOption::kCategory, &category}};
-  for (const auto& [option, value] : given) {
-    if (value->empty()) continue;
+  // Every option given is the engine's to judge, an empty value too (an unset shell variable):
+  // taken as no option, it would make numbers of another order than the one asked for.
+  const std::tuple<MakeOption, const CLI::Option*, const std::string*> given[] = {
+      {MakeOption::kForm, form_option, &form},
+      {MakeOption::kGender, gender_option, &gender},
+      {MakeOption::kBorn, born_option, &born},
+      {MakeOption::kPlace, place_option, &place},
+      {MakeOption::kCategory, category_option, &category}};
+  for (const auto& [option, parsed, value] : given) {
+    if (parsed->count() == 0) continue;
     if (const std::optional<MakeRefusal> refusal =
             SetMakeOption(make_options.request, option, *value)) {
-      PrintError("--" + std::string(MakeOptionName(option)) + " " + VisibleText(*value) + ": " +
+      PrintError("--" + std::string(MakeOptionName(option)) + " " +
+                 (value->empty() ? std::string("''") : VisibleText(*value)) + ": " +
                  refusal->message);
       return 2;
     }
@@ -410,6 +420,7 @@ int Run(int argc, char** argv) {
 }  // namespace quenlor::cli
 
 int main(int argc, char** argv) {
+  quenlor::cli::ReserveStandardDescriptors();
   quenlor::cli::IgnoreWriteSignals();
   try {
     return quenlor::cli::Run(argc, argv);

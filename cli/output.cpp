@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -91,6 +92,18 @@ void PrintError(std::string_view message) {
   line += message;
   line += '\n';
   WriteAll(STDERR_FILENO, line);
+}
+
+void ReserveStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number, so this one: those below it are open.
+    const int null = ::open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    if (null >= 0 && null != fd) {
+      ::dup3(null, fd, O_CLOEXEC);
+      ::close(null);
+    }
+  }
 }
 
 void IgnoreWriteSignals() {

@@ -24,6 +24,11 @@ void PrintError(std::string_view message);
 // reported like a full disk.
 void IgnoreWriteSignals();
 
+// Gives each of standard input, output and error that is closed /dev/null, opened for the other
+// direction: no file the program opens later can take its number, and reading or writing it still
+// fails with EBADF (Bad file descriptor), as for a closed one. Call first, before any file is open.
+void ReserveStandardDescriptors();
+
 // Where checked lines go: standard output, or memory in tests.
 class Sink {
  public:

@@ -121,11 +121,14 @@ bool JudgeAscii(std::string_view utf8, const Judging& judging, Judgement& judgem
 }
 
 // A text that is not ASCII, judged by its code-page-950 form, which is converted on the stack: the
-// text is at most 4 × kLongestNumber bytes long, and no longer in code page 950.
+// text is at most 4 × kLongestNumber bytes long, and no longer in code page 950. The classic rules
+// count tag characters as nothing, as the program always did; today's count them as characters.
 [[gnu::noinline]] bool JudgeConverted(std::string_view utf8, const Judging& judging,
                                       Judgement& judgement) {
   char converted[MaxCodePage950Size(4 * kLongestNumber)];
-  const auto size = static_cast<std::size_t>(WriteCodePage950(utf8, converted) - converted);
+  const TagCharacters tags =
+      judging.rules == Rules::kClassic ? TagCharacters::kDropped : TagCharacters::kLacking;
+  const auto size = static_cast<std::size_t>(WriteCodePage950(utf8, converted, tags) - converted);
   return size <= kLongestNumber && kNumberJudges[size]({converted, size}, judging, judgement);
 }
 

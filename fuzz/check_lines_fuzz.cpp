@@ -4,7 +4,8 @@
 // or not. The output must be byte for byte the lines written one at a time: one output line per
 // input line, in order, whatever the chunking, the threads and the pieces; and with --json every
 // line must be JSON that a strict parser reads back, its "input" the line's text and, with
-// --compact, its "number" the text that was judged.
+// --compact, its "number" the text that was judged. Standard input stays closed throughout, and no
+// file the reader opens (a long line's spool) may take its number.
 //
 //   make fuzz        runs it for a while after verdict_fuzz, as part of `make test`
 
@@ -23,13 +24,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace quenlor::cli {
 namespace {
+
+// Standard input is closed before the first input (LLVMFuzzerInitialize), so the next file that
+// is opened takes its number unless it is kept above the standard descriptors. Checked whenever
+// the reader asks for more or writes, while a long line's spool file may be open.
+void KeepStandardInputClosed() {
+  if (::fcntl(STDIN_FILENO, F_GETFD) == -1) return;
+  std::fprintf(stderr, "\na file of the reader's own took descriptor 0, standard input's\n");
+  std::abort();
+}
 
 // Bytes in memory, given in pieces whose sizes come from `pattern`; a pause after a piece where
 // the pattern says so.
@@ -39,6 +51,7 @@ class PieceSource final : public Source {
       : data_(data), pattern_(pattern), seekable_(seekable) {}
 
   std::size_t Read(char* out, std::size_t size) override {
+    KeepStandardInputClosed();
     std::size_t piece = size;
     if (!pattern_.empty()) {
       piece = 1 + static_cast<unsigned char>(pattern_[turn_++ % pattern_.size()]) % 64;
@@ -72,7 +85,10 @@ class PieceSource final : public Source {
 
 class StringSink final : public Sink {
  public:
-  void Write(std::string_view data) override { text.append(data); }
+  void Write(std::string_view data) override {
+    KeepStandardInputClosed();
+    text.append(data);
+  }
   std::string text;
 };
 
@@ -398,6 +414,11 @@ std::string Expected(std::string_view data, const LineSettings& settings, std::s
 
 }  // namespace
 }  // namespace quenlor::cli
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  ::close(STDIN_FILENO);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   using namespace quenlor;

@@ -204,7 +204,8 @@ void CheckWriter(std::string_view utf8, Rules rules) {
   }
   // A kind that claims numbers of a length it shares may take them instead, on the rules it is
   // judged by.
-  const std::size_t length = CodePage950Length(utf8);
+  const std::size_t length = CodePage950Length(
+      utf8, rules == Rules::kClassic ? TagCharacters::kDropped : TagCharacters::kLacking);
   const bool claimed =
       facts.kind && KindOf(*facts.kind).claims != nullptr &&
       (KindOf(*facts.kind).lengths[0] == length || KindOf(*facts.kind).lengths[1] == length) &&

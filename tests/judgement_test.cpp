@@ -123,6 +123,48 @@ TEST(Judge, ValidNumbersHaveNoFaultsAndTheEmptyTextNothing) {
   EXPECT_TRUE(empty.faults().empty());
 }
 
+// Tag characters (U+E0000 to U+E007F) are invisible. The classic rules count them as nothing,
+// as code page 950 drops them; today's count each as a character no number has, so the number is
+// invalid with a fault at the character, as for any other invisible one.
+TEST(Judge, TagCharactersCountOnlyByTodaysRules) {
+  struct Case {
+    const char* input;
+    const char* classic;  // the faults by the classic rules, "" for a valid number
+    const char* current;
+  };
+  const Case cases[] = {
+      {"A123\xF3\xA0\x81\x81"
+       "456789",
+       "", "length"},
+      {"\xF3\xA0\x80\x81"
+       "A123456789\xF3\xA0\x81\xBF",
+       "", "length"},
+      {"A123\xF3\xA0\x81\x81"
+       "45678",
+       "letter 1-2", "digits 3-9"},
+      {"11010119800101001\xF3\xA0\x80\xB0", "length", "check 18-18=0"},
+      {"110101198001010010\xF3\xA0\x80\xB0", "", "length"},
+      // Every other invisible character counts by both: a zero-width space.
+      {"A123\xE2\x80\x8B"
+       "45678",
+       "digits 3-9", "digits 3-9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Judgement classic = Judge(c.input, Judging{DayOf(20250601), Rules::kClassic});
+    EXPECT_EQ(classic.valid, *c.classic == '\0');
+    EXPECT_EQ(FaultsOf(classic), c.classic);
+    const Judgement current = Judge(c.input, Judging{DayOf(20250601), Rules::kCurrent});
+    EXPECT_FALSE(current.valid);
+    EXPECT_EQ(FaultsOf(current), c.current);
+  }
+  // The classic verdict of a number with a tag character names the number without it.
+  EXPECT_EQ(VerdictForInput("A123\xF3\xA0\x81\x81"
+                            "456789")
+                .value_or(""),
+            "「A123456789」是出生地在「台北市」的「男性」台灣身分證字號。");
+}
+
 // The registry chooses by length: resident certificates claim ten characters only by today's
 // rules and on the days their forms are issued; every other length has one kind or none.
 TEST(Kinds, ChoiceByLength) {

@@ -127,6 +127,31 @@ TEST(WriteKorea, ClassicRulesUnchanged) {
             "「0002291000006」是一位於「西元 2000 年 2 月 29 日」出生的韓國「男性」身分證字號。");
 }
 
+// A number without its check digit stands on the days from 2020-10-01, when such numbers were
+// first issued; on a day before, its last digit is the check digit's fault.
+TEST(WriteKorea, WithoutCheckDigitOnlyFromOctober2020) {
+  const char* const without =
+      "「8001011234561」是一位於「西元 1980 年 1 月 1 日」出生的韓國「男性」"
+      "身分證字號(最後一碼不是檢查碼(0)，只有 2020 年 10 月起核發的號碼可以如此)。";
+  const char* const fault = "最後一碼檢查碼應該是(0)，才是正確的韓國身分證字號。";
+  const struct {
+    int today;
+    const char* expected;
+  } cases[] = {{20200601, fault},   {20200930, fault},   {19991231, fault},
+               {20201001, without}, {20201002, without}, {20261222, without}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.today);
+    EXPECT_EQ(testing::CurrentVerdict("8001011234561", c.today), c.expected);
+    const Judgement judgement =
+        Judge("8001011234561", Judging{testing::DayOf(c.today), Rules::kCurrent});
+    EXPECT_EQ(judgement.valid, c.expected == without);
+    EXPECT_EQ(judgement.check_digit == CheckDigit::kAbsentOrWrong, c.expected == without);
+  }
+  // A number with its check digit stands on every day.
+  EXPECT_EQ(testing::CurrentVerdict("8001011234560", 20200930),
+            "「8001011234560」是一位於「西元 1980 年 1 月 1 日」出生的韓國「男性」身分證字號。");
+}
+
 TEST(WriteKorea, FactsByCurrentRules) {
   const Judging judging{testing::DayOf(20261222), Rules::kCurrent};
   char buffer[kMaxNumberVerdictSize];

@@ -3,6 +3,7 @@
 #include "engine/kinds.h"
 #include "engine/make.h"
 #include "engine/random.h"
+#include "tables/china_tables.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,36 @@ TEST(Make, NumbersCarryWhatWasAsked) {
       }
     }
   }
+}
+
+// A province's or a prefecture's digits give its counties, every one of them and nothing else:
+// never the code of the prefecture itself nor of a grouping of districts or counties (110100
+// (市轄區), 110200 (縣), 440300 深圳市, 440301 深圳市(市轄區)). A six-digit code is made as asked.
+TEST(Make, PlacesGiveCountiesUnderThem) {
+  const Judging judging{DayOf(20251222)};
+  for (const char* place : {"11", "44", "4403", "50", "1101", "5002", "440300"}) {
+    SCOPED_TRACE(place);
+    const std::string_view prefix(place);
+    std::set<std::string> expected;
+    for (const ChinaCounty& row : ChinaCountyTable) {
+      const std::string code = std::to_string(row.province * 10000 + row.rest);
+      if (!code.starts_with(prefix)) continue;
+      const bool county = row.rest % 100 != 0 && !row.name.ends_with("(市轄區)");
+      if (county || prefix.size() == 6) expected.insert(code);
+    }
+    ASSERT_FALSE(expected.empty());
+    const MakeRequest request = Request({{MakeOption::kPlace, place}});
+    ASSERT_FALSE(CheckMake(NumberKind::kChina, judging, request).has_value());
+    SeedRandom(3);
+    std::set<std::string> made;
+    for (int i = 0; i < 20000; ++i)
+      made.insert(MakeNumber(NumberKind::kChina, judging, request).substr(0, 6));
+    EXPECT_EQ(made, expected);
+  }
+  // Digits with no county under them: only the grouping (市) of Chongqing's cities.
+  const MakeRequest grouping = Request({{MakeOption::kPlace, "5003"}});
+  EXPECT_EQ(CheckMake(NumberKind::kChina, judging, grouping)->message,
+            "a code of the county table; it has none under 5003");
 }
 
 // A range of birth days is drawn from whole: its first and last days come up.
@@ -238,13 +269,17 @@ TEST(Make, ImpossibleOrdersAreRefusedWithTheirReason) {
   }
 }
 
+// An empty value among them (an unset shell variable) is a wrong value, never the option left out.
 TEST(Make, ValuesOfOptionsThatMeanNothing) {
   using enum MakeOption;
   const std::pair<MakeOption, const char*> wrong[] = {
-      {kGender, "m"},         {kGender, "Male"}, {kForm, "2020"},     {kBorn, "1990-02-30"},
-      {kBorn, "1990..1980"},  {kBorn, "90"},     {kBorn, "1990-1-1"}, {kBorn, "0000"},
-      {kBorn, "1990..."},     {kPlace, "123"},   {kPlace, "a"},       {kPlace, "1101011"},
-      {kCategory, "foreign"}, {kPlace, ""},
+      {kGender, "m"},         {kGender, "Male"},     {kForm, "2020"},
+      {kBorn, "1990-02-30"},  {kBorn, "1990..1980"}, {kBorn, "90"},
+      {kBorn, "1990-1-1"},    {kBorn, "0000"},       {kBorn, "1990..."},
+      {kPlace, "123"},        {kPlace, "a"},         {kPlace, "1101011"},
+      {kCategory, "foreign"}, {kBorn, ".."},         {kForm, ""},
+      {kGender, ""},          {kBorn, ""},           {kPlace, ""},
+      {kCategory, ""},
   };
   for (const auto& [option, value] : wrong) {
     SCOPED_TRACE(std::string(MakeOptionName(option)) + " " + value);

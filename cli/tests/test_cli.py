@@ -321,6 +321,42 @@ class CheckStatus(TempFiles):
                 self.assertEqual(len(done.stderr.decode().splitlines()), 1, done.stderr)
                 self.assertIn("No space left", done.stderr.decode())
 
+    def test_closed_standard_descriptors(self):
+        # A closed standard output fails at once, short line or long one held in the spool file;
+        # the spool never takes the closed descriptor's number, where the program would write its
+        # output into its own spool and read it back until the disk is full.
+        def closing(fd):
+            def close():
+                # A bound on the files it writes, so that a spool writing into itself stops soon.
+                resource.setrlimit(resource.RLIMIT_FSIZE, (64 << 20, 64 << 20))
+                os.close(fd)
+            return close
+        blanks = b"A" + b" " * 3_000_000 + b"B\n"
+        varied = bytes(range(32, 127)) * 40_000 + b"\n"
+        closed_stdout = [(("check",), b"A123456789\n"), (("check", "--trim"), blanks),
+                         (("check",), varied), (("check", "--json"), b"A" * 3_000_000 + b"\n"),
+                         (("make", "--type", "tw"), b"")]
+        for args, data in closed_stdout:
+            with self.subTest(args=args, closed="stdout", size=len(data)):
+                done = subprocess.run([CLI, *args], input=data, stderr=subprocess.PIPE,
+                                      timeout=60, preexec_fn=closing(1))
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr, b"quenlor-cli: write error: Bad file descriptor; "
+                                 b"the output ends at its last whole line\n")
+        # A closed standard error: the output is what it always is.
+        for args, data in ((("check", "--trim"), blanks), (("check",), varied)):
+            with self.subTest(args=args, closed="stderr", size=len(data)):
+                done = subprocess.run([CLI, *args], input=data, stdout=subprocess.PIPE,
+                                      timeout=60, preexec_fn=closing(2))
+                self.assertEqual((done.returncode, done.stdout), run(*args, stdin=data)[:2])
+        # A closed standard input is named as unreadable, and the files after it are read.
+        path = self.write("one", b"A123456789\n")
+        done = subprocess.run([CLI, "check", "-", path], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=60, preexec_fn=closing(0))
+        self.assertEqual((done.returncode, done.stdout, done.stderr),
+                         (2, f"A123456789\t{TW_VALID}\n".encode(),
+                          b"quenlor-cli: standard input: Bad file descriptor\n"))
+
     def test_file_size_limit_leaves_the_last_whole_line(self):
         # The limit (ulimit -f) falls inside a line and inside a character: the file is cut back
         # to the last line feed, whatever the format, the jobs or a line written as it streams.
@@ -922,6 +958,39 @@ class Rules(unittest.TestCase):
         old_forms = [line.split(b"\t", 1)[1].decode() for line in default[1].splitlines()][:5]
         self.assertTrue(all(not v.startswith("「") or "未知出生地" in v for v in old_forms), old_forms)
 
+    def test_tag_characters_count_only_by_current_rules(self):
+        # U+E0041 and U+E007F inside or around a number: nothing by the classic rules, which name
+        # the number without them; a character of its own by today's, a fault like any other.
+        tagged = ["A123\U000E0041456789", "\U000E0001A123456789\U000E007F", "A123\U000E004145678"]
+        lines = [t.encode() for t in tagged]
+        for compact in ((), ("--compact",)):
+            with self.subTest(compact=compact):
+                status, out, _ = self.check("--rules", "classic", *compact, lines=lines[:2])
+                self.assertEqual((status, tab_lines(out)),
+                                 (0, [(t, TW_VALID) for t in tagged[:2]]))
+                status, out, _ = self.check("--rules", "current", "--json", *compact,
+                                            lines=lines)
+                objects = [json.loads(line) for line in out.decode().splitlines()]
+                self.assertEqual(status, 1)
+                self.assertEqual([(o["input"], o["valid"], o["faults"]) for o in objects], [
+                    (tagged[0], False, [{"code": "length"}]),
+                    (tagged[1], False, [{"code": "length"}]),
+                    (tagged[2], False, [{"code": "digits", "from": 3, "to": 9}])])
+                self.assertEqual(objects[0]["verdict"], unsupported(tagged[0]))
+
+    def test_korean_number_without_check_digit_only_from_october_2020(self):
+        for today, status in (("2020-06-01", 1), ("2020-09-30", 1), ("2020-10-01", 0)):
+            with self.subTest(today=today):
+                got, out, _ = run("check", "--rules", "current", "--json", "--today", today,
+                                  stdin=b"8001011234561\n")
+                line = json.loads(out)
+                self.assertEqual((got, line["valid"]), (status, status == 0))
+                if status:
+                    self.assertEqual(line["faults"],
+                                     [{"code": "check", "from": 13, "to": 13, "expected": "0"}])
+                else:
+                    self.assertEqual(line["check_digit"], "absent-or-wrong")
+
     def test_json_fields_of_current_rules(self):
         _, out, _ = self.check("--rules", "current", "--json")
         objects = [json.loads(line) for line in out.decode().splitlines()]
@@ -1116,6 +1185,29 @@ class Usage(unittest.TestCase):
                 self.assertEqual((status, out), (2, b""))
                 self.assertEqual(len(err.decode().splitlines()), 1, err)
                 self.assertIn(named, err.decode())
+
+    def test_empty_make_options_are_refused(self):
+        # An unset shell variable (--gender "$G") names its option, even for a kind that carries
+        # no such thing: taken as no option, it would give numbers of another order.
+        place = ("an area letter A to Z (tw, tw-resident), or a mainland county's six-digit code "
+                 "or a province's two or a prefecture's four digits (cn)")
+        resident = ("--type", "tw-resident", "--rules", "current")
+        cases = [
+            (("--type", "hk", "--gender", ""), "--gender '': male or female"),
+            (("--type", "cn", "--gender", ""), "--gender '': male or female"),
+            (("--type", "cn", "--place", ""), f"--place '': {place}"),
+            (("--type", "cn", "--place", "", "--born", ""),
+             "--born '': a day YYYY-MM-DD or a year YYYY, or a range FROM..TO of them"),
+            (("--type", "tw", "--place", ""), f"--place '': {place}"),
+            ((*resident, "--category", ""), "--category '': foreign-or-stateless, "
+             "national-without-household, hong-kong-or-macao or mainland"),
+            ((*resident, "--form", ""), "--form '': 2021 or legacy"),
+            (("--type", "hk", "--form", ""), "--form '': 2021 or legacy"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                self.assertEqual(run("make", "--today", "2025-06-01", *args),
+                                 (2, b"", f"quenlor-cli: {message}\n".encode()))
 
     def test_numbers_are_plain_decimal_digits(self):
         cases = [

@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "engine/wording.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quenlor {
@@ -16,6 +17,13 @@ constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 1
 
 // The check character by the weighted sum modulo 11: (12 - r) mod 11, with 10 written X.
 constexpr std::string_view kCheckByRemainder = "10X98765432";
+
+// Whether a row of the county table is a county-level division: not the row of a province or a
+// prefecture (its code ends in 00, and so do the groupings (縣) and (市) of a municipality's
+// counties), nor the row that groups a city's districts, (市轄區).
+bool IsCounty(const ChinaCounty& row) {
+  return row.rest % 100 != 0 && !row.name.ends_with("(市轄區)");
+}
 
 }  // namespace
 
@@ -65,9 +73,17 @@ std::string MakeChinaNumber(const Judging& judging, const MakeRequest& request) 
   const std::span<const ChinaCounty> counties =
       request.place ? CountiesUnder(*request.place)
                     : std::span<const ChinaCounty>(ChinaCountyTable);
-  const ChinaCounty& county =
-      counties[static_cast<std::size_t>(RandomBelow(static_cast<std::int32_t>(counties.size())))];
-  std::string number = Padded(county.province, 2) + Padded(county.rest, 4) + Padded(year, 4) +
+  const auto draw = [&]() -> const ChinaCounty& {
+    return counties[static_cast<std::size_t>(
+        RandomBelow(static_cast<std::int32_t>(counties.size())))];
+  };
+  // Without a place, any row of the table, as the generator always drew; under a province's or a
+  // prefecture's digits a county, drawn again until one is (CheckChinaMake saw that one is there).
+  const ChinaCounty* county = &draw();
+  if (request.place && request.place->size() < 6) {
+    while (!IsCounty(*county)) county = &draw();
+  }
+  std::string number = Padded(county->province, 2) + Padded(county->rest, 4) + Padded(year, 4) +
                        Padded(date.month, 2) + Padded(date.day, 2);
   if (!request.gender) {
     number += RandomDigits(0, 999, 3);
@@ -85,7 +101,10 @@ std::optional<MakeRefusal> CheckChinaMake(const Judging& /*judging*/, const Make
     return MakeRefusal{MakeOption::kPlace,
                        "a county's six digits, or a province's two or a prefecture's four"};
   }
-  if (CountiesUnder(*request.place).empty()) {
+  // Six digits are made as asked; under fewer there must be a county to draw.
+  const std::span<const ChinaCounty> rows = CountiesUnder(*request.place);
+  if (request.place->size() == 6 ? rows.empty()
+                                 : std::none_of(rows.begin(), rows.end(), IsCounty)) {
     return MakeRefusal{MakeOption::kPlace,
                        "a code of the county table; it has none under " + *request.place};
   }

@@ -35,6 +35,10 @@ constexpr std::array<SeventhDigit, 10> kSeventhDigits = {{
     {1800, true, false},   // 9
 }};
 
+// The first day on which numbers are issued without a check digit (the randomised numbers of
+// October 2020): before it a last digit that is not the check digit is a fault, by any rules.
+constexpr int kFirstDayWithoutCheckDigit = 20201001;
+
 // Positions 1 to 6, yymmdd, two digits at a time (DigitPairs), of a number whose first twelve
 // characters are digits.
 std::uint64_t BirthPairs(std::string_view number) {
@@ -51,11 +55,12 @@ void JudgeKoreaByCurrentRules(std::string_view number, const Judging& judging,
     judgement.AddFault(FaultCode::kBirthDate, 1, 6);
     return;
   }
-  // Numbers issued since October 2020 end in a digit that is no check digit; anything but a digit
-  // is a fault as ever.
+  // Numbers issued since October 2020 end in a digit that is no check digit, so on the days since
+  // then any last digit stands; anything but a digit is a fault as ever.
   const char check = CalcKoreaCheck(number);
   const bool check_matches = number[12] == check;
-  if (!check_matches && !DigitsAt(number, 13, 13)) {
+  if (!check_matches &&
+      (!DigitsAt(number, 13, 13) || judging.today.date_number < kFirstDayWithoutCheckDigit)) {
     judgement.AddCheckFault(13, check);
     return;
   }

@@ -29,7 +29,9 @@ char CalcKoreaCheck(std::string_view number);
 // Judges a Korea number of exactly 13 bytes: its holder's birth date and gender, or the faults of
 // its digits (alone), of its date and gender digit (together), or else its wrong check digit,
 // which is judged only when everything before it is sound. By the classic rules the two-digit year
-// is placed in its century against the judging day; by today's the seventh digit gives it.
+// is placed in its century against the judging day; by today's the seventh digit gives it, and on
+// judging days from 2020-10-01, when numbers began to be issued without one, a last digit that is
+// not the check digit stands (CheckDigit::kAbsentOrWrong).
 void JudgeKorea(std::string_view number, const Judging& judging, Judgement& judgement);
 
 // The same verdict as a text, judged against TodayDate() by the classic rules.

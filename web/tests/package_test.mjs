@@ -251,6 +251,24 @@ describe('check and checkMany', () => {
     assert.throws(() => quenlor.check('A1', { rules: 'today' }), RangeError);
   });
 
+  test('tag characters count as nothing by the classic rules, and as a fault by today\'s', () => {
+    const tagged = ['A123\u{E0041}456789', '\u{E0001}A123456789\u{E007F}'];
+    for (const compact of [false, true]) {
+      const classic = { today: TODAY, rules: 'classic', compact };
+      const current = { today: TODAY, rules: 'current', compact };
+      assert.deepEqual([...quenlor.validMany(tagged, classic)], [1, 1]);
+      assert.deepEqual([...quenlor.validMany(tagged, current)], [0, 0]);
+      for (const text of tagged) {
+        assert.equal(quenlor.isValid(text, classic), true);
+        assert.equal(quenlor.isValid(text, current), false);
+        assert.equal(quenlor.check(text, classic).verdict, quenlor.check('A123456789', classic).verdict);
+        assert.deepEqual(quenlor.check(text, current).faults, [{ code: 'length' }]);
+      }
+      assert.deepEqual(quenlor.check('A123\u{E0041}45678', current).faults,
+        [{ code: 'digits', from: 3, to: 9 }]);
+    }
+  });
+
   test('texts that UTF-8 cannot carry as they are, and line breaks', () => {
     // A lone surrogate is U+FFFD, as TextEncoder writes it; a pair split between two texts of
     // checkMany stays split.
@@ -462,6 +480,13 @@ describe('make and makeMany', () => {
       ['tw-resident', { form: 'old' }],
       ['kr', { born: '1700' }],
       ['kr', { today: '2020-01-01', born: '2021' }],
+      // An empty text is a value the engine does not take, never the option left out.
+      ['hk', { gender: '' }],
+      ['cn', { place: '', born: '' }],
+      ['cn', { place: '' }],
+      ['tw', { place: '' }],
+      ['tw-resident', { rules: 'current', category: '' }],
+      ['tw-resident', { rules: 'current', form: '' }],
     ];
     for (const [kind, options] of refused) {
       const args = ['make', '--type', kind, '--today', options.today ?? TODAY];
@@ -477,6 +502,8 @@ describe('make and makeMany', () => {
       assert.throws(() => quenlor.make('cn', { gender: value }), { name: 'TypeError', message: /gender/ });
     }
     assert.throws(() => quenlor.make('cn', { place: '11\n' }), { name: 'RangeError', message: /place/ });
+    assert.throws(() => quenlor.make('hk', { gender: '' }),
+      { name: 'RangeError', message: 'quenlor: gender "": male or female' });
   });
 
   test('on every day, either the refusal of the command line or its numbers, which pass their ' +
@@ -582,6 +609,41 @@ describe('arguments are checked before any work', () => {
     makeMany: (options) => quenlor.makeMany('tw', 2, options),
   };
 
+  test('an option given as null is taken as left out, every option alike', () => {
+    const options = ['today', 'rules', 'lang', 'compact', 'verdicts', 'seed', 'form', 'gender',
+      'born', 'place', 'category'];
+    const given = Object.fromEntries(options.map((option) => [option, null]));
+    const day = { today: TODAY };
+    for (const name of ['check', 'checkMany', 'isValid', 'validMany']) {
+      for (const option of options) {
+        assert.deepEqual(calls[name]({ ...day, [option]: null }), calls[name](day), `${name} ${option}`);
+      }
+    }
+    assert.deepEqual(quenlor.checkMany(['A123456789'], { ...given, ...day }), quenlor.checkMany(['A123456789'], day));
+    for (const option of options) {
+      const numbers = quenlor.makeMany('cn', 2, { ...day, [option]: null });
+      assert.deepEqual(quenlor.validMany(numbers, day), Uint8Array.of(1, 1), option);
+    }
+    assert.deepEqual(quenlor.makeMany('cn', 3, { ...given, ...day, seed: 7 }),
+      quenlor.makeMany('cn', 3, { ...day, seed: 7 }));
+  });
+
+  test('a today that is no Date though it inherits from one is a TypeError that names today', () => {
+    const fakes = [Object.create(Date.prototype), Object.create(new Date(2025, 5, 1))];
+    for (const [name, call] of Object.entries(calls)) {
+      for (const today of fakes) {
+        assert.throws(() => call({ today }),
+          { name: 'TypeError', message: /^quenlor: today must be a Date/ }, name);
+      }
+      // A Date of another realm is a Date; a subclass's own methods do not change its day.
+      const other = vm.runInNewContext('new Date(2025, 5, 15)');
+      class Shifted extends Date { getFullYear() { return 1; } }
+      const shifted = new Shifted(2025, 5, 15);
+      assert.deepEqual(call({ today: other, seed: 3 }), call({ today: TODAY, seed: 3 }), name);
+      assert.deepEqual(call({ today: shifted, seed: 3 }), call({ today: TODAY, seed: 3 }), name);
+    }
+  });
+
   test('a today Date outside the years 1 to 9999 is a RangeError, like the string form', () => {
     const outside = [new Date(8.64e15), new Date(-8.64e15), new Date(10000, 0, 1),
       new Date(new Date(1, 0, 1).setFullYear(0))];
@@ -644,6 +706,34 @@ describe('arguments are checked before any work', () => {
     const tooLong = 'A'.repeat(536870880);
     assert.throws(() => quenlor.check(tooLong), { name: 'RangeError', message: /longest string/ });
     assert.throws(() => quenlor.checkMany(['A123456789', tooLong]), { name: 'RangeError', message: /longest string/ });
+    // The longest text has a result, its verdict as long as a string can be; in English, whose
+    // sentence is longer, the longest text is shorter, and a text between the two is refused.
+    const longest = quenlor.check(tooLong.slice(0, 536870856), { today: TODAY });
+    assert.equal(longest.verdict.length, 536870888);
+    assert.throws(() => quenlor.check(tooLong.slice(0, 536870856), { lang: 'en' }),
+      { name: 'RangeError', message: /the longest text is \d+ characters/ });
+    const english = quenlor.check('A'.repeat(400), { lang: 'en' }).verdict.length - 400;
+    assert.equal(quenlor.check(tooLong.slice(0, 536870888 - english), { lang: 'en' }).verdict.length,
+      536870888);
+  });
+
+  test('long texts compacted, or of characters that take more than a byte, give their results', () => {
+    // The number is the text as given (a long text is not compacted) beside a verdict that echoes
+    // it: together longer than one string, and in UTF-16 more than one area of the engine's memory.
+    const long = quenlor.check('A'.repeat(3e8), { today: TODAY, compact: true });
+    assert.equal(long.number, long.input);
+    assert.equal(long.verdict.length, 3e8 + 32);
+    assert.deepEqual(long.faults, [{ code: 'length' }]);
+    const chinese = '中'.repeat(2e8);
+    const result = quenlor.check(chinese, { today: TODAY, compact: true, lang: 'en' });
+    assert.equal(result.number.length, 2e8);
+    assert.ok(result.verdict.includes('中中中'));
+    // A number's length in code page 950 among thousands of tag characters is no number: its
+    // verdict echoes all of it.
+    const tagged = 'A123' + '\u{E0041}'.repeat(20000) + '456789';
+    const verdict = quenlor.check(tagged, { today: TODAY }).verdict;
+    assert.ok(verdict.includes(tagged), verdict.slice(0, 40));
+    assert.equal(quenlor.isValid(tagged), false);
   });
 
   test('an array element is read exactly once, before any call into the engine', () => {

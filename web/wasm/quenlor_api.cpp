@@ -269,10 +269,18 @@ class Area {
   std::size_t size() const { return size_; }
   void clear() { size_ = 0; }
 
-  // Room for `count` more elements after the first size(); returns where they start.
+  // Room for `count` more elements after the first size(); returns where they start. Doubled
+  // while small; room for a long text is just what it needs, and an area that holds nothing is let
+  // go before the new one is taken, 32-bit memory being finite.
   T* Reserve(std::size_t count) {
     if (size_ + count > capacity_) {
-      const std::size_t capacity = std::max(2 * capacity_, size_ + count);
+      constexpr std::size_t kDoubledUpTo = std::size_t{1} << 24;
+      const std::size_t capacity =
+          size_ + count > kDoubledUpTo ? size_ + count : std::max(2 * capacity_, size_ + count);
+      if (size_ == 0) {
+        data_.reset();
+        capacity_ = 0;
+      }
       std::unique_ptr<T[]> grown(new T[capacity]);  // left uninitialised
       std::copy(data_.get(), data_.get() + size_, grown.get());
       data_ = std::move(grown);
@@ -453,6 +461,36 @@ class RecordWriter {
     Text(static_cast<std::int32_t>(field), utf8, source);
   }
 
+  // The unsupported-number sentence of a long text (a text that is no number), worded into the
+  // text area a piece at a time, so that no copy of it as long as the text is ever held in UTF-8.
+  void LongVerdict(quenlor::Field field, std::string_view text, quenlor::Language language) {
+    const auto key = static_cast<std::int32_t>(field);
+    if (!Wanted(key)) return;
+    constexpr std::size_t kPiece = 1 << 13;
+    const quenlor::UnsupportedPieces pieces = quenlor::UnsupportedSentencePieces(language);
+    const std::int32_t at = Extra();
+    *extra_++ = kText;
+    *extra_++ = static_cast<std::int32_t>(text_ - text_base_);
+    text_ = WriteUtf16(pieces.opening, false, text_);
+    char echo[quenlor::MaxEchoSize(kPiece)];
+    while (!text.empty()) {
+      std::string_view piece = text.substr(0, kPiece);
+      // A character that the piece cuts is echoed whole with the next.
+      if (piece.size() < text.size()) piece = piece.substr(0, quenlor::Utf8CompletePrefix(piece));
+      const char* const end = quenlor::WriteEcho(piece, echo);
+      text_ = WriteUtf16({echo, static_cast<std::size_t>(end - echo)}, false, text_);
+      text.remove_prefix(piece.size());
+    }
+    text_ = WriteUtf16(pieces.end, false, text_);
+    *extra_++ = static_cast<std::int32_t>(text_ - text_base_);
+    Set(key, at);
+  }
+
+  // A text that is the input as JavaScript has it: the number of a long text, never compacted.
+  void AsInput(std::int32_t key) {
+    if (Wanted(key)) Set(key, kJudged);
+  }
+
   void Bool(quenlor::Field field, bool value) { Value(field, value ? kTrue : kFalse); }
 
   void Null(quenlor::Field field) { Value(field, kNull); }
@@ -593,26 +631,22 @@ class RecordWriter {
   const quenlor::Judgement* judgement_ = nullptr;
 };
 
-// The room WriteVerdict needs for `text`, which is well-formed UTF-8 (TextEncoder wrote it), in
-// any language. A number's verdict needs kMaxNumberVerdictSize; any other text's echoes it, where
-// a control character (one byte, or two for C1) becomes U+FFFD, three bytes, and every other
-// character stays as it is. Counted only for long texts, so that a text of hundreds of megabytes
-// does not ask for three times its size.
-std::size_t VerdictRoom(std::string_view text) {
-  constexpr std::size_t kCounted = 1 << 16;
-  if (text.size() < kCounted) return quenlor::MaxVerdictSize(text.size());
-  if (quenlor::KindForLength(quenlor::CodePage950Length(text))) {
-    return quenlor::kMaxNumberVerdictSize;
+// A text this long is no number (Judge refuses any text longer than 4 × kLongestNumber bytes) and
+// its verdict echoes it: worded into the text area in pieces (RecordWriter::LongVerdict), its room
+// counted in UTF-16 units rather than bytes, so that a text of Chinese characters near the longest
+// string JavaScript holds does not ask for three times the memory it needs.
+constexpr std::size_t kLongText = std::size_t{1} << 16;
+
+// The UTF-16 length of `utf8`, which is well-formed UTF-8 (TextEncoder wrote it), as WriteUtf16
+// writes it: one unit a character, two beyond the Basic Multilingual Plane.
+std::size_t Utf16Length(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    units +=
+        static_cast<std::size_t>((byte & 0xC0) != 0x80) + static_cast<std::size_t>(byte >= 0xF0);
   }
-  std::size_t room = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) room += 2;
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-      room += 1;
-    }
-  }
-  return room + quenlor::kMaxUnsupportedFixedSize + quenlor::kMaxNumberVerdictSize;
+  return units;
 }
 
 // How the texts of a call are judged and worded.
@@ -630,6 +664,39 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
           static_cast<std::size_t>(quenlor::WriteCompactNumber(text, compacted) - compacted)};
 }
 
+// A long text's record: no number, so not compacted whatever the settings (its number is the
+// input, which JavaScript has: a second copy of a text near the longest would not fit in one area
+// of 32-bit memory), and its verdict the unsupported-number sentence, worded as it goes.
+[[gnu::noinline]] void CheckLong(std::string_view text, const Settings& settings,
+                                 std::uint32_t left_out) {
+  quenlor::Judgement judgement;
+  quenlor::Judge(text, settings.judging, judgement);
+  RecordWriter record(areas(), Utf16Length(text) + 2 * quenlor::kMaxUnsupportedFixedSize + 256,
+                      left_out);
+  record.SetJudgement(&judgement);
+  struct LongVerdict {};
+  struct Fields {
+    void Text(quenlor::Field field, std::string_view utf8, quenlor::TextSource source) {
+      record.Text(field, utf8, source);
+      if (field == quenlor::Field::kInput && compact) record.AsInput(kNumberKey);
+    }
+    void Text(quenlor::Field field, LongVerdict /*verdict*/, quenlor::TextSource /*source*/) {
+      record.LongVerdict(field, text, language);
+    }
+    void Bool(quenlor::Field field, bool value) { record.Bool(field, value); }
+    void Null(quenlor::Field field) { record.Null(field); }
+    void Date(quenlor::Field field, const quenlor::BirthDate& date) { record.Date(field, date); }
+    void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
+      record.Faults(field, faults);
+    }
+    RecordWriter& record;
+    std::string_view text;
+    quenlor::Language language;
+    bool compact;
+  } fields{record, text, settings.language, settings.compact};
+  quenlor::VisitFields(text, LongVerdict{}, judgement, settings.language, fields);
+}
+
 // One text's record. A function of its own, called for each text, so that the browser's engine
 // finds it hot and compiles it with its optimising tier early: a loop inside one long call would
 // run in the baseline tier until the next call.
@@ -637,11 +704,15 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
                                 std::uint32_t left_out) {
   Areas& a = areas();
   const std::string_view number = Judged(text, settings);
+  if (number.size() >= kLongText) {
+    CheckLong(text, settings, left_out);
+    return;
+  }
   const bool worded = (left_out >> static_cast<unsigned>(quenlor::Field::kVerdict) & 1U) == 0;
   quenlor::Judgement judgement;
   std::string_view verdict;
   if (worded) {
-    const std::size_t room = VerdictRoom(number);
+    const std::size_t room = quenlor::MaxVerdictSize(number.size());
     if (a.verdict.size() < room) a.verdict.resize(room);
     const quenlor::WrittenVerdict written =
         quenlor::WriteVerdict(number, settings.judging, a.verdict.data(), settings.language);
@@ -764,7 +835,11 @@ extern "C" {
 // that JavaScript may keep its address until it asks for more room.
 char* quenlor_input(std::uint32_t size) {
   std::vector<char>& input = areas().input;
-  if (input.size() < size) input.resize(size);
+  if (input.size() < size) {
+    // What the area held is written again, so the old area is let go before the new is taken.
+    std::vector<char>().swap(input);
+    input.resize(size);
+  }
   return input.data();
 }
 
@@ -937,8 +1012,9 @@ std::uint32_t quenlor_list(std::int32_t list) {
 // Makes `count` numbers of the kind numbered `kind` (quenlor_list(1)) as if on the day `today`
 // by the classic rules (`current` 0) or today's (1), one after the other from the random source,
 // as the request in the input area's first `size` bytes asks, and writes them to the numbers
-// area, each followed by "\n". The request is the value of each option of quenlor_list(3), in
-// that order, each followed by "\n", an empty value for an option not given.
+// area, each followed by "\n". The request is a line for each option of quenlor_list(3), in that
+// order: empty for an option not given, else "=" and its value (which may be empty, and is then
+// refused as any other value the engine does not take).
 // Returns the area's size; or, when no number can be made so, minus the size of the refusal
 // written there instead: the option at fault, as quenlor::MakeOptionName names it, then what is
 // wrong.
@@ -947,14 +1023,15 @@ std::int32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t t
   Areas& a = areas();
   std::vector<char>& out = a.numbers;
   out.clear();
-  const auto refuse = [&](const quenlor::MakeRefusal& refusal, std::string_view value) {
+  const auto refuse = [&](const quenlor::MakeRefusal& refusal,
+                          std::optional<std::string_view> value) {
     const std::string_view option = quenlor::MakeOptionName(refusal.option);
     out.insert(out.end(), option.begin(), option.end());
-    if (!value.empty()) {
+    if (value) {
       out.insert(out.end(), {' ', '"'});
       const std::size_t start = out.size();
-      out.resize(start + quenlor::MaxEchoSize(value.size()));
-      char* const end = quenlor::WriteEcho(value, out.data() + start);
+      out.resize(start + quenlor::MaxEchoSize(value->size()));
+      char* const end = quenlor::WriteEcho(*value, out.data() + start);
       out.resize(static_cast<std::size_t>(end - out.data()));
       out.push_back('"');
     }
@@ -967,15 +1044,16 @@ std::int32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t t
   for (const quenlor::KindInfo& entry : quenlor::Kinds()) {
     if (entry.makes && index++ == kind) info = &entry;
   }
-  if (info == nullptr) return refuse({quenlor::MakeOption::kKind, "no such kind"}, {});
+  if (info == nullptr) return refuse({quenlor::MakeOption::kKind, "no such kind"}, std::nullopt);
   const Judging judging = JudgingOf(today, current);
   quenlor::MakeRequest request;
   std::string_view values(a.input.data(), std::min<std::size_t>(size, a.input.size()));
   for (const quenlor::MakeOption option : kRequestOptions) {
     const std::size_t end = std::min(values.find('\n'), values.size());
-    const std::string_view value = values.substr(0, end);
+    const std::string_view line = values.substr(0, end);
     values.remove_prefix(std::min(end + 1, values.size()));
-    if (value.empty()) continue;
+    if (line.empty()) continue;
+    const std::string_view value = line.substr(1);
     if (const std::optional<quenlor::MakeRefusal> refusal =
             quenlor::SetMakeOption(request, option, value)) {
       return refuse(*refusal, value);
@@ -983,7 +1061,7 @@ std::int32_t quenlor_make(std::int32_t kind, std::uint32_t count, std::int32_t t
   }
   if (const std::optional<quenlor::MakeRefusal> refusal =
           quenlor::CheckMake(info->kind, judging, request)) {
-    return refuse(*refusal, {});
+    return refuse(*refusal, std::nullopt);
   }
   out.reserve(static_cast<std::size_t>(count) * (quenlor::kLongestNumber + 1));
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -348,20 +348,34 @@ function createQuenlor(embedded, version) {
   let lastDay = null;
   let lastDayNumber = 0;
 
+  /** @param {unknown} value */
+  function isDate(value) {
+    try {
+      Date.prototype.getTime.call(value);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
   // yyyymmdd of the day verdicts are judged against: the given one or today's local date. Years
   // 1 to 9999, as the engine counts them.
   function dateNumber(today) {
     if (today === undefined || today === null) return CLOCK;
     if (today === lastDay) return lastDayNumber;
-    if (today instanceof Date) {
-      const time = today.getTime();
+    // A Date is told by its time, which only a Date (of any realm) has: an object that merely
+    // inherits from Date.prototype is no Date. Its day is read by Date's own methods, which a
+    // subclass cannot change.
+    if (typeof today === 'object' && isDate(today)) {
+      const time = Date.prototype.getTime.call(today);
       if (Number.isNaN(time)) throw new RangeError('quenlor: today is an invalid Date');
-      const year = today.getFullYear();
+      const year = Date.prototype.getFullYear.call(today);
       if (year < 1 || year > 9999) {
         throw new RangeError('quenlor: today must be a day of the years 1 to 9999, not the year ' +
           year);
       }
-      return year * 10000 + (today.getMonth() + 1) * 100 + today.getDate();
+      return year * 10000 + (Date.prototype.getMonth.call(today) + 1) * 100 +
+        Date.prototype.getDate.call(today);
     }
     if (typeof today === 'symbol' || typeof today === 'object' || typeof today === 'function') {
       throw new TypeError('quenlor: today must be a Date or a day of the form YYYY-MM-DD, not ' +
@@ -442,19 +456,20 @@ function createQuenlor(embedded, version) {
     return value ? 1 : 0;
   }
 
-  // One of make's options as the engine reads it: a string, or for born a year as a number too;
-  // the engine says what values it allows. A text that holds a line break is refused here, as
-  // the request is written a line a value.
+  // One of make's options as the engine reads it (its line of the request: empty when not given,
+  // else "=" and the value): a string, or for born a year as a number too; the engine says what
+  // values it allows, the empty text among them. A text that holds a line break is refused here,
+  // as the request is written a line a value.
   function makeValue(name, value) {
     if (value === undefined || value === null) return '';
     if (name === 'born' && Number.isInteger(value)) value = String(value);
     if (typeof value !== 'string') {
       throw new TypeError('quenlor: ' + name + ' must be a string, not ' + shown(value));
     }
-    if (value === '' || /[\n\r]/.test(value)) {
+    if (/[\n\r]/.test(value)) {
       throw new RangeError('quenlor: ' + name + ' ' + shown(value) + ' is no value it takes');
     }
-    return value;
+    return '=' + value;
   }
 
   function judging(options, more) {
@@ -468,12 +483,12 @@ function createQuenlor(embedded, version) {
     let seed;
     let request = '';
     if (more === 'make') {
-      seed = settings.seed;
+      seed = settings.seed ?? undefined;
       for (const name of makeOptions) request += makeValue(name, settings[name]) + '\n';
     } else {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
-      if (more === 'check') verdicts = settings.verdicts;
+      if (more === 'check') verdicts = settings.verdicts ?? undefined;
       if (more === 'columns') strings = settings.strings;
     }
     dayToday = today;
@@ -607,14 +622,37 @@ function createQuenlor(embedded, version) {
     return text.replace(loneSurrogate, '\uFFFD');
   }
 
-  // The longest text whose verdict, which may echo it whole, is still a string: the verdict of
-  // the one-character text that is no number is the unsupported-number sentence around its
-  // echo, which is as long as the text. Found when a text comes near that length.
-  let maxText = 0;
+  // The longest text whose verdict, which may echo it whole, is still a string, in each language:
+  // the verdict of the one-character text that is no number is the unsupported-number sentence
+  // around its echo, which is as long as the text. Found when a text comes near that length, by
+  // a check of its own, which leaves the call's settings as they were.
+  /** @type {number[]} */
+  const maxTexts = [];
 
+  /** @param {string} text */
   function checkLength(text) {
     if (text.length <= MAX_STRING - 256) return;
-    if (maxText === 0) maxText = MAX_STRING - (check('A').verdict.length - 1);
+    const language = optionLanguage;
+    if (maxTexts[language] === undefined) {
+      const day = dayToday;
+      const current = dayCurrent;
+      const compact = optionCompact;
+      const verdicts = optionVerdicts;
+      const strings = optionStrings;
+      const seed = optionSeed;
+      const request = optionRequest;
+      maxTexts[language] =
+        MAX_STRING - (check('A', { lang: languages[language] }).verdict.length - 1);
+      dayToday = day;
+      dayCurrent = current;
+      optionLanguage = language;
+      optionCompact = compact;
+      optionVerdicts = verdicts;
+      optionStrings = strings;
+      optionSeed = seed;
+      optionRequest = request;
+    }
+    const maxText = maxTexts[language];
     if (text.length > maxText) {
       throw new RangeError('quenlor: a text of ' + text.length + ' characters is too long: its ' +
         'verdict would be longer than the longest string JavaScript can hold (' + MAX_STRING +
@@ -642,9 +680,11 @@ function createQuenlor(embedded, version) {
   }
 
   // What the engine wrote for the results being read: the records, the extra area (in words of
-  // memory) and the text area, decoded.
+  // memory) and the text area, decoded (null when it is read a text at a time from recordPointer).
   let extraAt = 0;
+  /** @type {string | null} */
   let recordText = '';
+  let recordPointer = 0;
   const RECORD_SIZE = () => keys.length + 1;
 
   // A result: a plain object (its prototype is Object.prototype, as a literal's), made by a
@@ -714,7 +754,10 @@ function createQuenlor(embedded, version) {
   function extraValue(at, judged) {
     const w = signedWords;
     const tag = w[at];
-    if (tag === EXTRA_TEXT) return recordText.slice(w[at + 1], w[at + 2]);
+    if (tag === EXTRA_TEXT) {
+      if (recordText !== null) return recordText.slice(w[at + 1], w[at + 2]);
+      return decodeUtf16(recordPointer + 2 * w[at + 1], w[at + 2] - w[at + 1]);
+    }
     if (tag === EXTRA_FAULTS) return faultsAt(at);
     const count = w[at + 1];
     let text = count > 0 ? valueOf(w[at + 2], judged) : '';
@@ -832,7 +875,12 @@ function createQuenlor(embedded, version) {
       kept[signedWords[k]] = decodeUtf16(textPointer + 2 * signedWords[k + 1],
         signedWords[k + 2] - signedWords[k + 1]);
     }
-    recordText = decodeUtf16(textPointer, words[written + 3]);
+    // The call's texts as one string, or, when together they are longer than a string can be (a
+    // verdict that echoes a text near the longest, beside texts the engine keeps from now on),
+    // each from the engine's memory on its own.
+    const units = words[written + 3];
+    recordPointer = textPointer;
+    recordText = units <= MAX_STRING ? decodeUtf16(textPointer, units) : null;
     const size = RECORD_SIZE();
     const build = knownKeys ? buildResult : buildResultByName;
     try {

@@ -111,8 +111,12 @@ export interface CheckResult extends CheckFacts {
 /** A result under the command line's JSON names (`birth_date`, `expected_check`, ...). */
 export type CliJson = { [field: string]: unknown };
 
+/** Each option may be left out; one given as null is taken as left out, every option alike. */
 export interface CheckOptions {
-  /** The day birth dates are judged against: a Date (its local day) or "YYYY-MM-DD". Default: today. */
+  /**
+   * The day birth dates are judged against: a Date (its local day, of any realm) or "YYYY-MM-DD".
+   * An object that only inherits from Date.prototype is a TypeError. Default: today.
+   */
   today?: Date | string;
   /** Default: 'classic'. Today's rules also accept the forms issued since. */
   rules?: Rules;
@@ -136,8 +140,12 @@ export interface CheckManyOptions extends CheckOptions {
   verdicts?: boolean;
 }
 
+/** Each option may be left out; one given as null is taken as left out, every option alike. */
 export interface MakeOptions {
-  /** 0 to 4294967295: the same seed gives the same numbers as `quenlor-cli make --seed`. */
+  /**
+   * 0 to 4294967295: the same seed on the same `today` gives the same numbers as
+   * `quenlor-cli make --seed --today`.
+   */
   seed?: number;
   /** The day mainland and Korean years of birth are counted back from. Default: today. */
   today?: Date | string;
