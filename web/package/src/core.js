@@ -666,7 +666,12 @@ function createQuenlor(embedded, version) {
   // length is that of a kind with dates; a text compacted first, or any other, may.
   function dayOf(list, first, count, size) {
     if (dayToday !== CLOCK) return dayToday;
-    if (count > 1 || optionCompact || size !== list[first].length) return localToday();
+    return count > 1 ? localToday() : dayOfText(list[first], size);
+  }
+
+  function dayOfText(text, size) {
+    if (dayToday !== CLOCK) return dayToday;
+    if (optionCompact || size !== text.length) return localToday();
     return datedLengths[dayCurrent][size] ? localToday() : 0;
   }
 
@@ -1033,11 +1038,8 @@ function createQuenlor(embedded, version) {
     started();
     if (typeof text !== 'string') throw notText(text);
     judging(options);
-    single[0] = text;
     const size = writeText(text);
-    const today = dayOf(single, 0, 1, size);
-    single[0] = '';
-    return engine.quenlor_valid_one(size, today, dayCurrent, optionCompact) === 1;
+    return engine.quenlor_valid_one(size, dayOfText(text, size), dayCurrent, optionCompact) === 1;
   }
 
   /**
