@@ -133,8 +133,8 @@ struct Judgement {
 // whatever the bytes; allocates nothing.
 Judgement Judge(std::string_view utf8, const Judging& judging);
 
-// The same into `judgement`, which must be as a Judgement is made: for callers that judge into
-// memory of their own.
+// The same into `judgement`, whatever it held before: for callers that keep a judgement of their
+// own and judge one number after another into it.
 void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement);
 
 // The mainland birthplace or Taiwan area a valid number's judgement names, in the words of its

@@ -614,8 +614,8 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kKind) {
       return PutName<W, Names::kKinds>(out, static_cast<std::size_t>(*j.kind));
     } else if constexpr (S == Slot::kNoCheck) {
-      if (j.check_digit == CheckDigit::kAbsentOrWrong) return kNoCheckWriters[*j.kind](f, out);
-      return out;
+      if (j.check_digit != CheckDigit::kAbsentOrWrong) return out;
+      return ForKind(*j.kind, out, [&]<std::size_t K>() { return WriteNoCheck<K>(f, out); });
     } else if constexpr (S == Slot::kEcho) {
       return WriteEcho(f.utf8, out);
     } else if constexpr (S == Slot::kLastPosition || S == Slot::kTo) {
@@ -638,8 +638,6 @@ struct WordingWriter {
     }
   }
 
-  using PhraseWriter = char* (*)(const Filling&, char*);
-
   // Writes sentence `I` of kind `K`, as the kind's row names it.
   template <std::size_t K, std::size_t I>
   static char* WriteSentence(const Filling& f, char* out) {
@@ -647,29 +645,23 @@ struct WordingWriter {
                                                    kKindRegistry[K].sentences[I])>>(f, out);
   }
 
-  // For each kind, the writers of its sentences, in the order of its row's list.
-  template <std::size_t K>
-  static constexpr auto kSentenceWriters = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<PhraseWriter, sizeof...(I)>{&WriteSentence<K, I>...};
-  }
-  (std::make_index_sequence<kKindRegistry[K].sentences.size()>());
-
-  // Writes the sentence a valid judgement of kind `K` takes.
+  // Writes the sentence a valid judgement of kind `K` takes: the one its row's choice names, each
+  // a direct call.
   template <std::size_t K>
   static char* WriteKindSuccess(const Filling& f, char* out) {
     constexpr KindInfo kind = kKindRegistry[K];
     if constexpr (kind.sentences.size() == 1) {
       return WriteSentence<K, 0>(f, out);
     } else {
-      return kSentenceWriters<K>[kind.sentence(f.judgement)](f, out);
+      const std::size_t chosen = kind.sentence(f.judgement);
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        char* end = out;
+        (void)((chosen == I && (end = WriteSentence<K, I>(f, out), true)) || ...);
+        return end;
+      }
+      (std::make_index_sequence<kind.sentences.size()>());
     }
   }
-
-  // Each kind's success writer, in the order of the registry.
-  static constexpr auto kSuccessWriters = []<std::size_t... K>(std::index_sequence<K...>) {
-    return std::array<PhraseWriter, sizeof...(K)>{&WriteKindSuccess<K>...};
-  }
-  (std::make_index_sequence<kKindRegistry.size()>());
 
   // Writes kind `K`'s remark on a number without a check digit, where the kind has one.
   template <std::size_t K>
@@ -681,21 +673,32 @@ struct WordingWriter {
     }
   }
 
-  struct NoCheckWriters {
-    std::array<PhraseWriter, kKindRegistry.size()> writers;
-    PhraseWriter operator[](NumberKind kind) const {
-      return writers[static_cast<std::size_t>(kind)];
+  // Calls `write.template operator()<K>()` for the registry's index K of `kind`. The one switch
+  // over the kinds, which the compiler holds complete and makes one jump: a new kind is one case.
+  template <typename Write>
+  static char* ForKind(NumberKind kind, char* out, const Write& write) {
+    constexpr auto index = [](NumberKind k) { return static_cast<std::size_t>(k); };
+    switch (kind) {
+      case NumberKind::kTaiwan:
+        return write.template operator()<index(NumberKind::kTaiwan)>();
+      case NumberKind::kTaiwanResident:
+        return write.template operator()<index(NumberKind::kTaiwanResident)>();
+      case NumberKind::kHongKong:
+        return write.template operator()<index(NumberKind::kHongKong)>();
+      case NumberKind::kKorea:
+        return write.template operator()<index(NumberKind::kKorea)>();
+      case NumberKind::kChina:
+        return write.template operator()<index(NumberKind::kChina)>();
+      case NumberKind::kChina15:
+        return write.template operator()<index(NumberKind::kChina15)>();
     }
-  };
-  static constexpr NoCheckWriters kNoCheckWriters =
-      []<std::size_t... K>(std::index_sequence<K...>) {
-    return NoCheckWriters{{&WriteNoCheck<K>...}};
+    return out;
   }
-  (std::make_index_sequence<kKindRegistry.size()>());
 
   // The success sentence of a valid number's kind and form.
   static char* WriteSuccess(const Filling& f, char* out) {
-    return kSuccessWriters[static_cast<std::size_t>(*f.judgement.kind)](f, out);
+    return ForKind(*f.judgement.kind, out,
+                   [&]<std::size_t K>() { return WriteKindSuccess<K>(f, out); });
   }
 
   // The phrase of one fault.
@@ -750,6 +753,13 @@ constexpr auto kVerdictWriters = []<std::size_t... I>(std::index_sequence<I...>)
 
 std::string_view LanguageTag(Language language) {
   return kLanguageTags[static_cast<std::size_t>(language)];
+}
+
+std::string_view KindNameIn(NumberKind kind, Language language) {
+  for (const KindWords& words : WordingOf(language).kinds) {
+    if (words.kind == KindOf(kind).name) return words.name;
+  }
+  return {};
 }
 
 std::optional<Language> LanguageOfTag(std::string_view tag) {

@@ -30,6 +30,13 @@ def unsupported(number):
     return f"您輸入的「{number}」是錯誤或程式不支援的的身分證字號！請重新輸入...."
 
 
+def languages():
+    """The language tags as check --help lists them, from the engine's list; the default first."""
+    help_text = subprocess.run([CLI, "check", "--help"], capture_output=True, check=True).stdout
+    listed = re.search(r"The language of the verdicts: (.*?), or a tag", help_text.decode())
+    return re.findall(r"([a-z]+(?:-[A-Za-z]+)?) \(", listed.group(1))
+
+
 def run(*args, stdin=b"", env=None, limits=(), cwd=None):
     """Runs the program; returns (exit status, standard output, standard error) as bytes.
 
@@ -1054,7 +1061,7 @@ class Languages(TempFiles):
         stdin = b"".join(line + b"\n" for line in self.LINES)
         _, default, _ = run("check", "--json", "--today", "2025-06-15", stdin=stdin)
         objects = {}
-        for lang in ("zh-Hant", "zh-Hans", "en"):
+        for lang in languages():
             status, out, err = run("check", "--json", "--lang", lang, "--today", "2025-06-15",
                                    stdin=stdin)
             self.assertEqual((status, err), (1, b""))
@@ -1066,7 +1073,7 @@ class Languages(TempFiles):
                           for o in objects["zh-Hant"]])
         # Only the verdict differs between languages.
         strip = lambda o: {k: v for k, v in o.items() if k not in ("verdict", "lang")}
-        for lang in ("zh-Hans", "en"):
+        for lang in languages()[1:]:
             self.assertEqual([strip(o) for o in objects[lang]],
                              [strip(o) for o in objects["zh-Hant"]])
         self.assertEqual(objects["en"][0]["verdict"],
@@ -1118,7 +1125,7 @@ class Languages(TempFiles):
                 self.assertEqual(len(err.decode().splitlines()), 1)
 
     def test_make_words_its_json_verdicts_as_check_does(self):
-        for lang in ("zh-Hans", "en"):
+        for lang in languages()[1:]:
             with self.subTest(lang=lang):
                 args = ("--type", "cn", "--seed", "4", "--count", "50", "--today", "2025-06-15")
                 _, numbers, _ = run("make", *args)
@@ -1135,6 +1142,32 @@ class Usage(unittest.TestCase):
                 status, out, err = run(*args)
                 self.assertEqual((status, err), (0, b""))
                 self.assertIn(b"quenlor-cli", out)
+
+    def test_every_kind_rule_set_and_language_answers_of_the_kind_asked(self):
+        # The kinds, rule sets and languages as the help lists them, from the engine's own lists:
+        # a made number and a copy with a letter for its last digit but one are checked in each
+        # language, and each JSON line names the kind that was made.
+        _, out, _ = run("make", "--help")
+        made = re.search(r"--type TYPE:\{([^}]*)\}", out.decode()).group(1).split(",")
+        rule_sets = re.search(r"--rules RULES:\{([^}]*)\}", out.decode()).group(1).split(",")
+        self.assertGreater(len(made), 1)
+        self.assertEqual(languages()[0], "zh-Hant")
+        for kind in made:
+            for rules in rule_sets:
+                status, number, _ = run("make", "--type", kind, "--rules", rules, "--seed", "3",
+                                        "--today", "2025-06-01")
+                if status != 0:
+                    continue  # a kind only today's rules make
+                number = number.strip()
+                spoilt = number[:-2] + b"Z" + number[-1:]
+                for language in languages():
+                    with self.subTest(kind=kind, rules=rules, language=language):
+                        _, lines, _ = run("check", "--json", "--rules", rules, "--lang", language,
+                                          "--today", "2025-06-01", stdin=number + b"\n" + spoilt)
+                        answers = [json.loads(line) for line in lines.splitlines()]
+                        self.assertEqual([a["kind"] for a in answers], [kind, kind])
+                        self.assertEqual([a["valid"] for a in answers], [True, False])
+                        self.assertEqual({a["lang"] for a in answers}, {language})
 
     def test_the_man_page_lists_the_kinds_the_help_lists(self):
         # make --help writes its lists of kinds from the registry; the man page, written by
