@@ -107,6 +107,7 @@ inline void SetChinaHolder(std::string_view number, const BirthDate& date, int g
   judgement.gender = gender_digit % 2 == 1 ? Gender::kMale : Gender::kFemale;
   judgement.birth_date = date;
   judgement.remark = BirthRemarkOf(date, judging.today);
+  judgement.age = AgeOn(date, judging.today);
   judgement.region_code = ChinaRegionCode(number.data());
 }
 
