@@ -74,7 +74,7 @@ for (const row of readFileSync(values.cp950, 'utf8').matchAll(/\{0x([0-9A-F]+), 
   for (let i = 0; i + 1 < codes.length; i += 2) generated[first + i / 2] = codes[i] << 8 | codes[i + 1];
 }
 const pageCode = vm.runInNewContext(`${cp950}
-({ codePage950FromDecoder, codePage950FromDeltas, codePage950Deltas, codePage950Checksum })`,
+({ codePage950FromDecoder, codePage950FromDeltas, codePage950Deltas })`,
 { TextDecoder, Uint8Array, Uint16Array });
 const sameCodes = (codes) => codes.length === generated.length && codes.every((code, i) => code === generated[i]);
 if (generated[0x4e00] !== 0xa440 || generated[0x80] !== 0x80) {
@@ -86,12 +86,13 @@ if (!sameCodes(pageCode.codePage950FromDeltas(deltas))) {
   console.error('build.mjs: the compact code-page-950 table does not give the generated one back');
   process.exit(1);
 }
-const checksum = pageCode.codePage950Checksum(generated);
 // The Big5 decoder of the Node that builds (with full ICU, as Debian's and the official builds
 // have it) must give the table: else the package would always fall back to the compact form.
-const derived = pageCode.codePage950FromDecoder();
-if (derived === null || !sameCodes(derived)) {
-  const differing = derived === null ? 'no Big5 decoder'
+// What it decoded is the one the package then trusts.
+const fromDecoder = pageCode.codePage950FromDecoder();
+const derived = fromDecoder?.codes;
+if (!derived || !sameCodes(derived)) {
+  const differing = !derived ? 'no Big5 decoder'
     : [...derived.keys()].filter((i) => derived[i] !== generated[i]).slice(0, 10)
       .map((i) => `U+${i.toString(16).toUpperCase()}: ${generated[i].toString(16)}, ` +
         `decoded ${derived[i].toString(16)}`).join('; ');
@@ -106,7 +107,7 @@ const embedded = {
   codePage950: {
     deltas: deflateRawSync(deltas, { level: constants.Z_BEST_COMPRESSION, memLevel: 9 }).toString('base64'),
     size: deltas.length,
-    checksum,
+    checksum: fromDecoder.checksum,
   },
 };
 const create = `createQuenlor(${JSON.stringify(embedded)}, ${JSON.stringify(values.version)})`;

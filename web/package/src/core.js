@@ -239,9 +239,7 @@ function createQuenlor(embedded, version) {
   // was built from, else from the compact table.
   function codePage950() {
     const derived = codePage950FromDecoder();
-    if (derived !== null && codePage950Checksum(derived) === embedded.codePage950.checksum) {
-      return derived;
-    }
+    if (derived !== null && derived.checksum === embedded.codePage950.checksum) return derived.codes;
     const { deltas, size } = embedded.codePage950;
     const inflater = unpackingInstance();
     /** @type {any} */ (inflater.exports)._initialize();

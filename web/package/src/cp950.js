@@ -7,8 +7,8 @@
 // code maps to its character, and where two codes decode to one character the first is the one
 // that encodes it, but for the two of CODE_PAGE_950_PATCHES. Decoders differ (browsers' Big5
 // is Hong Kong's, with other characters in C6A1 to C8FE; Node built with small-icu has no Big5
-// at all), so the codes derived are kept only when their checksum is that of the table the
-// package was built from; otherwise they come from the table's own compact form, which the
+// at all), so the codes derived are kept only when the characters decoded are those from which
+// the package's build derived the table; otherwise they come from the table's own compact form, which the
 // package carries: a varint a code, in code order over the same lead bytes, of the distance
 // (zigzagged) from the code point of the code before it that has one, or 0 for a code that
 // encodes no character.
@@ -27,19 +27,11 @@ function forEachBig5Code(/** @type {(code: number) => void} */ visit) {
   }
 }
 
-/** FNV-1a of the codes, to tell a derived table from the one the package was built from. */
-function codePage950Checksum(/** @type {Uint16Array} */ codes) {
-  let hash = 0x811c9dc5;
-  for (let i = 0; i < codes.length; i++) {
-    hash = Math.imul(hash ^ (codes[i] & 0xff), 0x1000193);
-    hash = Math.imul(hash ^ (codes[i] >>> 8), 0x1000193);
-  }
-  return hash >>> 0;
-}
-
 /**
- * The codes as the platform's Big5 decoder gives them, or null where it has none.
- * @returns {Uint16Array | null}
+ * The codes as the platform's Big5 decoder gives them, with the checksum (FNV-1a) of the
+ * characters it decoded, which tells its table from the one the package was built from; null
+ * where it has no Big5 decoder.
+ * @returns {{ codes: Uint16Array, checksum: number } | null}
  */
 function codePage950FromDecoder() {
   let decoder;
@@ -51,25 +43,39 @@ function codePage950FromDecoder() {
   // Each code followed by a line feed, which no code contains: a code the decoder lacks becomes
   // U+FFFD, and its trail byte, if ASCII, a character of its own, but the line feeds keep each
   // code's characters apart.
-  /** @type {number[]} */
-  const all = [];
-  forEachBig5Code((code) => all.push(code));
-  const bytes = new Uint8Array(all.length * 3);
-  all.forEach((code, i) => {
-    bytes[3 * i] = code >>> 8;
-    bytes[3 * i + 1] = code & 0xff;
-    bytes[3 * i + 2] = 0x0a;
-  });
-  const decoded = decoder.decode(bytes).split('\n');
+  // (Loops rather than forEachBig5Code: this runs once, mostly before the compiler has seen it.)
+  const bytes = new Uint8Array(3 * 89 * 157);
+  let at = 0;
+  for (let lead = 0xa1; lead <= 0xf9; lead++) {
+    for (let trail = 0x40; trail <= 0xfe; trail++) {
+      if (trail === 0x7f) trail = 0xa1;
+      bytes[at] = lead;
+      bytes[at + 1] = trail;
+      bytes[at + 2] = 0x0a;
+      at += 3;
+    }
+  }
+  const decoded = decoder.decode(bytes);
   const codes = new Uint16Array(0x10000);
-  all.forEach((code, i) => {
-    const character = decoded[i];
-    if (character === undefined || character.length !== 1) return;
-    const point = character.charCodeAt(0);
-    if (point !== 0xfffd && codes[point] === 0) codes[point] = code;
-  });
+  let hash = 0x811c9dc5;
+  at = 0;
+  for (let lead = 0xa1; lead <= 0xf9; lead++) {
+    for (let trail = 0x40; trail <= 0xfe; trail++) {
+      if (trail === 0x7f) trail = 0xa1;
+      let point = 0xfffd;
+      if (decoded.charCodeAt(at + 1) === 0x0a) {
+        point = decoded.charCodeAt(at);
+        at += 2;
+      } else {
+        const end = decoded.indexOf('\n', at);
+        at = end < 0 ? decoded.length : end + 1;
+      }
+      hash = Math.imul(hash ^ point, 0x1000193);
+      if (point !== 0xfffd && codes[point] === 0) codes[point] = lead << 8 | trail;
+    }
+  }
   for (const [point, code] of CODE_PAGE_950_PATCHES) codes[point] = code;
-  return codes;
+  return { codes, checksum: hash >>> 0 };
 }
 
 /**
