@@ -4,6 +4,7 @@
 
 #include "engine/facts.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,12 @@ enum class MakeOption : std::uint8_t {
 
 // "kind", "today", "rules", "form", "gender", "born", "place" or "category".
 std::string_view MakeOptionName(MakeOption option);
+
+// The options of a request itself, what a made number is asked to carry, in the order the front
+// ends list and read them.
+inline constexpr std::array<MakeOption, 5> kRequestOptions = {
+    MakeOption::kForm, MakeOption::kGender, MakeOption::kBorn, MakeOption::kPlace,
+    MakeOption::kCategory};
 
 // Why a number cannot be made: the option at fault and what it allows, "numbers of kind hk carry
 // no gender".
