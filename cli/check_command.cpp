@@ -9,6 +9,7 @@
 #include "engine/compact.h"
 #include "engine/judgement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,11 +26,14 @@ std::string ReadFailure(const std::string& name, int error) {
                                      : std::string(std::strerror(error)));
 }
 
-// True when a name that is no file reads as a number, letters, digits and the brackets, blanks and
-// hyphens people write numbers with, of a length some kind takes: `check A123456789`, which the
-// user most likely meant to be checked.
+// True when a name that is no file reads as a number: letters, digits (six at least, as every
+// kind has) and the brackets, blanks and hyphens people write numbers with, of a length some kind
+// takes. `check A123456789`, which the user most likely meant to be checked.
 bool ReadsAsNumber(const std::string& name) {
   if (name.empty() || name.size() > 64 || name.starts_with('-')) return false;
+  if (std::count_if(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) < 6) {
+    return false;
+  }
   for (const char c : name) {
     const bool alphanumeric =
         (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

@@ -1205,6 +1205,8 @@ class Usage(TempFiles):
             ("110101198001010010", "echo 110101198001010010 | quenlor-cli check\n"),
             ("numbers.txt", None),
             ("abc", None),
+            ("with blank", None),
+            ("data1234", None),
         ]
         for name, hint in cases:
             with self.subTest(name=name):
