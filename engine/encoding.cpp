@@ -1,6 +1,6 @@
 #include "engine/encoding.h"
 
-#include "engine/utf8.h"
+#include "text/utf8.h"
 #include "tables/cp950_table.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/kinds/china15.h"
 #include "engine/number_text.h"
-#include "engine/utf8.h"
+#include "text/utf8.h"
 
 #include <array>
 #include <cstdint>

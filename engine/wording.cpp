@@ -5,7 +5,7 @@
 #include "engine/kinds.h"
 #include "engine/kinds/china15.h"
 #include "engine/number_text.h"
-#include "engine/utf8.h"
+#include "text/utf8.h"
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
 

@@ -23,7 +23,7 @@
 #include "engine/kinds.h"
 #include "engine/make.h"
 #include "engine/random.h"
-#include "engine/utf8.h"
+#include "text/utf8.h"
 #include "engine/verdict.h"
 #include "engine/wording.h"
 
