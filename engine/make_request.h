@@ -49,7 +49,27 @@ enum class MakeOption : std::uint8_t {
 };
 
 // "kind", "today", "rules", "form", "gender", "born", "place" or "category".
-std::string_view MakeOptionName(MakeOption option);
+constexpr std::string_view MakeOptionName(MakeOption option) {
+  switch (option) {
+    case MakeOption::kKind:
+      return "kind";
+    case MakeOption::kToday:
+      return "today";
+    case MakeOption::kRules:
+      return "rules";
+    case MakeOption::kForm:
+      return "form";
+    case MakeOption::kGender:
+      return "gender";
+    case MakeOption::kBorn:
+      return "born";
+    case MakeOption::kPlace:
+      return "place";
+    case MakeOption::kCategory:
+      return "category";
+  }
+  return {};
+}
 
 // The options of a request itself, what a made number is asked to carry, in the order the front
 // ends list and read them.

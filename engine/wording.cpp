@@ -5,9 +5,9 @@
 #include "engine/kinds.h"
 #include "engine/kinds/china15.h"
 #include "engine/number_text.h"
-#include "text/utf8.h"
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -122,12 +122,6 @@ struct Phrase {
 template <PhraseText Text>
 constexpr Phrase PhraseOf() {
   return {kSegments<Text>};
-}
-
-// The language files are generated with this short name, one for each of their many phrases.
-template <PhraseText Text>
-constexpr Phrase P() {
-  return PhraseOf<Text>();
 }
 
 // A phrase of a kind, with the name the kind's sentences are looked up by: "valid", "legacy".
@@ -252,8 +246,8 @@ static_assert([] {
 
 // The names of a table of names, by the table's column: Taiwan's areas, permit holders, resident
 // certificate categories.
-constexpr std::array<std::string_view, 26> AreaNamesIn(PlaceNames column) {
-  std::array<std::string_view, 26> names{};
+constexpr std::array<std::string_view, TaiwanAreaTable.size()> AreaNamesIn(PlaceNames column) {
+  std::array<std::string_view, TaiwanAreaTable.size()> names{};
   for (std::size_t i = 0; i < names.size(); ++i) {
     switch (column) {
       case PlaceNames::kTraditional:

@@ -151,7 +151,7 @@ def literal(text):
 
 
 def phrase(text):
-    return f"P<{literal(text)}>()"
+    return f"PhraseOf<{literal(text)}>()"
 
 
 def column(name):
