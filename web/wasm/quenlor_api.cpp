@@ -23,9 +23,9 @@
 #include "engine/kinds.h"
 #include "engine/make.h"
 #include "engine/random.h"
-#include "text/utf8.h"
 #include "engine/verdict.h"
 #include "engine/wording.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
