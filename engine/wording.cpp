@@ -224,25 +224,24 @@ constexpr bool HasKindPhrase(const Wording& wording, NumberKind kind, std::strin
   return false;
 }
 
-// Every language names every kind and has each of its sentences.
-static_assert([] {
-  for (const Wording* wording : kWordings) {
-    for (const KindInfo& kind : kKindRegistry) {
-      for (const std::string_view sentence : kind.sentences) {
-        (void)KindPhraseOf(*wording, kind.kind, sentence);
-      }
+// Every language names every kind and has each of its sentences. A language file without them
+// stops the build here, the language and the kind named in the template's arguments.
+template <Language L, NumberKind K>
+inline constexpr bool kWordsEveryKind = [] {
+  for (const std::string_view sentence : KindOf(K).sentences) {
+    (void)KindPhraseOf(WordingOf(L), K, sentence);
+  }
+  return true;
+}();
+static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
+  return ([]<std::size_t L>() {
+    return []<std::size_t... K>(std::index_sequence<K...>) {
+      return (kWordsEveryKind<kLanguages[L], kKindRegistry[K].kind> && ...);
     }
-  }
-  return true;
-}());
-
-// Every language names every kind.
-static_assert([] {
-  for (const Wording* wording : kWordings) {
-    for (const KindInfo& kind : kKindRegistry) (void)KindWordsOf(*wording, kind.kind);
-  }
-  return true;
-}());
+    (std::make_index_sequence<kKindRegistry.size()>());
+  }.template operator()<I>() &&
+          ...);
+}(std::make_index_sequence<kLanguages.size()>()));
 
 // The names of a table of names, by the table's column: Taiwan's areas, permit holders, resident
 // certificate categories.
