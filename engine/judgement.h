@@ -3,6 +3,7 @@
 // objects are others.
 #pragma once
 
+#include "engine/china_history.h"
 #include "engine/china_place.h"
 #include "engine/facts.h"
 #include "tables/place_names.h"
@@ -26,10 +27,11 @@ enum class FaultCode : std::uint8_t {
   kGender,     // the position must be a gender digit
   kBirthDate,  // the positions must be a birth date that exists
   kCheck,      // the last position must be the check character `expected`
+  kRegion,     // the positions must be a province's code that some year's list of codes has
 };
 
-// "length", "letter", "digits", "gender", "birth-date" or "check"; nothing for a value that is no
-// fault code.
+// "length", "letter", "digits", "gender", "birth-date", "check" or "region"; nothing for a value
+// that is no fault code.
 constexpr std::string_view FaultCodeName(FaultCode code) {
   switch (code) {
     case FaultCode::kLength:
@@ -44,6 +46,8 @@ constexpr std::string_view FaultCodeName(FaultCode code) {
       return "birth-date";
     case FaultCode::kCheck:
       return "check";
+    case FaultCode::kRegion:
+      return "region";
   }
   return {};
 }
@@ -79,6 +83,14 @@ inline BirthRemark BirthRemarkOf(const BirthDate& date, const Today& today) {
   return BirthRemarkOf(date.year, date.month, date.day, today);
 }
 
+// The holder's age in completed years on `today`, 0 before the birth date; at most 9998, as
+// birth dates and days lie in the years 1 to 9999.
+constexpr std::uint16_t AgeOn(const BirthDate& date, const Today& today) {
+  const int born = date.year * 10000 + date.month * 100 + date.day;
+  return static_cast<std::uint16_t>(today.date_number > born ? (today.date_number - born) / 10000
+                                                             : 0);
+}
+
 // The judgement of one typed number. The facts (gender, area, form, category, check digit,
 // foreigner, permit, region code, birth date, upgraded number) are set only for a valid number and
 // only where its kind carries them; the faults only for an invalid one. Nothing points into the
@@ -95,7 +107,8 @@ struct Judgement {
   Rules rules = Rules::kClassic;  // the rules the number was judged by
   std::optional<Gender> gender;   // Taiwan, resident certificates, Korea, mainland
   char area_letter = 0;           // Taiwan's birthplace, a resident certificate's area: "A"
-  BirthRemark remark = BirthRemark::kNone;
+  BirthRemark remark = BirthRemark::kNone;  // as the program's own wording has always put it
+  std::uint16_t age = 0;  // in completed years on the judging day, where there is a birth date
   std::optional<ResidentForm> resident_form;  // resident certificates
   std::optional<ResidentCategory> category;   // resident certificates of the 2021 form
   // Set when the check character is the only fault, and for a valid Korean number by today's
@@ -106,7 +119,10 @@ struct Judgement {
   bool permit = false;  // mainland: a residence permit of a Hong Kong, Macao or Taiwan resident
   std::uint8_t length = 0;
   std::uint8_t fault_count = 0;
-  std::int32_t region_code = -1;                 // mainland: positions 1 to 6, the birthplace
+  std::int32_t region_code = -1;  // mainland: positions 1 to 6, the birthplace
+  // Mainland by today's rules: the place the region code names in the years the number was given
+  // (ChinaRegionPlace); 0 for the classic rules and for a residence permit.
+  std::uint16_t region_place = 0;
   std::optional<BirthDate> birth_date;           // Korea (century placed), mainland
   std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
   // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.
@@ -151,8 +167,11 @@ inline std::string_view BirthplaceText(const Judgement& judgement) {
         return PermitHolderNamesTable[static_cast<std::size_t>(judgement.region_code / 10000 - 81)]
             .traditional;
       }
-      return ChinaBirthPlaceName(judgement.region_code);
+      [[fallthrough]];
     case NumberKind::kChina15:
+      if (judgement.region_place != 0) {
+        return ChinaRegionName(judgement.region_place, PlaceNames::kTraditional);
+      }
       return ChinaBirthPlaceName(judgement.region_code);
     case NumberKind::kTaiwanResident:
     case NumberKind::kHongKong:

@@ -1,6 +1,7 @@
 #include "engine/wording.h"
 
 #include "engine/birth_date.h"
+#include "engine/china_history.h"
 #include "engine/china_place.h"
 #include "engine/kinds.h"
 #include "engine/kinds/china15.h"
@@ -42,6 +43,7 @@ enum class Slot : std::uint8_t {
   kMonth,         // the month of a birth date, in the phrase of a date
   kDay,           // the day of a birth date, in the phrase of a date
   kName,          // the name of a mainland birthplace, in the phrase of a place
+  kAge,           // the holder's age in completed years, in a date's remark
 };
 
 // A phrase is a list of segments: a piece of fixed text, then what fills a slot.
@@ -51,7 +53,7 @@ struct Segment {
 };
 
 constexpr Slot SlotNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Slot>, 20> kNames = {{
+  constexpr std::array<std::pair<std::string_view, Slot>, 21> kNames = {{
       {"number", Slot::kNumber},     {"area", Slot::kArea},
       {"place", Slot::kPlace},       {"permit", Slot::kPermit},
       {"gender", Slot::kGender},     {"date", Slot::kDate},
@@ -62,6 +64,7 @@ constexpr Slot SlotNamed(std::string_view name) {
       {"from", Slot::kFrom},         {"to", Slot::kTo},
       {"year", Slot::kYear},         {"month", Slot::kMonth},
       {"day", Slot::kDay},           {"name", Slot::kName},
+      {"age", Slot::kAge},
   }};
   for (const auto& [slot_name, slot] : kNames) {
     if (slot_name == name) return slot;
@@ -156,6 +159,7 @@ struct Wording {
   Phrase birth_date;
   Phrase check;                // of a check digit: Taiwan, resident certificates, Korea
   Phrase check_character;      // of a check character that may be a letter: Hong Kong, the mainland
+  Phrase region;               // by today's rules, a mainland province that no list of codes has
   std::string_view separator;  // between two faults of three
   std::string_view last_separator;  // before the last of three faults
   std::string_view pair_separator;  // between the two of two faults
@@ -169,7 +173,9 @@ struct Wording {
   // A birth date and its remarks.
   Phrase date;
   Phrase not_yet_born;
-  Phrase beyond_record;
+  Phrase beyond_record;  // the program's own remark, by the classic rules in its own wording
+  Phrase aged;           // a holder of kRemarkedAge or older
+  Phrase past_record;    // a holder older than kOldestAge
   // A mainland birthplace that the tables name, and one they lack.
   Phrase place_known;
   Phrase place_unknown;
@@ -348,9 +354,9 @@ static_assert([] {
   for (const Wording* w : kWordings) {
     for (const Phrase* phrase :
          {&w->faults_opening, &w->letter, &w->letters, &w->digits, &w->all_digits, &w->gender,
-          &w->birth_date, &w->check, &w->check_character, &w->faults_closing, &w->position,
-          &w->position_pair, &w->position_range, &w->date, &w->not_yet_born, &w->beyond_record,
-          &w->place_known, &w->place_unknown}) {
+          &w->birth_date, &w->check, &w->check_character, &w->region, &w->faults_closing,
+          &w->position, &w->position_pair, &w->position_range, &w->date, &w->not_yet_born,
+          &w->beyond_record, &w->place_known, &w->place_unknown}) {
       if (!plain_phrase(*phrase)) return false;
     }
     std::string_view before_echo = w->unsupported.segments[0].text;
@@ -555,21 +561,28 @@ struct WordingWriter {
     const auto month_day = static_cast<std::size_t>((date.month - 1) * 31 + date.day - 1);
     out = Put(out, DateTables<W>::kBefore[month_day]);
     out = Put(PutYear(out, date.year), DateTables<W>::kAfter[month_day]);
-    switch (f.judgement.remark) {
-      case BirthRemark::kNotYetBorn:
-        return WriteOwn<&Wording::not_yet_born>(f, out);
-      case BirthRemark::kBeyondRecord:
-        return WriteOwn<&Wording::beyond_record>(f, out);
-      case BirthRemark::kNone:
-        break;
+    const Judgement& j = f.judgement;
+    if (j.remark == BirthRemark::kNotYetBorn) return WriteOwn<&Wording::not_yet_born>(f, out);
+    // The program's own remark stays as its users know it by the classic rules; every other
+    // wording says the holder's age, and past the record that no one on record was as old.
+    if (W.language == kLanguages.front() && j.rules == Rules::kClassic) {
+      if (j.remark == BirthRemark::kBeyondRecord) return WriteOwn<&Wording::beyond_record>(f, out);
+      return out;
     }
+    if (j.age > kOldestAge) return WriteOwn<&Wording::past_record>(f, out);
+    if (j.age >= kRemarkedAge) return WriteOwn<&Wording::aged>(f, out);
     return out;
   }
 
-  // The mainland birthplace of the region code, in the language's column of the place tables.
+  // The mainland birthplace of the region code, in the language's column of the place tables; by
+  // today's rules as the code stood in the years the number was given.
   static char* WritePlace(const Filling& f, char* out) {
     bool known = false;
     Filling place = f;
+    if (f.judgement.region_place != 0) {
+      place.place = ChinaRegionPlaceText(f.judgement.region_place, W.places);
+      return WriteOwn<&Wording::place_known>(place, out);
+    }
     place.place = ChinaBirthPlaceSlot(f.judgement.region_code, W.places, known);
     if (!known) return WriteOwn<&Wording::place_unknown>(f, out);
     return WriteOwn<&Wording::place_known>(place, out);
@@ -624,6 +637,8 @@ struct WordingWriter {
       return PutSmallDecimal(out, from);
     } else if constexpr (S == Slot::kName) {
       return Put(out, f.place);
+    } else if constexpr (S == Slot::kAge) {
+      return PutDecimal(out, j.age);
     } else {
       // The year, month and day are written with the date's tables, never as slots.
       static_assert(S == Slot::kYear || S == Slot::kMonth || S == Slot::kDay);
@@ -711,6 +726,8 @@ struct WordingWriter {
       case FaultCode::kCheck:
         return KindOf(*j.kind).check_may_be_letter ? WriteOwn<&Wording::check_character>(f, out)
                                                    : WriteOwn<&Wording::check>(f, out);
+      case FaultCode::kRegion:
+        return WriteOwn<&Wording::region>(f, out);
       case FaultCode::kLength:
         break;
     }
@@ -871,6 +888,7 @@ std::string BirthDateText(int year, int month, int day) {
   Judgement judgement;
   judgement.birth_date = BirthDate(year, month, day);
   judgement.remark = BirthRemarkOf(year, month, day, today);
+  judgement.age = AgeOn(*judgement.birth_date, today);
   // The date's copies of fixed size may write past its end, within a verdict's room.
   char text[kMaxNumberVerdictSize];
   const char* end = WordingWriter<WordingOf(Language::kTraditionalChinese)>::WriteDate(

@@ -1077,21 +1077,21 @@ class Languages(TempFiles):
             self.assertEqual([strip(o) for o in objects[lang]],
                              [strip(o) for o in objects["zh-Hant"]])
         self.assertEqual(objects["en"][0]["verdict"],
-                         "A123456789 is a valid Taiwan identity card number of a man whose "
-                         "birthplace is Taipei City.")
+                         "“A123456789” is a valid Taiwan identity card number of a male holder "
+                         "whose birthplace is Taipei City.")
         self.assertEqual(objects["en"][1]["verdict"],
-                         "A123456780 is not a valid Taiwan identity card number: the check digit "
-                         "should be 9.")
+                         "“A123456780” is not a valid Taiwan identity card number: the check "
+                         "digit should be 9.")
         self.assertEqual(objects["en"][2]["verdict"],
-                         '"abc" is not an identity card number of a supported kind (Taiwan 10 '
+                         "“abc” is not an identity card number of a supported kind (Taiwan 10 "
                          "characters, Hong Kong 8 or 9, Korea 13, mainland China 15 or 18).")
         self.assertEqual(objects["zh-Hans"][0]["verdict"],
-                         "「A123456789」是出生地为「台北市」的「男性」台湾身份证号码。")
+                         "“A123456789”是有效的台湾身份证号码，持证人为男性，出生地为台北市。")
 
     def test_tab_output_and_long_lines(self):
         status, out, _ = run("check", "--lang", "en", stdin=b"A123456789\n")
-        self.assertEqual(out.decode(), "A123456789\tA123456789 is a valid Taiwan identity card "
-                                       "number of a man whose birthplace is Taipei City.\n")
+        self.assertEqual(out.decode(), "A123456789\t“A123456789” is a valid Taiwan identity card "
+                                       "number of a male holder whose birthplace is Taipei City.\n")
         # A line longer than a chunk is written in pieces, with the same sentence as whole.
         long = b'"' * 600_000
         path = self.write("long", long + b"\n")
@@ -1101,11 +1101,11 @@ class Languages(TempFiles):
                 self.assertEqual(status, 1)
                 if args:
                     made = json.loads(out)
-                    self.assertEqual(made["verdict"], '"' + long.decode() + '" is not an identity '
+                    self.assertEqual(made["verdict"], "“" + long.decode() + "” is not an identity "
                                      "card number of a supported kind (Taiwan 10 characters, Hong "
                                      "Kong 8 or 9, Korea 13, mainland China 15 or 18).")
                 else:
-                    self.assertTrue(out.startswith(long + b'\t""'))
+                    self.assertTrue(out.startswith(long + "\t“\"".encode()))
                     self.assertTrue(out.endswith(b" 15 or 18).\n"))
 
     def test_tags_as_browsers_send_them(self):

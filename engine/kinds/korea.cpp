@@ -74,6 +74,7 @@ void JudgeKoreaByCurrentRules(std::string_view number, const Judging& judging,
   judgement.gender = seventh.male ? Gender::kMale : Gender::kFemale;
   judgement.birth_date = date;
   judgement.remark = BirthRemarkOf(date, judging.today);
+  judgement.age = AgeOn(date, judging.today);
   judgement.foreigner = seventh.foreigner;
   judgement.check_digit = check_matches ? CheckDigit::kValid : CheckDigit::kAbsentOrWrong;
   if (!check_matches) judgement.expected_check = check;
@@ -122,6 +123,7 @@ void JudgeKorea(std::string_view number, const Judging& judging, Judgement& judg
   judgement.gender = gender_digit == '1' ? Gender::kMale : Gender::kFemale;
   judgement.birth_date = date;
   judgement.remark = BirthRemarkOf(date, judging.today);
+  judgement.age = AgeOn(date, judging.today);
 }
 
 std::string VerifyKorea(std::string_view number) {
