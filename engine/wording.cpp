@@ -277,6 +277,27 @@ constexpr std::array<std::string_view, TaiwanAreaTable.size()> AreaNamesIn(Place
   return names;
 }
 
+// Taiwan's areas as today's rules name them: by their names today, or `then` by their names of
+// then with today's after them.
+constexpr std::array<std::string_view, 26> AreaNamesTodayIn(PlaceNames column, bool then) {
+  std::array<std::string_view, 26> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const TaiwanAreaToday& area = TaiwanAreaTodayTable[i];
+    switch (column) {
+      case PlaceNames::kTraditional:
+        names[i] = then ? area.then_traditional : area.traditional;
+        break;
+      case PlaceNames::kSimplified:
+        names[i] = then ? area.then_simplified : area.simplified;
+        break;
+      case PlaceNames::kEnglish:
+        names[i] = then ? area.then_english : area.english;
+        break;
+    }
+  }
+  return names;
+}
+
 template <typename Names, std::size_t N>
 constexpr auto ColumnIn(const std::array<Names, N>& rows, PlaceNames column) {
   std::array<std::string_view, N> names{};
@@ -297,7 +318,16 @@ constexpr auto ColumnIn(const std::array<Names, N>& rows, PlaceNames column) {
 }
 
 // The tables of names a phrase's slots write.
-enum class Names : std::uint8_t { kKinds, kGenders, kCategories, kPermits, kAreas, kPositionWords };
+enum class Names : std::uint8_t {
+  kKinds,
+  kGenders,
+  kCategories,
+  kPermits,
+  kAreas,
+  kAreasToday,
+  kAreasThenAndToday,
+  kPositionWords
+};
 
 template <const Wording& W, Names T>
 constexpr auto NamesOf() {
@@ -315,6 +345,10 @@ constexpr auto NamesOf() {
     return ColumnIn(PermitHolderNamesTable, W.permits);
   } else if constexpr (T == Names::kAreas) {
     return AreaNamesIn(W.areas);
+  } else if constexpr (T == Names::kAreasToday) {
+    return AreaNamesTodayIn(W.areas, false);
+  } else if constexpr (T == Names::kAreasThenAndToday) {
+    return AreaNamesTodayIn(W.areas, true);
   } else {
     static_assert(T == Names::kPositionWords);
     // At least one entry, so that a language without words still has a table to compile.
@@ -402,6 +436,11 @@ static_assert([] {
     }
     for (const std::string_view name : AreaNamesIn(w->areas)) {
       if (!plain(name)) return false;
+    }
+    for (const bool then : {false, true}) {
+      for (const std::string_view name : AreaNamesTodayIn(w->areas, then)) {
+        if (!plain(name)) return false;
+      }
     }
   }
   return true;
@@ -640,7 +679,15 @@ struct WordingWriter {
       if (!j.valid) return WriteEcho(f.utf8, out);
       return PutStoredBytes<std::tuple_size_v<decltype(j.number)>>(out, j.number.data(), j.length);
     } else if constexpr (S == Slot::kArea) {
-      return PutName<W, Names::kAreas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
+      // By today's rules a resident certificate of the 2021 form names the area as it is today,
+      // the forms given out before as it was then and is today.
+      const auto area = static_cast<std::size_t>(j.area_letter - 'A');
+      if (j.rules == Rules::kCurrent) {
+        return j.resident_form == ResidentForm::k2021
+                   ? PutName<W, Names::kAreasToday>(out, area)
+                   : PutName<W, Names::kAreasThenAndToday>(out, area);
+      }
+      return PutName<W, Names::kAreas>(out, area);
     } else if constexpr (S == Slot::kPlace) {
       return WritePlace(f, out);
     } else if constexpr (S == Slot::kPermit) {
