@@ -1,8 +1,8 @@
 #include "engine/encoding.h"
 
-#include "engine/utf8.h"
 #include "tables/cp950_codes.h"
 #include "tables/cp950_table.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
