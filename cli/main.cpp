@@ -132,7 +132,7 @@ std::string MadeKindsHelp() {
     if (!kind.makes) continue;
     if (kind.current_rules_only) {
       current += "; " + std::string(kind.name) + " (" + std::string(kind.summary) +
-                 ") with --rules current";
+                 "), not with --rules classic";
     } else {
       classic_kinds.push_back(&kind);
     }
@@ -249,12 +249,14 @@ int Run(int argc, char** argv) {
                   "and digits made ASCII, letters upper case; the input column stays the line, "
                   "and JSON gains \"number\", what was judged. A line longer than 256 bytes is "
                   "judged as it stands");
-  std::string check_rules = "classic";
+  // Today's rules by default; the window's, the rules the program was designed with, on request.
+  std::string check_rules = "current";
   check
       ->add_option("--rules", check_rules,
-                   "classic: the rules the program was designed with; current: also the forms "
-                   "issued since (Taiwan resident certificates, Korean numbers since 2000, "
-                   "mainland residence permits)")
+                   "current: today's rules, which also accept the forms issued since (Taiwan "
+                   "resident certificates, Korean numbers since 2000, mainland residence "
+                   "permits); classic: the rules the program was designed with, as the window "
+                   "judges, byte for byte what it always gave")
       ->type_name("RULES")
       ->check(CLI::IsMember({"classic", "current"}))
       ->capture_default_str();
@@ -282,10 +284,11 @@ int Run(int argc, char** argv) {
       ->required()
       ->type_name("TYPE")
       ->check(CLI::IsMember(MadeKindNames()));
-  std::string make_rules = "classic";
+  std::string make_rules = "current";
   make->add_option("--rules", make_rules,
-                   "The rules the numbers must pass: classic, or current, by which kr makes "
-                   "numbers of every century and of foreign residents")
+                   "The rules the numbers must pass: current, today's, by which kr makes numbers "
+                   "of every century and of foreign residents and tw-resident can be made; or "
+                   "classic, the rules the program was designed with")
       ->type_name("RULES")
       ->check(CLI::IsMember({"classic", "current"}))
       ->capture_default_str();

@@ -54,13 +54,19 @@
 
   let engineReady = false;
 
+  // The page judges and makes numbers by the rules the window was designed with, whatever the
+  // package's default.
+  const RULES = 'classic';
+
   // What the result area shows, kept so that another language can word it again: the start
   // text, the verdict on a number, the Cut message of a number, or nothing (after Clean).
   let shown = { what: 'start' };
 
   function shownText() {
     if (shown.what === 'start') return words.start_text.join('\n');
-    if (shown.what === 'verdict') return quenlor.check(shown.number, { lang: language }).verdict;
+    if (shown.what === 'verdict') {
+      return quenlor.check(shown.number, { lang: language, rules: RULES }).verdict;
+    }
     if (shown.what === 'cut') return words.cut_message.replace('{number}', () => shown.number);
     return '';
   }
@@ -258,7 +264,7 @@
     const whole = start === 0 && end === edtId.value.length;
     let number;
     if (engineReady) {
-      const compacted = quenlor.check(pasted, { compact: true }).number;
+      const compacted = quenlor.check(pasted, { compact: true, rules: RULES }).number;
       const around = edtId.value.slice(0, start) + edtId.value.slice(end);
       number = compacted.slice(0, fitting(compacted, MAX_ID_LENGTH - quenlor.codePage950Length(around)).end);
     } else {
@@ -361,7 +367,7 @@
   function btnMakeClick() {
     const index = cbxType.selectedIndex;
     if (!engineReady || index < 0 || index >= MAKE_KINDS.length) return;
-    edtId.value = quenlor.make(MAKE_KINDS[index]);
+    edtId.value = quenlor.make(MAKE_KINDS[index], { rules: RULES });
     fieldChanged();
     showResult('verdict', edtId.value);
   }
