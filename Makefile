@@ -30,7 +30,7 @@ WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 
 .PHONY: all setup setup-web configure build test run package format clean
 .PHONY: sanitize fuzz fuzz-long lint tidy eslint format-check bench differential
-.PHONY: web web-test web-bench web-screenshot
+.PHONY: web web-test web-bench web-screenshot python-bench
 
 all: build
 
@@ -76,7 +76,7 @@ web-screenshot: build web
 
 sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQUENLOR_WINDOW=OFF \
+	  -DQUENLOR_WINDOW=OFF -DQUENLOR_PYTHON=OFF \
 	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(SANITIZE) -D_GLIBCXX_ASSERTIONS"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -86,7 +86,7 @@ sanitize: setup
 fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DQUENLOR_FUZZ=ON -DQUENLOR_TESTS=OFF -DQUENLOR_WINDOW=OFF \
-	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF
+	  -DQUENLOR_CLI=OFF -DQUENLOR_BENCH=OFF -DQUENLOR_PYTHON=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target verdict_fuzz check_lines_fuzz
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/check_lines_corpus
 	$(FUZZ_BUILD)/fuzz/verdict_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=80 -timeout=10 \
@@ -101,7 +101,7 @@ fuzz-long:
 
 lint: tidy eslint format-check
 
-# clang-tidy (.clang-tidy) on every C++ source: engine/, tables/, cli/, window/, tests/ and bench/
+# clang-tidy (.clang-tidy) on every C++ source: engine/, tables/, cli/, window/, tests/, bench/, python/
 # through the build's compile_commands.json, so it needs the build and what the build generates.
 # web/wasm/, which emscripten compiles, and fuzz/, which only the clang fuzzing build compiles,
 # are linted with the native compiler's flags (C++20, the top of the tree and the build's
@@ -112,7 +112,7 @@ TIDY_LOG = $(BUILD)/clang-tidy.log
 tidy: build
 	@: > $(TIDY_LOG)
 	git ls-files 'engine/*.cpp' 'tables/*.cpp' 'cli/*.cpp' 'window/*.cpp' 'tests/*.cpp' \
-	  'bench/*.cpp' | xargs -P $(JOBS) -n 1 \
+	  'bench/*.cpp' 'python/*.cpp' | xargs -P $(JOBS) -n 1 \
 	  clang-tidy -p $(BUILD) --quiet 2>>$(TIDY_LOG) \
 	  || { grep -v 'warnings\? generated' $(TIDY_LOG); exit 1; }
 	git ls-files 'web/wasm/*.cpp' 'fuzz/*.cpp' | xargs -P $(JOBS) -I '{}' \
@@ -155,3 +155,9 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) tools/lint/node_modules
+
+# The Python module's speed beside python-stdnum and quenlor-cli (python/bench/bench.py), each
+# figure the median of BENCH_PROCESSES separate processes; never part of pass or fail.
+python-bench: build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 python/bench/bench.py $(BUILD)/cli/quenlor-cli \
+	  $(BENCH_PROCESSES)
