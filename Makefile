@@ -69,10 +69,15 @@ web-bench: web
 	node web/bench/bench.mjs $(WEB_BUILD)/package $(WEB_BUILD)/bench-deps $(BENCH_PROCESSES)
 	node web/bench/result_shapes.mjs
 
-# docs/web-screenshot.png, as the page test takes it.
+# The page's screenshots docs/page-*.png, as the page test takes them,
+# made smaller by zopflipng (the colours quantised where no pixel shows it).
 web-screenshot: build web
-	ctest --test-dir $(WEB_BUILD) --output-on-failure -R 'WebTestPackages|Web.page'
-	cp $(WEB_BUILD)/web-screenshot.png docs/web-screenshot.png
+	mkdir -p $(WEB_BUILD)/screenshots
+	QUENLOR_SCREENSHOTS=$(abspath $(WEB_BUILD))/screenshots \
+	  ctest --test-dir $(WEB_BUILD) --output-on-failure -R 'WebTestPackages|Web.page'
+	for shot in $(WEB_BUILD)/screenshots/*.png; do \
+	  zopflipng -y --lossy_8bit --lossy_transparent $$shot docs/$$(basename $$shot) >/dev/null || exit 1; \
+	done
 
 sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

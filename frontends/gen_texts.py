@@ -11,8 +11,9 @@ once, and the builds run this script to write them where each front end reads th
 --version gives the program's version, which "{version}" in the title stands for; "{title}" in
 the start text stands for the title. The texts at the top are the window's, in the language that
 "language" names; "languages" holds, for each language the page speaks, what the page shows of
-its own (the switch, messages) and, for every language but the window's, the page's captions,
-names, buttons, kind labels, Cut message and start text in it. Only the standard library is used.
+its own (the switch, messages, and under "page" the texts only the page shows) and, for every
+language but the window's, the page's captions, names, buttons, kind labels, Cut message and start
+text in it. Only the standard library is used.
 """
 
 import argparse
@@ -35,6 +36,12 @@ PAGE_KEYS = ("switch", "name", "html_lang", "language_caption", "noscript", "eng
              "clipboard_failed")
 # What each language but the window's gives in place of the texts at the top.
 WORDING_KEYS = ("captions", "names", "buttons", "kinds", "cut_message", "start_text")
+# The places each of the page's own texts must hold, where it holds any.
+PAGE_PLACES = {"tab_title": ("{title}",), "expected_check": ("{check}",),
+               "list_counts": ("{total}", "{valid}", "{invalid}"),
+               "list_progress": ("{done}", "{total}"), "list_range": ("{from}", "{to}", "{count}"),
+               "file_failed": ("{reason}",), "make_refused": ("{option}", "{value}", "{kind}"),
+               "make_made": ("{count}",)}
 
 
 class TextsError(Exception):
@@ -50,6 +57,7 @@ def load(path, version):
     texts["title"] = texts["title"].replace("{version}", version)
     texts["start_text"] = [line.replace("{title}", texts["title"]) for line in texts["start_text"]]
     for tag, words in texts["languages"].items():
+        words["page"]["tab_title"] = words["page"]["tab_title"].replace("{title}", texts["title"])
         if tag == texts["language"]:
             words.update({key: texts[key] for key in WORDING_KEYS if key != "kinds"})
             words["kinds"] = {kind["kind"]: kind["label"] for kind in texts["kinds"]}
@@ -92,6 +100,8 @@ def check_languages(texts):
             raise TextsError(f"{where}lacks {', '.join(missing)}")
         if "{reason}" not in words["engine_failed"]:
             raise TextsError(f"{where}the engine's notice has no {{reason}}")
+        check_page(words.get("page"), languages[texts["language"]].get("page"),
+                   texts["page_kinds"], where)
         own = [key for key in WORDING_KEYS if key in words]
         if tag == texts["language"]:
             # The window's language has its texts at the top, once.
@@ -105,7 +115,33 @@ def check_languages(texts):
             raise TextsError(f"{where}the kinds are not labels of {', '.join(registry)} in order")
 
 
+def check_page(page, model, kinds, where):
+    """The page's own texts of one language: the keys of the window's language's, each a text
+    holding its places, every kind's rule for the panel and a label for each kind it makes."""
+    if not isinstance(page, dict) or not isinstance(model, dict):
+        raise TextsError(f"{where}lacks the page's texts")
+    if set(page) != set(model):
+        raise TextsError(f"{where}the page's texts differ in their keys from the window language's: "
+                         f"{', '.join(sorted(set(page) ^ set(model)))}")
+    for key, text in page.items():
+        if key in ("kinds", "about_kinds"):
+            continue
+        if not isinstance(text, str) or not text:
+            raise TextsError(f"{where}page.{key} is not a text")
+        missing = [place for place in PAGE_PLACES.get(key, ()) if place not in text]
+        if missing:
+            raise TextsError(f"{where}page.{key} lacks {', '.join(missing)}")
+    if list(page["kinds"]) != kinds or not all(page["kinds"].values()):
+        raise TextsError(f"{where}the page's kinds are not labels of {', '.join(kinds)} in order")
+    if set(page["about_kinds"]) != set(model["about_kinds"]) or not all(page["about_kinds"].values()):
+        raise TextsError(f"{where}the page's panel does not word every kind's rule")
+
+
 def check(texts):
+    if not isinstance(texts.get("page_kinds"), list) or not all(
+            isinstance(kind, str) and re.fullmatch(r"[a-z]+(-[a-z]+)*", kind)
+            for kind in texts["page_kinds"]):
+        raise TextsError("page_kinds is not a list of registry names")
     check_wording(texts, "")
     check_languages(texts)
     if not isinstance(texts["max_id_bytes"], int) or texts["max_id_bytes"] <= 0:
@@ -241,11 +277,12 @@ def render_js(texts):
 def button_html(button):
     """A button's caption with its access key underlined: the key's first letter in the caption,
     as "<u>C</u>heck", or after it in brackets where the caption has none, as the window shows
-    "檢查(<u>C</u>)". The page underlines its captions the same way when its language changes."""
+    "檢查(<u>C</u>)". The brackets are marked as the key's, which a screen without a keyboard
+    leaves out. The page underlines its captions the same way when its language changes."""
     caption, key = button["caption"], button["key"]
     found = re.search(key, caption, re.IGNORECASE | re.ASCII)
     if not found:
-        return f"{escape(caption)}(<u>{key}</u>)"
+        return f'{escape(caption)}<span class="key">(<u>{key}</u>)</span>'
     at = found.start()
     return f"{escape(caption[:at])}<u>{escape(caption[at])}</u>{escape(caption[at + 1:])}"
 
@@ -268,8 +305,17 @@ def html_places(texts):
               "kind_options": "\n".join(f"        <option>{escape(kind['label'])}</option>"
                                         for kind in texts["kinds"]).lstrip(),
               "language_links": language_links(texts)}
+    own = texts["languages"][texts["language"]]
     for key in PAGE_KEYS:
-        places[key] = escape(texts["languages"][texts["language"]][key])
+        places[key] = escape(own[key])
+    for key, text in own["page"].items():
+        if isinstance(text, str):
+            places[f"page.{key}"] = escape(text)
+    # Without JavaScript the page cannot read the language its address names: the notice is
+    # given in every language, each marked as such.
+    places["noscript_all"] = "\n    ".join(
+        f'<p class="notice" lang="{escape(words["html_lang"])}">{escape(words["noscript"])}</p>'
+        for words in texts["languages"].values())
     for key in CAPTIONS:
         places[f"captions.{key}"] = escape(texts["captions"][key])
     for key in NAMES:

@@ -54,6 +54,14 @@ class LoadTest(unittest.TestCase):
             ("kinds out of the registry's order",
              lambda t: t["languages"]["en"].update(kinds={"hk": "Hong Kong", "tw": "Taiwan",
                                                           "cn": "Mainland China", "kr": "Korea"})),
+            ("a language without one of the page's texts",
+             lambda t: t["languages"]["en"]["page"].pop("copied")),
+            ("a page text without its place",
+             lambda t: t["languages"]["zh-Hans"]["page"].update(list_counts="共 {total} 个")),
+            ("the page's kinds out of order",
+             lambda t: t["languages"]["en"]["page"]["kinds"].pop("tw")),
+            ("a kind's rule left out of the panel",
+             lambda t: t["languages"]["en"]["page"]["about_kinds"].pop("kr")),
             ("an engine notice without its reason",
              lambda t: t["languages"]["en"].update(engine_failed="The engine failed.")),
             ("a start text without tabs",
@@ -87,14 +95,14 @@ class RenderTest(unittest.TestCase):
         texts["title"] = "A & <B>"
         html = gen_texts.render_html(
             "<title>{{title}}</title><button>{{buttons.btnMake}}</button>{{start_text.rows}}", texts)
-        self.assertEqual(html, "<title>A &amp; &lt;B&gt;</title><button>產生(<u>M</u>)</button>22")
+        self.assertEqual(html, '<title>A &amp; &lt;B&gt;</title><button>產生<span class="key">(<u>M</u>)</span></button>22')
 
     def test_a_caption_underlines_its_access_key_or_brackets_it(self):
         cases = [
             ({"caption": "Check", "key": "C"}, "<u>C</u>heck"),
             ({"caption": "Cut", "key": "T"}, "Cu<u>t</u>"),
-            ({"caption": "檢查", "key": "C"}, "檢查(<u>C</u>)"),
-            ({"caption": "A&B", "key": "X"}, "A&amp;B(<u>X</u>)"),
+            ({"caption": "檢查", "key": "C"}, '檢查<span class="key">(<u>C</u>)</span>'),
+            ({"caption": "A&B", "key": "X"}, 'A&amp;B<span class="key">(<u>X</u>)</span>'),
         ]
         for button, html in cases:
             with self.subTest(button["caption"]):

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -448,14 +449,29 @@ unsigned RunParts(std::size_t count, unsigned jobs, std::size_t least, Work work
   const std::size_t most_parts = std::max<std::size_t>(1, count / least);
   const auto parts = static_cast<unsigned>(std::min<std::size_t>(jobs, most_parts));
   const std::size_t size = (count + parts - 1) / std::max(parts, 1U);
-  std::vector<std::thread> threads;
-  for (unsigned part = 1; part < parts; ++part) {
-    threads.emplace_back([&, part] {
+  // What a part throws (memory that ran out) is thrown again here, once every part has ended.
+  std::vector<std::exception_ptr> errors(parts);
+  const auto run = [&](unsigned part) {
+    try {
       work(std::min(count, part * size), std::min(count, (part + 1) * size), part);
-    });
+    } catch (...) {
+      errors[part] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  unsigned started = 1;
+  try {
+    threads.reserve(parts);
+    for (; started < parts; ++started) threads.emplace_back(run, started);
+  } catch (...) {
+    // No more threads to be had: the parts left run on this one.
   }
-  work(0, std::min(count, size), 0U);
+  for (unsigned part = started; part < parts; ++part) run(part);
+  run(0);
   for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
   return parts;
 }
 
@@ -1088,7 +1104,6 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
   // Codes made the column's, and the sentences decoded, without the interpreter.
   {
     py::gil_scoped_release unlocked;
-    std::vector<std::thread> threads;
     const auto finish = [&](const Part& part) {
       for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         Column& column = columns[slot];
@@ -1122,11 +1137,10 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
         }
       }
     };
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-      threads.emplace_back([&, i] { finish(parts[i]); });
-    }
-    finish(parts[0]);
-    for (std::thread& thread : threads) thread.join();
+    RunParts(parts.size(), static_cast<unsigned>(parts.size()), 1,
+             [&](std::size_t first, std::size_t last, unsigned) {
+               for (std::size_t part = first; part < last; ++part) finish(parts[part]);
+             });
   }
 
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {

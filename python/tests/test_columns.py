@@ -1,6 +1,11 @@
 """Many numbers: is_valid_many and check_many over every kind of column, with missing values, and
 the same answer for any number of threads."""
 
+import os
+import subprocess
+import sys
+import textwrap
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -132,3 +137,39 @@ def test_long_and_odd_texts_in_a_batch():
     columns = quenlor.check_many(texts, today=TODAY, lang="en")
     for row, text in enumerate(texts):
         assert columns["verdict"][row] == quenlor.check(text, today=TODAY, lang="en").verdict
+
+
+def test_memory_running_out_in_a_thread_is_a_memory_error():
+    # Each thread's verdicts echo texts of 20 kB; with the address space bounded, one of them
+    # runs out of memory, which must reach Python as MemoryError, not end the process.
+    script = textwrap.dedent("""
+        import os, resource
+        import quenlor
+        texts = ["x" * 20_000] * 10_000
+        quenlor.check_many(texts[:10], jobs=4)
+        used = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
+        resource.setrlimit(resource.RLIMIT_AS, (used + 400 * 2**20, resource.RLIM_INFINITY))
+        try:
+            quenlor.check_many(texts, jobs=4)
+        except MemoryError:
+            print("MemoryError")
+    """)
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          check=False, env=os.environ)
+    assert (done.returncode, done.stdout.strip()) == (0, "MemoryError"), done.stderr
+
+
+def test_calls_from_several_python_threads_at_once():
+    # The interpreter lock is released while numbers are judged, so calls overlap; each must
+    # still give its own answer.
+    import concurrent.futures
+    batches = [many_numbers()[offset::4] for offset in range(4)]
+    alone = [quenlor.check_many(batch, today=TODAY, lang=lang, jobs=3)
+             for batch, lang in zip(batches, quenlor.LANGUAGES * 2)]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        together = list(pool.map(lambda args: quenlor.check_many(args[0], today=TODAY,
+                                                                 lang=args[1], jobs=3),
+                                 zip(batches, quenlor.LANGUAGES * 2)))
+    for one, other in zip(alone, together):
+        for name in one:
+            assert pd.Series(one[name]).equals(pd.Series(other[name])), name

@@ -159,3 +159,10 @@ def test_refused_arguments(call, error, named):
 def test_none_is_an_option_not_given():
     assert quenlor.check("A123456789", rules=None, lang=None, today=None, compact=None) == \
         quenlor.check("A123456789")
+
+
+def test_the_docstrings_examples_hold():
+    # help(quenlor) and each function's help show examples; they must stay true.
+    import doctest
+    result = doctest.testmod(quenlor, extraglobs={"quenlor": quenlor})
+    assert result.attempted > 0 and result.failed == 0
