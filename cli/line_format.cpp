@@ -56,8 +56,7 @@ class VerdictLineWriter {
     const std::string_view number = Judged(line);
     if constexpr (kFormat == Format::kJson) {
       char* const verdict_at = scratch_ + (kCompact ? kLongestCompacted : 0);
-      Judgement judgement;
-      Judge(number, judging_, judgement);
+      const Judgement judgement = Judge(number, judging_);
       // An empty text is no number: it counts as neither valid nor invalid.
       if (!number.empty()) valid &= judgement.valid;
       if constexpr (kCompact) {
@@ -68,8 +67,7 @@ class VerdictLineWriter {
       out = kVisibleInput ? WriteEcho(line, out) : std::copy(line.begin(), line.end(), out);
       *out++ = '\t';
       if (!number.empty()) {
-        Judgement judgement;
-        Judge(number, judging_, judgement);
+        const Judgement judgement = Judge(number, judging_);
         valid &= judgement.valid;
         out = WriteWording(number, judgement, language_, out);
       }

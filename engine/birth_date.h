@@ -79,8 +79,14 @@ enum class BirthRemark : std::uint8_t {
   kBeyondRecord,  // a holder in a 117th year or older, beyond the oldest person on record
 };
 
-// The oldest person on record lived into a 117th year counted from the year of birth.
+// The oldest person on record lived into a 117th year counted from the year of birth, as the
+// program's own wording has always counted; she died aged 122.
 inline constexpr int kRecordAge = 116;
+
+// The ages a verdict remarks on, in completed years: from kRemarkedAge on the holder's age, and
+// past kOldestAge that no one on record has been as old.
+inline constexpr int kRemarkedAge = 115;
+inline constexpr int kOldestAge = 122;
 
 // The remark of a birth date judged on `today`: not yet born after today, beyond the record when
 // the holder would be in a 117th year or older (years alone are compared), else none.

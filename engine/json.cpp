@@ -19,12 +19,6 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
-std::uint64_t Load8(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
 // The high bit of a byte of `word` below 0x80 is set in the result when that byte is `byte`;
 // bytes above a match may be flagged as well, which only sends the word the slow way.
 constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) {
@@ -99,7 +93,7 @@ char* PutEchoText(std::string_view text, char* out) {
     *out++ = c;
   };
   for (; end - in >= 8; in += 8) {
-    const std::uint64_t word = Load8(in);
+    const std::uint64_t word = LoadWord(in);
     if ((BytesEqual(word, '"') | BytesEqual(word, '\\')) == 0) {
       std::memcpy(out, in, 8);
       out += 8;
@@ -119,14 +113,14 @@ bool HoldsQuoteOrBackslash(std::string_view text) {
   };
   if (text.size() >= 8 && text.size() <= 24) {
     const std::size_t middle = (text.size() - 8) / 2;
-    return (marked(Load8(text.data())) | marked(Load8(text.data() + middle)) |
-            marked(Load8(text.data() + text.size() - 8))) != 0;
+    return (marked(LoadWord(text.data())) | marked(LoadWord(text.data() + middle)) |
+            marked(LoadWord(text.data() + text.size() - 8))) != 0;
   }
   const char* in = text.data();
   const char* const end = in + text.size();
   std::uint64_t found = 0;
   for (; end - in >= 8; in += 8) {
-    const std::uint64_t word = Load8(in);
+    const std::uint64_t word = LoadWord(in);
     found |= BytesEqual(word, '"') | BytesEqual(word, '\\');
   }
   for (; in != end; ++in) found |= static_cast<std::uint64_t>(*in == '"' || *in == '\\');
@@ -140,7 +134,7 @@ bool HoldsQuoteOrBackslash(std::string_view text) {
   // Eight bytes at a time while none needs a second look, as typed numbers never do.
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t word = Load8(text.data() + i);
+    const std::uint64_t word = LoadWord(text.data() + i);
     if (NeedsSecondLook(word) != 0) break;
     std::memcpy(out, text.data() + i, 8);
     out += 8;
@@ -149,7 +143,7 @@ bool HoldsQuoteOrBackslash(std::string_view text) {
     // The last bytes, read as a word padded with blanks, which need no escape.
     char padded[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     PutShort(padded, text.data() + i, rest);
-    const std::uint64_t word = Load8(padded);
+    const std::uint64_t word = LoadWord(padded);
     if (NeedsSecondLook(word) == 0) return PutShort(out, padded, rest);
   }
   const char* in = text.data() + i;
@@ -192,9 +186,9 @@ char* WriteJsonText(std::string_view text, char* out) {
   // escape, copied as three words that may overlap.
   if (size >= 8 && size <= 24) {
     const std::size_t middle = (size - 8) / 2;
-    const std::uint64_t first = Load8(text.data());
-    const std::uint64_t second = Load8(text.data() + middle);
-    const std::uint64_t last = Load8(text.data() + size - 8);
+    const std::uint64_t first = LoadWord(text.data());
+    const std::uint64_t second = LoadWord(text.data() + middle);
+    const std::uint64_t last = LoadWord(text.data() + size - 8);
     if ((OutsideNumberBytes(first) | OutsideNumberBytes(second) | OutsideNumberBytes(last)) == 0) {
       std::memcpy(out, &first, 8);
       std::memcpy(out + middle, &second, 8);

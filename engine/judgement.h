@@ -79,6 +79,14 @@ inline BirthRemark BirthRemarkOf(const BirthDate& date, const Today& today) {
   return BirthRemarkOf(date.year, date.month, date.day, today);
 }
 
+// The holder's age in completed years on `today`, 0 before the birth date; at most 9998, as
+// birth dates and days lie in the years 1 to 9999.
+constexpr std::uint16_t AgeOn(const BirthDate& date, const Today& today) {
+  const int born = date.year * 10000 + date.month * 100 + date.day;
+  return static_cast<std::uint16_t>(today.date_number > born ? (today.date_number - born) / 10000
+                                                             : 0);
+}
+
 // The judgement of one typed number. The facts (gender, area, form, category, check digit,
 // foreigner, permit, region code, birth date, upgraded number) are set only for a valid number and
 // only where its kind carries them; the faults only for an invalid one. Nothing points into the
@@ -95,7 +103,8 @@ struct Judgement {
   Rules rules = Rules::kClassic;  // the rules the number was judged by
   std::optional<Gender> gender;   // Taiwan, resident certificates, Korea, mainland
   char area_letter = 0;           // Taiwan's birthplace, a resident certificate's area: "A"
-  BirthRemark remark = BirthRemark::kNone;
+  BirthRemark remark = BirthRemark::kNone;  // as the program's own wording has always put it
+  std::uint16_t age = 0;  // in completed years on the judging day, where there is a birth date
   std::optional<ResidentForm> resident_form;  // resident certificates
   std::optional<ResidentCategory> category;   // resident certificates of the 2021 form
   // Set when the check character is the only fault, and for a valid Korean number by today's
@@ -133,8 +142,8 @@ struct Judgement {
 // whatever the bytes; allocates nothing.
 Judgement Judge(std::string_view utf8, const Judging& judging);
 
-// The same into `judgement`, which must be as a Judgement is made: for callers that judge into
-// memory of their own.
+// The same into `judgement`, whatever it held before: for callers that keep a judgement of their
+// own and judge one number after another into it.
 void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement);
 
 // The mainland birthplace or Taiwan area a valid number's judgement names, in the words of its

@@ -31,8 +31,9 @@ using MakeCheckFunction = std::optional<MakeRefusal> (*)(const Judging& judging,
 // One kind of number.
 struct KindInfo {
   NumberKind kind;
-  std::string_view name;                // as the JSON lines and the package say it: "tw"
-  std::string_view summary;             // what the numbers are, for help texts
+  std::string_view name;     // as the JSON lines and the package say it: "tw"
+  std::string_view summary;  // what the numbers are, for help texts
+  std::string_view example;  // a valid number, by the rules that know the kind, for help and tests
   std::array<std::uint8_t, 2> lengths;  // in code-page-950 bytes; 0 for no second length
   // Only today's rules know the kind; the classic ones judge its numbers as another kind's.
   bool current_rules_only;

@@ -5,6 +5,7 @@
 #include "engine/utf8.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace quenlor {
@@ -152,13 +153,10 @@ std::optional<NumberKind> KindForLength(std::size_t length) {
   return std::nullopt;
 }
 
-Judgement Judge(std::string_view utf8, const Judging& judging) {
-  Judgement judgement;
-  Judge(utf8, judging, judgement);
-  return judgement;
-}
+namespace {
 
-void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement) {
+// Judges into `judgement`, which is as a Judgement is made.
+void JudgeMade(std::string_view utf8, const Judging& judging, Judgement& judgement) {
   judgement.rules = judging.rules;
   // The common case first: an ASCII text of a supported length, tested with loads of fixed size.
   if (JudgeAscii(utf8, judging, judgement)) return;
@@ -173,6 +171,23 @@ void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement) 
   judgement = Judgement{};
   judgement.rules = judging.rules;
   judgement.AddFault(FaultCode::kLength, 0, 0);
+}
+
+}  // namespace
+
+Judgement Judge(std::string_view utf8, const Judging& judging) {
+  // Made in the caller's own object, so that nothing is made or copied twice.
+  Judgement judgement;
+  JudgeMade(utf8, judging, judgement);
+  return judgement;
+}
+
+void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement) {
+  // Whatever the judgement held is cleared as a Judgement is made: its facts and faults reset,
+  // its arrays left, which are read only as far as `length` and `fault_count` say.
+  std::destroy_at(&judgement);
+  std::construct_at(&judgement);
+  JudgeMade(utf8, judging, judgement);
 }
 
 }  // namespace quenlor

@@ -31,18 +31,29 @@ constexpr std::uint64_t NonDigitBits(std::uint64_t word) {
   return ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
 }
 
+// A word as a machine of byte order `Order` holds eight bytes of memory, turned into the word with
+// the first byte lowest: nothing to do on a little-endian machine, the bytes reversed on a
+// big-endian one. Its own inverse, so that it also turns a word back into memory order.
+template <std::endian Order>
+constexpr std::uint64_t FirstByteLowest(std::uint64_t word) {
+  if constexpr (Order == std::endian::big) {
+    return __builtin_bswap64(word);
+  } else {
+    return word;
+  }
+}
+
 // Eight bytes from `p` as one word, the first byte lowest, whatever the machine's byte order: the
 // judges read a number a word at a time.
 inline std::uint64_t LoadWord(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
+  return FirstByteLowest<std::endian::native>(word);
 }
 
 // Stores a word as LoadWord reads one: its lowest byte first.
 inline void StoreWord(char* p, std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  word = FirstByteLowest<std::endian::native>(word);
   std::memcpy(p, &word, sizeof word);
 }
 
@@ -109,6 +120,30 @@ constexpr int WeightedSum(std::uint64_t values, const std::array<int, 8>& weight
   const std::uint64_t even_sum = even * lanes(weights[0], weights[2], weights[4], weights[6]);
   const std::uint64_t odd_sum = odd * lanes(weights[1], weights[3], weights[5], weights[7]);
   return static_cast<int>((even_sum >> 48) + (odd_sum >> 48));
+}
+
+// The weights that WeightedSum gives the eight bytes of a word read from the position of index
+// `start` of a check rule's table of weights (0 for its first position): the weights of indices
+// `first` to `last` - 1, and 0 for a byte before or after them. The fast forms of a check sum are
+// taken from the rule's one table so.
+template <std::size_t N>
+constexpr std::array<int, 8> LaneWeights(const std::array<int, N>& weights, std::size_t start,
+                                         std::size_t first = 0, std::size_t last = N) {
+  std::array<int, 8> lanes{};
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const std::size_t at = start + i;
+    if (at >= first && at < last && at < N) lanes[i] = weights[at];
+  }
+  return lanes;
+}
+
+// The `Count` weights of a rule's table from index `First`, for WeightedDigitSum.
+template <std::size_t First, std::size_t Count, std::size_t N>
+constexpr std::array<int, Count> WeightsFrom(const std::array<int, N>& weights) {
+  static_assert(First + Count <= N);
+  std::array<int, Count> slice{};
+  for (std::size_t i = 0; i < Count; ++i) slice[i] = weights[First + i];
+  return slice;
 }
 
 // The value of the digit at `position`; the caller has checked that it is a digit.

@@ -4,8 +4,7 @@ namespace quenlor {
 
 WrittenVerdict WriteVerdict(std::string_view utf8, const Judging& judging, char* out,
                             Language language) {
-  WrittenVerdict result{out, {}};
-  Judge(utf8, judging, result.judgement);
+  WrittenVerdict result{out, Judge(utf8, judging)};
   result.end = WriteWording(utf8, result.judgement, language, out);
   return result;
 }

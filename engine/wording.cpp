@@ -42,6 +42,7 @@ enum class Slot : std::uint8_t {
   kMonth,         // the month of a birth date, in the phrase of a date
   kDay,           // the day of a birth date, in the phrase of a date
   kName,          // the name of a mainland birthplace, in the phrase of a place
+  kAge,           // the holder's age in completed years, in a date's remark
 };
 
 // A phrase is a list of segments: a piece of fixed text, then what fills a slot.
@@ -51,7 +52,7 @@ struct Segment {
 };
 
 constexpr Slot SlotNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Slot>, 20> kNames = {{
+  constexpr std::array<std::pair<std::string_view, Slot>, 21> kNames = {{
       {"number", Slot::kNumber},     {"area", Slot::kArea},
       {"place", Slot::kPlace},       {"permit", Slot::kPermit},
       {"gender", Slot::kGender},     {"date", Slot::kDate},
@@ -62,6 +63,7 @@ constexpr Slot SlotNamed(std::string_view name) {
       {"from", Slot::kFrom},         {"to", Slot::kTo},
       {"year", Slot::kYear},         {"month", Slot::kMonth},
       {"day", Slot::kDay},           {"name", Slot::kName},
+      {"age", Slot::kAge},
   }};
   for (const auto& [slot_name, slot] : kNames) {
     if (slot_name == name) return slot;
@@ -175,7 +177,9 @@ struct Wording {
   // A birth date and its remarks.
   Phrase date;
   Phrase not_yet_born;
-  Phrase beyond_record;
+  Phrase beyond_record;  // the program's own remark, by the classic rules in its own wording
+  Phrase aged;           // a holder of kRemarkedAge or older
+  Phrase past_record;    // a holder older than kOldestAge
   // A mainland birthplace that the tables name, and one they lack.
   Phrase place_known;
   Phrase place_unknown;
@@ -562,14 +566,16 @@ struct WordingWriter {
     const auto month_day = static_cast<std::size_t>((date.month - 1) * 31 + date.day - 1);
     out = Put(out, DateTables<W>::kBefore[month_day]);
     out = Put(PutYear(out, date.year), DateTables<W>::kAfter[month_day]);
-    switch (f.judgement.remark) {
-      case BirthRemark::kNotYetBorn:
-        return WriteOwn<&Wording::not_yet_born>(f, out);
-      case BirthRemark::kBeyondRecord:
-        return WriteOwn<&Wording::beyond_record>(f, out);
-      case BirthRemark::kNone:
-        break;
+    const Judgement& j = f.judgement;
+    if (j.remark == BirthRemark::kNotYetBorn) return WriteOwn<&Wording::not_yet_born>(f, out);
+    // The program's own remark stays as its users know it by the classic rules; every other
+    // wording says the holder's age, and past the record that no one on record was as old.
+    if (W.language == kLanguages.front() && j.rules == Rules::kClassic) {
+      if (j.remark == BirthRemark::kBeyondRecord) return WriteOwn<&Wording::beyond_record>(f, out);
+      return out;
     }
+    if (j.age > kOldestAge) return WriteOwn<&Wording::past_record>(f, out);
+    if (j.age >= kRemarkedAge) return WriteOwn<&Wording::aged>(f, out);
     return out;
   }
 
@@ -614,8 +620,8 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kKind) {
       return PutName<W, Names::kKinds>(out, static_cast<std::size_t>(*j.kind));
     } else if constexpr (S == Slot::kNoCheck) {
-      if (j.check_digit == CheckDigit::kAbsentOrWrong) return kNoCheckWriters[*j.kind](f, out);
-      return out;
+      if (j.check_digit != CheckDigit::kAbsentOrWrong) return out;
+      return ForKind(*j.kind, out, [&]<std::size_t K>() { return WriteNoCheck<K>(f, out); });
     } else if constexpr (S == Slot::kEcho) {
       return WriteEcho(f.utf8, out);
     } else if constexpr (S == Slot::kLastPosition || S == Slot::kTo) {
@@ -631,14 +637,14 @@ struct WordingWriter {
       return PutSmallDecimal(out, from);
     } else if constexpr (S == Slot::kName) {
       return Put(out, f.place);
+    } else if constexpr (S == Slot::kAge) {
+      return PutDecimal(out, j.age);
     } else {
       // The year, month and day are written with the date's tables, never as slots.
       static_assert(S == Slot::kYear || S == Slot::kMonth || S == Slot::kDay);
       return out;
     }
   }
-
-  using PhraseWriter = char* (*)(const Filling&, char*);
 
   // Writes sentence `I` of kind `K`, as the kind's row names it.
   template <std::size_t K, std::size_t I>
@@ -647,29 +653,23 @@ struct WordingWriter {
                                                    kKindRegistry[K].sentences[I])>>(f, out);
   }
 
-  // For each kind, the writers of its sentences, in the order of its row's list.
-  template <std::size_t K>
-  static constexpr auto kSentenceWriters = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<PhraseWriter, sizeof...(I)>{&WriteSentence<K, I>...};
-  }
-  (std::make_index_sequence<kKindRegistry[K].sentences.size()>());
-
-  // Writes the sentence a valid judgement of kind `K` takes.
+  // Writes the sentence a valid judgement of kind `K` takes: the one its row's choice names, each
+  // a direct call.
   template <std::size_t K>
   static char* WriteKindSuccess(const Filling& f, char* out) {
     constexpr KindInfo kind = kKindRegistry[K];
     if constexpr (kind.sentences.size() == 1) {
       return WriteSentence<K, 0>(f, out);
     } else {
-      return kSentenceWriters<K>[kind.sentence(f.judgement)](f, out);
+      const std::size_t chosen = kind.sentence(f.judgement);
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        char* end = out;
+        (void)((chosen == I && (end = WriteSentence<K, I>(f, out), true)) || ...);
+        return end;
+      }
+      (std::make_index_sequence<kind.sentences.size()>());
     }
   }
-
-  // Each kind's success writer, in the order of the registry.
-  static constexpr auto kSuccessWriters = []<std::size_t... K>(std::index_sequence<K...>) {
-    return std::array<PhraseWriter, sizeof...(K)>{&WriteKindSuccess<K>...};
-  }
-  (std::make_index_sequence<kKindRegistry.size()>());
 
   // Writes kind `K`'s remark on a number without a check digit, where the kind has one.
   template <std::size_t K>
@@ -681,21 +681,32 @@ struct WordingWriter {
     }
   }
 
-  struct NoCheckWriters {
-    std::array<PhraseWriter, kKindRegistry.size()> writers;
-    PhraseWriter operator[](NumberKind kind) const {
-      return writers[static_cast<std::size_t>(kind)];
+  // Calls `write.template operator()<K>()` for the registry's index K of `kind`. The one switch
+  // over the kinds, which the compiler holds complete and makes one jump: a new kind is one case.
+  template <typename Write>
+  static char* ForKind(NumberKind kind, char* out, const Write& write) {
+    constexpr auto index = [](NumberKind k) { return static_cast<std::size_t>(k); };
+    switch (kind) {
+      case NumberKind::kTaiwan:
+        return write.template operator()<index(NumberKind::kTaiwan)>();
+      case NumberKind::kTaiwanResident:
+        return write.template operator()<index(NumberKind::kTaiwanResident)>();
+      case NumberKind::kHongKong:
+        return write.template operator()<index(NumberKind::kHongKong)>();
+      case NumberKind::kKorea:
+        return write.template operator()<index(NumberKind::kKorea)>();
+      case NumberKind::kChina:
+        return write.template operator()<index(NumberKind::kChina)>();
+      case NumberKind::kChina15:
+        return write.template operator()<index(NumberKind::kChina15)>();
     }
-  };
-  static constexpr NoCheckWriters kNoCheckWriters =
-      []<std::size_t... K>(std::index_sequence<K...>) {
-    return NoCheckWriters{{&WriteNoCheck<K>...}};
+    return out;
   }
-  (std::make_index_sequence<kKindRegistry.size()>());
 
   // The success sentence of a valid number's kind and form.
   static char* WriteSuccess(const Filling& f, char* out) {
-    return kSuccessWriters[static_cast<std::size_t>(*f.judgement.kind)](f, out);
+    return ForKind(*f.judgement.kind, out,
+                   [&]<std::size_t K>() { return WriteKindSuccess<K>(f, out); });
   }
 
   // The phrase of one fault.
@@ -750,6 +761,13 @@ constexpr auto kVerdictWriters = []<std::size_t... I>(std::index_sequence<I...>)
 
 std::string_view LanguageTag(Language language) {
   return kLanguageTags[static_cast<std::size_t>(language)];
+}
+
+std::string_view KindNameIn(NumberKind kind, Language language) {
+  for (const KindWords& words : WordingOf(language).kinds) {
+    if (words.kind == KindOf(kind).name) return words.name;
+  }
+  return {};
 }
 
 std::optional<Language> LanguageOfTag(std::string_view tag) {
@@ -868,6 +886,7 @@ std::string BirthDateText(int year, int month, int day) {
   Judgement judgement;
   judgement.birth_date = BirthDate(year, month, day);
   judgement.remark = BirthRemarkOf(year, month, day, today);
+  judgement.age = AgeOn(*judgement.birth_date, today);
   // The date's copies of fixed size may write past its end, within a verdict's room.
   char text[kMaxNumberVerdictSize];
   const char* end = WordingWriter<WordingOf(Language::kTraditionalChinese)>::WriteDate(

@@ -21,6 +21,10 @@ namespace quenlor {
 // The language's tag: "zh-Hant", "zh-Hans", "en".
 std::string_view LanguageTag(Language language);
 
+// The name of a kind of number in a language, as its sentence of faults says it: "Taiwan identity
+// card number", 台灣身分證字號.
+std::string_view KindNameIn(NumberKind kind, Language language);
+
 // The language of a BCP 47 tag as browsers and systems name languages, by lookup: letters in any
 // case, subtags after the ones that decide ignored. zh-Hant, zh-TW, zh-HK, zh-MO and zh-Hant-*
 // are Traditional Chinese; zh-Hans, zh-CN, zh-SG, zh-Hans-* and zh alone Simplified (a script

@@ -36,15 +36,16 @@
 namespace quenlor {
 namespace {
 
-using Builder = std::string (*)(std::string_view);
+using BuilderFunction = std::string (*)(std::string_view);
 
-struct Kind {
+// The Traditional verdict builder of one length, and how its sentences of faults end.
+struct Builder {
   std::size_t length;
-  Builder verify;
+  BuilderFunction verify;
   std::string_view closing;
 };
 
-constexpr std::array<Kind, 6> kKinds{{
+constexpr std::array<Builder, 6> kBuilders{{
     {8, VerifyHongKong, "才是正確的香港身分證字號。"},
     {9, VerifyHongKong, "才是正確的香港身分證字號。"},
     {10, VerifyTaiwan, "才是正確的台灣身分證字號。"},
@@ -57,8 +58,8 @@ constexpr std::string_view kOpen = "「";
 constexpr std::string_view kClose = "」";
 constexpr std::string_view kFaultEnd = "，";
 
-const Kind* KindOfLength(std::size_t length) {
-  for (const Kind& kind : kKinds) {
+const Builder* BuilderOfLength(std::size_t length) {
+  for (const Builder& kind : kBuilders) {
     if (kind.length == length) return &kind;
   }
   return nullptr;
@@ -109,7 +110,7 @@ bool IsOneLine(std::string_view text) {
 
 // Checks what every verdict of `kind` must be for the CP950 bytes `number`: a success sentence
 // that opens with the number itself in corner brackets, or fault phrases and the kind's closing.
-void CheckBuilderVerdict(const Kind& kind, std::string_view number, std::string_view verdict) {
+void CheckBuilderVerdict(const Builder& kind, std::string_view number, std::string_view verdict) {
   if (!IsUtf8(verdict)) Fail("verdict is not valid UTF-8", number, verdict);
   if (!IsOneLine(verdict)) Fail("verdict has a line break", number, verdict);
   if (verdict.starts_with(kOpen)) {
@@ -133,7 +134,7 @@ void CheckVerdictForInput(std::string_view utf8) {
   const std::string& verdict = *first;
 
   const std::string number = ToCodePage950(utf8);
-  if (const Kind* kind = KindOfLength(number.size())) {
+  if (const Builder* kind = BuilderOfLength(number.size())) {
     CheckBuilderVerdict(*kind, utf8, verdict);
     if (verdict != kind->verify(number)) Fail("not the verdict of its builder", utf8, verdict);
   } else {
@@ -227,7 +228,7 @@ void CheckWriter(std::string_view utf8, Rules rules) {
 // Each builder gets exactly its length in a buffer of that size, so that a read past the end is
 // a heap overflow: the input's first bytes, padded with "0".
 void CheckBuilders(std::string_view data) {
-  for (const Kind& kind : kKinds) {
+  for (const Builder& kind : kBuilders) {
     const std::unique_ptr<char[]> buffer(new char[kind.length]);
     std::memset(buffer.get(), '0', kind.length);
     std::memcpy(buffer.get(), data.data(), std::min(data.size(), kind.length));

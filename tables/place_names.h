@@ -96,8 +96,8 @@ static_assert([] {
 }());
 
 // The holders of a mainland residence permit (港澳台居民居住證) by its region code. English names
-// the holders in the plural: "a residence permit number for Hong Kong residents". Macao is spelt
-// as the region's own government and ISO 3166 spell it.
+// one holder, after the gender: "of a male Hong Kong resident". Macao is spelt as the region's
+// own government and ISO 3166 spell it.
 struct PermitHolderNames {
   int region_code;
   std::string_view traditional;
@@ -106,14 +106,14 @@ struct PermitHolderNames {
 };
 
 inline constexpr std::array<PermitHolderNames, 3> PermitHolderNamesTable{{
-    {810000, "香港居民", "香港居民", "Hong Kong residents"},
-    {820000, "澳門居民", "澳门居民", "Macao residents"},
-    {830000, "台灣居民", "台湾居民", "Taiwan residents"},
+    {810000, "香港居民", "香港居民", "Hong Kong resident"},
+    {820000, "澳門居民", "澳门居民", "Macao resident"},
+    {830000, "台灣居民", "台湾居民", "Taiwan resident"},
 }};
 
 // A category of Taiwan's resident certificates of the 2021 form (the third character). English
-// names one holder and takes "a" in front: "of a man, a foreign national or stateless person,
-// living in Taipei City".
+// names one holder and takes "a" in front: "of a male holder, a foreign national or stateless
+// person, living in Taipei City".
 struct ResidentCategoryNames {
   std::string_view traditional;
   std::string_view simplified;
@@ -125,7 +125,7 @@ inline constexpr std::array<ResidentCategoryNames, 4> ResidentCategoryNamesTable
     {"外國人或無國籍人士", "外国人或无国籍人士", "foreign national or stateless person"},
     {"無戶籍國民", "无户籍国民", "national without household registration"},
     {"香港或澳門居民", "香港或澳门居民", "Hong Kong or Macao resident"},
-    {"大陸地區人民", "大陆地区人民", "person from mainland China"},
+    {"大陸地區人民", "大陆居民", "person from mainland China"},
 }};
 
 }  // namespace quenlor

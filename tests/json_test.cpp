@@ -167,7 +167,7 @@ TEST(UnsupportedJsonLineParts, AroundWhatWasTyped) {
 // An English verdict of faults opens with the number as typed, quotes and backslashes included.
 TEST(WriteJsonLine, EnglishFaultsEscapeTheTypedNumber) {
   const std::string line = JsonLine("A\"2345678\\", Rules::kClassic, Language::kEnglish);
-  EXPECT_NE(line.find(R"("verdict":"A\"2345678\\ is not a valid Taiwan identity card number: )"),
+  EXPECT_NE(line.find(R"("verdict":"“A\"2345678\\” is not a valid Taiwan identity card number: )"),
             std::string::npos)
       << line;
 }

@@ -123,6 +123,47 @@ TEST(Judge, ValidNumbersHaveNoFaultsAndTheEmptyTextNothing) {
   EXPECT_TRUE(empty.faults().empty());
 }
 
+// One judgement reused for one number after another holds each time only what that number gives:
+// the judgement into a caller's object answers as the judgement made anew.
+TEST(Judge, IntoAUsedJudgementAsIntoANewOne) {
+  const Judging judging{DayOf(20250601), Rules::kCurrent};
+  // Facts and faults of every kind, then the texts that leave the most unset.
+  const char* numbers[] = {"110101198001010010",
+                           "8001011234561",
+                           "A800000014",
+                           "BB12345678",
+                           "A1XXXXXXX9",
+                           "130121491001124",
+                           "820000198506150022",
+                           "A1234563",
+                           "abc",
+                           "",
+                           "A123456789",
+                           ""};
+  Judgement reused = Judge("8101011234561", judging);
+  for (const char* number : numbers) {
+    SCOPED_TRACE(number);
+    Judge(number, judging, reused);
+    const Judgement made = Judge(number, judging);
+    EXPECT_EQ(reused.kind, made.kind);
+    EXPECT_EQ(reused.valid, made.valid);
+    EXPECT_EQ(reused.gender, made.gender);
+    EXPECT_EQ(reused.birth_date.has_value(), made.birth_date.has_value());
+    EXPECT_EQ(reused.region_code, made.region_code);
+    EXPECT_EQ(reused.area_letter, made.area_letter);
+    EXPECT_EQ(reused.resident_form, made.resident_form);
+    EXPECT_EQ(reused.category, made.category);
+    EXPECT_EQ(reused.expected_check, made.expected_check);
+    EXPECT_EQ(reused.check_digit, made.check_digit);
+    EXPECT_EQ(reused.foreigner, made.foreigner);
+    EXPECT_EQ(reused.permit, made.permit);
+    EXPECT_EQ(reused.upgraded.has_value(), made.upgraded.has_value());
+    EXPECT_EQ(reused.remark, made.remark);
+    EXPECT_EQ(FaultsOf(reused), FaultsOf(made));
+    EXPECT_EQ(reused.number_text(), made.number_text());
+  }
+}
+
 // Tag characters (U+E0000 to U+E007F) are invisible. The classic rules count them as nothing,
 // as code page 950 drops them; today's count each as a character no number has, so the number is
 // invalid with a fault at the character, as for any other invisible one.

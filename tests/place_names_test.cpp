@@ -140,7 +140,7 @@ TEST(PermitHolderNamesTable, TraditionalNamesAreTheVerdictsOwn) {
     ASSERT_TRUE(facts.permit);
     EXPECT_EQ(BirthplaceText(facts), names.traditional);
     ExpectEnglishName(names.english);
-    EXPECT_TRUE(EndsWith(names.english, " residents")) << names.english;
+    EXPECT_TRUE(EndsWith(names.english, " resident")) << names.english;
     EXPECT_TRUE(EndsWith(names.simplified, "居民")) << names.simplified;
   }
   EXPECT_EQ(PermitHolderNamesTable[1].simplified, "澳门居民");
@@ -180,7 +180,8 @@ TEST(ResidentCategoryNamesTable, InTheOrderOfTheCategories) {
   EXPECT_EQ(ResidentCategoryNamesTable[0].simplified, "外国人或无国籍人士");
   EXPECT_EQ(ResidentCategoryNamesTable[1].simplified, "无户籍国民");
   EXPECT_EQ(ResidentCategoryNamesTable[2].simplified, "香港或澳门居民");
-  EXPECT_EQ(ResidentCategoryNamesTable[3].simplified, "大陆地区人民");
+  // The mainland's own word for its people, not Taiwan's legal term 大陸地區人民.
+  EXPECT_EQ(ResidentCategoryNamesTable[3].simplified, "大陆居民");
 }
 
 }  // namespace

@@ -123,6 +123,30 @@ TEST(VerdictForInput, LongTextEchoedWhole) {
 }
 
 // Echoing a text in pieces cut at Utf8CompletePrefix gives what echoing it whole gives.
+// A typed number of 8 to 24 bytes is echoed three words at a time when it is printable ASCII:
+// every byte value at every position of every such length gives what the byte-by-byte echo of a
+// longer text gives for the same bytes.
+TEST(WriteEcho, WordsAsByteByByteForEveryByteAtEveryPosition) {
+  const std::string tail(32, 'A');
+  std::string echoed(MaxEchoSize(24 + tail.size()), '\0');
+  const auto echo = [&](const std::string& text) {
+    return std::string(echoed.data(), WriteEcho(text, echoed.data()));
+  };
+  for (std::size_t size = 8; size <= 24; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (int value = 0; value < 256; ++value) {
+        std::string text(size, '7');
+        text[at] = static_cast<char>(value);
+        // Past 24 bytes only the byte-by-byte echo runs; "A" neither continues a UTF-8 sequence
+        // nor is changed, so the tail comes back as it went.
+        const std::string slow = echo(text + tail);
+        ASSERT_EQ(echo(text), slow.substr(0, slow.size() - tail.size()))
+            << size << " " << at << " " << value;
+      }
+    }
+  }
+}
+
 TEST(WriteEcho, PiecesCutAtCompletePrefixEchoAsWhole) {
   const std::string text = "A中😀\xE4\xB8\xC2\x85\xF0\x9F\x98\xE2\x80\xA8Z\xFF\x80台";
   std::string whole(MaxEchoSize(text.size()), '\0');

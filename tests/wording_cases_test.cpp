@@ -99,8 +99,8 @@ std::string EnglishDate(const BirthDate& date) {
 }
 
 std::string SimplifiedDate(const BirthDate& date) {
-  return "「" + std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
-         std::to_string(date.day) + "日」";
+  return "出生日期为" + std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
+         std::to_string(date.day) + "日";
 }
 
 // The names a valid mainland number's birthplace is worded with: the province and the county
@@ -128,25 +128,32 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
   const bool en = c.lang == "en";
   const std::string_view s = c.expected;
   if (!facts.kind) {
-    EXPECT_TRUE(en ? StartsWith(s, "\"" + c.input + "\" is not an identity card number")
-                   : StartsWith(s, "您输入的「" + c.input + "」"))
+    // The text is quoted, and not said to be what was typed: with compacting it is not.
+    EXPECT_TRUE(en ? StartsWith(s, "“" + c.input + "” is not an identity card number")
+                   : StartsWith(s, "“" + c.input + "”不是本程序支持的身份证号码"))
         << s;
     return;
   }
   if (facts.valid) {
-    EXPECT_TRUE(en ? StartsWith(s, c.input + " is a valid ") : StartsWith(s, "「" + c.input + "」"))
+    EXPECT_TRUE(en ? StartsWith(s, "“" + c.input + "” is a valid ")
+                   : StartsWith(s, "“" + c.input + "”是有效的"))
         << s;
   } else {
-    EXPECT_TRUE(en ? StartsWith(s, c.input + " is not a valid ") : Contains(s, "，才是正确的"))
+    EXPECT_TRUE(en ? StartsWith(s, "“" + c.input + "” is not a valid ")
+                   : StartsWith(s, "“" + c.input + "”不是有效的"))
         << s;
   }
+  // Only the number stands in quotation marks, and no corner bracket of Traditional text.
+  EXPECT_FALSE(Contains(s, "「") || Contains(s, "」")) << s;
   if (facts.gender) {
     const bool male = *facts.gender == Gender::kMale;
     if (en) {
-      EXPECT_TRUE(Contains(s, male ? " a man" : " a woman")) << s;
+      EXPECT_TRUE(Contains(s, male ? " a male " : " a female ")) << s;
     } else {
-      EXPECT_TRUE(Contains(s, male ? "「男性」" : "「女性」")) << s;
+      EXPECT_TRUE(Contains(s, male ? "男性" : "女性")) << s;
     }
+    // Words that fit a holder of any age.
+    EXPECT_FALSE(Contains(s, " man ") || Contains(s, " woman ")) << s;
   }
   if (facts.birth_date) {
     EXPECT_TRUE(
@@ -154,21 +161,28 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
         << s;
   }
   const bool unborn = Contains(facts.verdict, "(尚未出生)");
-  const bool record = Contains(facts.verdict, "(破世界紀錄的人瑞)");
-  EXPECT_EQ(unborn, Contains(s, en ? " (not yet born)" : "（尚未出生）")) << s;
-  EXPECT_EQ(record, Contains(s, en ? " (older than the oldest person on record)"
-                                   : "（超过世界最长寿纪录）"))
-      << s;
+  EXPECT_EQ(unborn, Contains(s, en ? " (a date still to come)" : "（尚未到来）")) << s;
+  if (facts.birth_date && !unborn) {
+    // From 115 on the holder's age, and past 122 that no one on record was as old.
+    const std::optional<Today> today = ParseDay(c.today);
+    const int age = AgeOn(*facts.birth_date, *today);
+    const std::string years = std::to_string(age);
+    const std::string aged = en ? " (aged " + years : "（" + years + "岁";
+    EXPECT_EQ(age >= 115, Contains(s, aged)) << s;
+    EXPECT_EQ(age > 122,
+              Contains(s, en ? ", older than anyone on record)" : "，超过有记录以来最长寿的人）"))
+        << s;
+  }
   if (facts.expected_check) {
     const std::string check(1, *facts.expected_check);
     if (facts.valid) {
       // A Korean number without a check digit, by today's rules.
-      EXPECT_TRUE(Contains(s, en ? "; its last digit is not the check digit (" + check + ")"
-                                 : "最后一位不是校验码（应为" + check + "）"))
+      EXPECT_TRUE(Contains(s, en ? "; its last digit is not the check digit, " + check + ","
+                                 : "最后一位不是校验码（校验码应为" + check + "）"))
           << s;
     } else {
       EXPECT_TRUE(en ? Contains(s, " should be " + check + ".")
-                     : Contains(s, "位校验码应为" + check + "，"))
+                     : Contains(s, "位校验码应为" + check + "。"))
           << s;
     }
   }
@@ -179,7 +193,7 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
     const ResidentCategoryNames& names =
         ResidentCategoryNamesTable[static_cast<std::size_t>(*facts.category)];
     EXPECT_TRUE(Contains(s, en ? ", a " + std::string(names.english) + ","
-                               : "「" + std::string(names.simplified) + "」"))
+                               : "身份为" + std::string(names.simplified) + "，"))
         << s;
   }
   if (facts.foreigner) {
@@ -190,15 +204,15 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
     const TaiwanAreaNames* area = FindTaiwanAreaNames(c.input[0]);
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(Contains(s, en ? " " + std::string(area->english) + "."
-                               : "「" + std::string(area->simplified) + "」"))
+                               : "为" + std::string(area->simplified) + "。"))
         << s;
   }
   if (facts.permit) {
     const int region = std::stoi(c.input.substr(0, 6));
     for (const PermitHolderNames& holders : PermitHolderNamesTable) {
       if (holders.region_code != region) continue;
-      EXPECT_TRUE(Contains(s, en ? " for " + std::string(holders.english) + ","
-                                 : "「" + std::string(holders.simplified) + "」"))
+      EXPECT_TRUE(Contains(s, en ? " " + std::string(holders.english) + " born on "
+                                 : "性" + std::string(holders.simplified) + "，"))
           << s;
     }
   } else if (facts.valid &&
@@ -218,7 +232,7 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
       const std::string_view county =
           place.county ? place.county->simplified.substr(0, place.county->simplified.find('('))
                        : std::string_view();
-      words = "出生地为「" + std::string(place.province->simplified) + std::string(county);
+      words = "出生地为" + std::string(place.province->simplified) + std::string(county);
     }
     EXPECT_TRUE(Contains(s, words)) << s << "\nlacks " << words;
   }

@@ -30,6 +30,13 @@ def unsupported(number):
     return f"您輸入的「{number}」是錯誤或程式不支援的的身分證字號！請重新輸入...."
 
 
+def languages():
+    """The language tags as check --help lists them, from the engine's list; the default first."""
+    help_text = subprocess.run([CLI, "check", "--help"], capture_output=True, check=True).stdout
+    listed = re.search(r"The language of the verdicts: (.*?), or a tag", help_text.decode())
+    return re.findall(r"([a-z]+(?:-[A-Za-z]+)?) \(", listed.group(1))
+
+
 def run(*args, stdin=b"", env=None, limits=(), cwd=None):
     """Runs the program; returns (exit status, standard output, standard error) as bytes.
 
@@ -1062,8 +1069,9 @@ class Languages(TempFiles):
         stdin = b"".join(line + b"\n" for line in self.LINES)
         _, default, _ = run("check", "--rules", "classic", "--json", "--today", "2025-06-15", stdin=stdin)
         objects = {}
-        for lang in ("zh-Hant", "zh-Hans", "en"):
-            status, out, err = run("check", "--rules", "classic", "--json", "--lang", lang, "--today", "2025-06-15",
+        for lang in languages():
+            status, out, err = run("check", "--rules", "classic", "--json", "--lang", lang,
+                                   "--today", "2025-06-15",
                                    stdin=stdin)
             self.assertEqual((status, err), (1, b""))
             objects[lang] = [json.loads(line) for line in out.decode().splitlines()]
@@ -1074,25 +1082,26 @@ class Languages(TempFiles):
                           for o in objects["zh-Hant"]])
         # Only the verdict differs between languages.
         strip = lambda o: {k: v for k, v in o.items() if k not in ("verdict", "lang")}
-        for lang in ("zh-Hans", "en"):
+        for lang in languages()[1:]:
             self.assertEqual([strip(o) for o in objects[lang]],
                              [strip(o) for o in objects["zh-Hant"]])
         self.assertEqual(objects["en"][0]["verdict"],
-                         "A123456789 is a valid Taiwan identity card number of a man whose "
-                         "birthplace is Taipei City.")
+                         "“A123456789” is a valid Taiwan identity card number of a male holder "
+                         "whose birthplace is Taipei City.")
         self.assertEqual(objects["en"][1]["verdict"],
-                         "A123456780 is not a valid Taiwan identity card number: the check digit "
-                         "should be 9.")
+                         "“A123456780” is not a valid Taiwan identity card number: the check "
+                         "digit should be 9.")
         self.assertEqual(objects["en"][2]["verdict"],
-                         '"abc" is not an identity card number of a supported kind (Taiwan 10 '
+                         "“abc” is not an identity card number of a supported kind (Taiwan 10 "
                          "characters, Hong Kong 8 or 9, Korea 13, mainland China 15 or 18).")
         self.assertEqual(objects["zh-Hans"][0]["verdict"],
-                         "「A123456789」是出生地为「台北市」的「男性」台湾身份证号码。")
+                         "“A123456789”是有效的台湾身份证号码，持证人为男性，出生地为台北市。")
 
     def test_tab_output_and_long_lines(self):
-        status, out, _ = run("check", "--rules", "classic", "--lang", "en", stdin=b"A123456789\n")
-        self.assertEqual(out.decode(), "A123456789\tA123456789 is a valid Taiwan identity card "
-                                       "number of a man whose birthplace is Taipei City.\n")
+        status, out, _ = run("check", "--rules", "classic", "--lang", "en",
+                             stdin=b"A123456789\n")
+        self.assertEqual(out.decode(), "A123456789\t“A123456789” is a valid Taiwan identity card "
+                                       "number of a male holder whose birthplace is Taipei City.\n")
         # A line longer than a chunk is written in pieces, with the same sentence as whole.
         long = b'"' * 600_000
         path = self.write("long", long + b"\n")
@@ -1102,11 +1111,11 @@ class Languages(TempFiles):
                 self.assertEqual(status, 1)
                 if args:
                     made = json.loads(out)
-                    self.assertEqual(made["verdict"], '"' + long.decode() + '" is not an identity '
+                    self.assertEqual(made["verdict"], "“" + long.decode() + "” is not an identity "
                                      "card number of a supported kind (Taiwan 10 characters, Hong "
                                      "Kong 8 or 9, Korea 13, mainland China 15 or 18).")
                 else:
-                    self.assertTrue(out.startswith(long + b'\t""'))
+                    self.assertTrue(out.startswith(long + "\t“\"".encode()))
                     self.assertTrue(out.endswith(b" 15 or 18).\n"))
 
     def test_tags_as_browsers_send_them(self):
@@ -1126,7 +1135,7 @@ class Languages(TempFiles):
                 self.assertEqual(len(err.decode().splitlines()), 1)
 
     def test_make_words_its_json_verdicts_as_check_does(self):
-        for lang in ("zh-Hans", "en"):
+        for lang in languages()[1:]:
             with self.subTest(lang=lang):
                 args = ("--type", "cn", "--seed", "4", "--count", "50", "--today", "2025-06-15")
                 _, numbers, _ = run("make", *args)
@@ -1144,6 +1153,32 @@ class Usage(unittest.TestCase):
                 status, out, err = run(*args)
                 self.assertEqual((status, err), (0, b""))
                 self.assertIn(b"quenlor-cli", out)
+
+    def test_every_kind_rule_set_and_language_answers_of_the_kind_asked(self):
+        # The kinds, rule sets and languages as the help lists them, from the engine's own lists:
+        # a made number and a copy with a letter for its last digit but one are checked in each
+        # language, and each JSON line names the kind that was made.
+        _, out, _ = run("make", "--help")
+        made = re.search(r"--type TYPE:\{([^}]*)\}", out.decode()).group(1).split(",")
+        rule_sets = re.search(r"--rules RULES:\{([^}]*)\}", out.decode()).group(1).split(",")
+        self.assertGreater(len(made), 1)
+        self.assertEqual(languages()[0], "zh-Hant")
+        for kind in made:
+            for rules in rule_sets:
+                status, number, _ = run("make", "--type", kind, "--rules", rules, "--seed", "3",
+                                        "--today", "2025-06-01")
+                if status != 0:
+                    continue  # a kind only today's rules make
+                number = number.strip()
+                spoilt = number[:-2] + b"Z" + number[-1:]
+                for language in languages():
+                    with self.subTest(kind=kind, rules=rules, language=language):
+                        _, lines, _ = run("check", "--json", "--rules", rules, "--lang", language,
+                                          "--today", "2025-06-01", stdin=number + b"\n" + spoilt)
+                        answers = [json.loads(line) for line in lines.splitlines()]
+                        self.assertEqual([a["kind"] for a in answers], [kind, kind])
+                        self.assertEqual([a["valid"] for a in answers], [True, False])
+                        self.assertEqual({a["lang"] for a in answers}, {language})
 
     def test_the_man_page_lists_the_kinds_the_help_lists(self):
         # make --help writes its lists of kinds from the registry; the man page, written by

@@ -12,9 +12,6 @@
 namespace quenlor {
 namespace {
 
-// 2^(18 - p) mod 11 for positions p = 1 to 17.
-constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-
 // The check character by the weighted sum modulo 11: (12 - r) mod 11, with 10 written X.
 constexpr std::string_view kCheckByRemainder = "10X98765432";
 
@@ -33,7 +30,7 @@ char ChinaCheckOfSum(int sum) {
 
 char CalcChinaCheck(std::string_view number) {
   return ChinaCheckOfSum(number.size() >= 17 ? ChinaCheckSum(number.data())
-                                             : WeightedDigitSum(number, 1, kWeights));
+                                             : WeightedDigitSum(number, 1, kChinaWeights));
 }
 
 void JudgeChina18(std::string_view number, const Judging& judging, Judgement& judgement) {

@@ -47,24 +47,49 @@ void JudgeChina18(std::string_view number, const Judging& judging, Judgement& ju
 // The same verdict as a text, judged against TodayDate() by the classic rules.
 std::string VerifyChina18(std::string_view number);
 
-// The weighted sum of positions 1 to 17 (2^(18 - p) mod 11) of a number of at least 17 bytes whose
-// bytes there are digits, read as two words and a byte.
+// The weights of positions 1 to 17, 2^(18 - p) mod 11: the rule's one table, from which every
+// form of the check sum is taken.
+inline constexpr std::array<int, 17> kChinaWeights = [] {
+  std::array<int, 17> weights{};
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    int power = 1;
+    for (std::size_t k = 0; k < weights.size() - i; ++k) power = power * 2 % 11;
+    weights[i] = power;
+  }
+  return weights;
+}();
+static_assert(kChinaWeights[0] == 7 && kChinaWeights[16] == 2);
+
+// The weighted sum of positions 1 to 17 of a number of at least 17 bytes whose bytes there are
+// digits, read as two words and a byte.
 inline int ChinaCheckSum(const char* number) {
+  static constexpr std::array<int, 8> kFirst = LaneWeights(kChinaWeights, 0);
+  static constexpr std::array<int, 8> kSecond = LaneWeights(kChinaWeights, 8);
   const std::uint64_t first = LoadWord(number) - kZeroDigits;
   const std::uint64_t second = LoadWord(number + 8) - kZeroDigits;
-  return WeightedSum(first, {7, 9, 10, 5, 8, 4, 2, 1}) +
-         WeightedSum(second, {6, 3, 7, 9, 10, 5, 8, 4}) + 2 * (number[16] - '0');
+  return WeightedSum(first, kFirst) + WeightedSum(second, kSecond) +
+         kChinaWeights[16] * (number[16] - '0');
 }
+
+// The weights of the 15 digits of an old number as the positions of its 18-character form: its
+// positions 1 to 6 are the long form's 1 to 6, its 7 to 15 the long form's 9 to 17.
+inline constexpr std::array<int, 15> kChinaShortFormWeights = [] {
+  std::array<int, 15> weights{};
+  for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = kChinaWeights[i < 6 ? i : i + 2];
+  return weights;
+}();
 
 // ChinaCheckSum of the 18-character form of a 15-digit number (positions 1 to 6, "19", then
 // positions 7 to 15), read from the 15 digits themselves as two words: the first six digits and
 // the next two weighted as positions 1 to 6, 9 and 10 of the long form, the 8th digit again
 // counting nothing, positions 9 to 15 as 11 to 17, and "19" at 7 and 8 adding 2 × 1 + 1 × 9.
 inline int ChinaCheckSumOfShortForm(const char* number) {
+  static constexpr std::array<int, 8> kFirst = LaneWeights(kChinaShortFormWeights, 0);
+  static constexpr std::array<int, 8> kSecond = LaneWeights(kChinaShortFormWeights, 7, 8);
   const std::uint64_t first = LoadWord(number) - kZeroDigits;
   const std::uint64_t second = LoadWord(number + 7) - kZeroDigits;
-  return WeightedSum(first, {7, 9, 10, 5, 8, 4, 6, 3}) +
-         WeightedSum(second, {0, 7, 9, 10, 5, 8, 4, 2}) + 2 * 1 + 1 * 9;
+  return WeightedSum(first, kFirst) + WeightedSum(second, kSecond) + kChinaWeights[6] * 1 +
+         kChinaWeights[7] * 9;
 }
 
 // The region code of the six digits at the start of `number`, which has at least eight bytes.
@@ -82,6 +107,7 @@ inline void SetChinaHolder(std::string_view number, const BirthDate& date, int g
   judgement.gender = gender_digit % 2 == 1 ? Gender::kMale : Gender::kFemale;
   judgement.birth_date = date;
   judgement.remark = BirthRemarkOf(date, judging.today);
+  judgement.age = AgeOn(date, judging.today);
   judgement.region_code = ChinaRegionCode(number.data());
 }
 
@@ -113,6 +139,7 @@ inline constexpr KindInfo kChinaKind = {
     .kind = NumberKind::kChina,
     .name = "cn",
     .summary = "mainland China identity cards of 18 characters",
+    .example = "110101198001010010",
     .lengths = {18, 0},
     .current_rules_only = false,
     .claims = nullptr,

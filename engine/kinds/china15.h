@@ -57,6 +57,7 @@ inline constexpr KindInfo kChina15Kind = {
     .kind = NumberKind::kChina15,
     .name = "cn15",
     .summary = "old mainland China identity cards of 15 digits",
+    .example = "130121491001124",
     .lengths = {15, 0},
     .current_rules_only = false,
     .claims = nullptr,

@@ -14,6 +14,9 @@ namespace {
 // Weights of the two letter places (the first one empty in the one-letter form), then of the six
 // digits.
 constexpr std::array<int, 8> kWeights = {9, 8, 7, 6, 5, 4, 3, 2};
+// The same for the word of the seven values after the first letter place and the byte after
+// them, which counts nothing.
+constexpr std::array<int, 8> kWordWeights = LaneWeights(kWeights, 1);
 
 // What the empty first letter place of a one-letter number is worth.
 constexpr int kNoLetter = 58;
@@ -45,7 +48,7 @@ char CalcHongKongCheck(std::string_view number) {
     const std::uint64_t word = LoadWord(number.data() + first - 1);
     const std::uint64_t letters = (word + kOnes * (0x80 - 'A')) >> 7 & kOnes;
     const std::uint64_t values = (word - kZeroDigits - 7 * letters) & 0x00FFFFFFFFFFFFFFu;
-    sum += WeightedSum(values, {8, 7, 6, 5, 4, 3, 2, 0});
+    sum += WeightedSum(values, kWordWeights);
   } else {
     for (std::size_t i = 1; i < kWeights.size(); ++i) {
       sum += kWeights[i] * ValueAt(number, first + i - 1);

@@ -46,6 +46,7 @@ inline constexpr KindInfo kHongKongKind = {
     .kind = NumberKind::kHongKong,
     .name = "hk",
     .summary = "Hong Kong identity cards",
+    .example = "A1234563",
     .lengths = {8, 9},
     .current_rules_only = false,
     .claims = nullptr,

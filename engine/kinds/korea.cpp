@@ -12,7 +12,12 @@ namespace quenlor {
 namespace {
 
 // Weights of positions 1 to 12; the check digit at 13 has none.
+// The weights of positions 1 to 12: the rule's one table.
 constexpr std::array<int, 12> kWeights = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5};
+// The same for the two words that twelve digits are read as, the second from position 5 and
+// counting only its last four.
+constexpr std::array<int, 8> kFirstWord = LaneWeights(kWeights, 0);
+constexpr std::array<int, 8> kSecondWord = LaneWeights(kWeights, 4, 8);
 
 // By today's rules the seventh digit gives the century of birth and the gender, and tells foreign
 // residents' numbers from citizens'.
@@ -69,6 +74,7 @@ void JudgeKoreaByCurrentRules(std::string_view number, const Judging& judging,
   judgement.gender = seventh.male ? Gender::kMale : Gender::kFemale;
   judgement.birth_date = date;
   judgement.remark = BirthRemarkOf(date, judging.today);
+  judgement.age = AgeOn(date, judging.today);
   judgement.foreigner = seventh.foreigner;
   judgement.check_digit = check_matches ? CheckDigit::kValid : CheckDigit::kAbsentOrWrong;
   if (!check_matches) judgement.expected_check = check;
@@ -78,11 +84,10 @@ void JudgeKoreaByCurrentRules(std::string_view number, const Judging& judging,
 
 char CalcKoreaCheck(std::string_view number) {
   // Twelve digits are read as two words, the second overlapping the first by four digits.
-  const int sum =
-      number.size() >= 12
-          ? WeightedSum(LoadWord(number.data()) - kZeroDigits, {2, 3, 4, 5, 6, 7, 8, 9}) +
-                WeightedSum(LoadWord(number.data() + 4) - kZeroDigits, {0, 0, 0, 0, 2, 3, 4, 5})
-          : WeightedDigitSum(number, 1, kWeights);
+  const int sum = number.size() >= 12
+                      ? WeightedSum(LoadWord(number.data()) - kZeroDigits, kFirstWord) +
+                            WeightedSum(LoadWord(number.data() + 4) - kZeroDigits, kSecondWord)
+                      : WeightedDigitSum(number, 1, kWeights);
   // Kept in 0 to 10 even for bytes below "0", which a caller should not pass.
   const int r = (sum % 11 + 11) % 11;
   return static_cast<char>('0' + (11 - r) % 10);
@@ -118,6 +123,7 @@ void JudgeKorea(std::string_view number, const Judging& judging, Judgement& judg
   judgement.gender = gender_digit == '1' ? Gender::kMale : Gender::kFemale;
   judgement.birth_date = date;
   judgement.remark = BirthRemarkOf(date, judging.today);
+  judgement.age = AgeOn(date, judging.today);
 }
 
 std::string VerifyKorea(std::string_view number) {

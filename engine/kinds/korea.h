@@ -66,6 +66,7 @@ inline constexpr KindInfo kKoreaKind = {
     .kind = NumberKind::kKorea,
     .name = "kr",
     .summary = "Korean resident registration numbers",
+    .example = "8001011234560",
     .lengths = {13, 0},
     .current_rules_only = false,
     .claims = nullptr,

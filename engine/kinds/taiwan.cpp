@@ -16,12 +16,10 @@ char CalcTaiwanCheck(std::string_view number) {
 
 namespace {
 
-// Each area letter's share of the check sum: the tens of its code weighted 1, the units 9.
+// Each area letter's share of the check sum.
 constexpr std::array<int, 26> kAreaSums = [] {
   std::array<int, 26> sums{};
-  for (std::size_t i = 0; i < sums.size(); ++i) {
-    sums[i] = TaiwanAreaTable[i].code / 10 + 9 * (TaiwanAreaTable[i].code % 10);
-  }
+  for (std::size_t i = 0; i < sums.size(); ++i) sums[i] = TaiwanAreaSum(TaiwanAreaTable[i].code);
   return sums;
 }();
 
@@ -38,8 +36,8 @@ void JudgeTaiwan(std::string_view number, const Judging& /*judging*/, Judgement&
   const std::uint64_t serial = number.size() == 10 ? LoadWord(p + 2) : 0;
   if (number.size() == 10 && letter < 26 && (second == 1 || second == 2) &&
       AllDigits((serial & ~tenth) | (kZeroDigits & tenth))) {
-    const int sum = kAreaSums[letter] + 8 * second +
-                    WeightedSum((serial - kZeroDigits) & ~tenth, {7, 6, 5, 4, 3, 2, 1, 0});
+    const int sum = kAreaSums[letter] + kTaiwanWeights[2] * second +
+                    WeightedSum((serial - kZeroDigits) & ~tenth, kTaiwanSerialWordWeights);
     const auto expected = static_cast<char>('0' + (1000 - sum) % 10);
     if (p[9] != expected) {
       judgement.AddCheckFault(10, expected);

@@ -27,13 +27,30 @@ namespace quenlor {
 // Position 1 must be a letter of TaiwanAreaTable and positions 2 to 9 digits: not checked here.
 char CalcTaiwanCheck(std::string_view number);
 
+// The weights of the check sum, the rule's one table: the tens and the units of the area letter's
+// code, then positions 2 to 9. Every Taiwan number of ten characters shares them.
+inline constexpr std::array<int, 10> kTaiwanWeights = {1, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+
+// Where positions 3 to 9, the serial digits, stand in kTaiwanWeights.
+inline constexpr std::size_t kTaiwanSerialWeights = 3;
+
+// The weights of a word read from position 3: the serial digits, and the tenth byte counting
+// nothing.
+inline constexpr std::array<int, 8> kTaiwanSerialWordWeights =
+    LaneWeights(kTaiwanWeights, kTaiwanSerialWeights);
+
+// The check sum's share of an area code: its tens and its units by their weights.
+constexpr int TaiwanAreaSum(int area_code) {
+  return kTaiwanWeights[0] * (area_code / 10) + kTaiwanWeights[1] * (area_code % 10);
+}
+
 // The weighted sum of the serial digits at positions 3 to 9 (weights 7 to 1) of a number of at
 // least ten bytes whose bytes there are digits, read as one word: its tenth byte, whatever it is,
 // counts nothing.
 inline int TaiwanSerialSum(const char* number) {
   // A tenth byte below "0" borrows only out of the top of the word.
   const std::uint64_t values = (LoadWord(number + 2) - kZeroDigits) & 0x00FFFFFFFFFFFFFFu;
-  return WeightedSum(values, {7, 6, 5, 4, 3, 2, 1, 0});
+  return WeightedSum(values, kTaiwanSerialWordWeights);
 }
 
 // The check digit of the weighted sum that every Taiwan number of ten characters shares: the
@@ -41,10 +58,11 @@ inline int TaiwanSerialSum(const char* number) {
 // 8) and the digits at positions 3 to 9 (weights 7 to 1), brought to a multiple of ten. The
 // digits must be digits (not checked).
 inline char TaiwanCheckDigit(int area_code, int second, std::string_view number) {
-  static constexpr std::array<int, 7> kWeights = {7, 6, 5, 4, 3, 2, 1};
-  const int serial =
-      number.size() >= 10 ? TaiwanSerialSum(number.data()) : WeightedDigitSum(number, 3, kWeights);
-  const int sum = area_code / 10 + 9 * (area_code % 10) + 8 * second + serial;
+  static constexpr std::array<int, 7> kSerialWeights =
+      WeightsFrom<kTaiwanSerialWeights, 7>(kTaiwanWeights);
+  const int serial = number.size() >= 10 ? TaiwanSerialSum(number.data())
+                                         : WeightedDigitSum(number, 3, kSerialWeights);
+  const int sum = TaiwanAreaSum(area_code) + kTaiwanWeights[2] * second + serial;
   // The sum is below 1000, so 1000 - sum is positive, with the same last digit as -sum.
   return static_cast<char>('0' + (1000 - sum) % 10);
 }
@@ -84,6 +102,7 @@ inline constexpr KindInfo kTaiwanKind = {
     .kind = NumberKind::kTaiwan,
     .name = "tw",
     .summary = "Taiwan identity cards",
+    .example = "A123456789",
     .lengths = {10, 0},
     .current_rules_only = false,
     .claims = nullptr,

@@ -71,6 +71,7 @@ inline constexpr KindInfo kTaiwanResidentKind = {
     .kind = NumberKind::kTaiwanResident,
     .name = "tw-resident",
     .summary = "Taiwan resident certificates",
+    .example = "A800000014",
     .lengths = {10, 0},
     .current_rules_only = true,
     .claims = IsTaiwanResidentNumber,

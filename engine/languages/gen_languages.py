@@ -41,9 +41,12 @@ SCHEMA = {
         "unsupported": {"echo"},
     },
     "positions": {"one": {"from"}, "pair": {"from", "to"}, "range": {"from", "to"}, "words": None},
-    "date": {"date": {"year", "month", "day"}, "not_yet_born": set(), "beyond_record": set()},
+    "date": {"date": {"year", "month", "day"}, "not_yet_born": set(), "beyond_record": set(),
+             "aged": {"age"}, "past_record": {"age"}},
     "place": {"known": {"name"}, "unknown": set()},
 }
+# What only the program's own wording (the language of order 0) says, and no other needs.
+OWN_WORDING_ONLY = {("date", "beyond_record")}
 # How many names each list holds; None for any number.
 LIST_SIZES = {"genders": 2, "months": 12, "words": None}
 COLUMNS = {"traditional", "simplified", "english"}
@@ -113,6 +116,8 @@ def read_language(path):
             if key not in keys:
                 raise LanguageError(f"{name}: [{table}] has an unknown key `{key}`")
         for key, slots in keys.items():
+            if (table, key) in OWN_WORDING_ONLY and key not in values and data["order"] != 0:
+                continue
             value = need(values, key, f"[{table}]")
             where = f"{name}: [{table}] {key}"
             if table == "columns":
@@ -239,7 +244,9 @@ def write_texts(languages):
     .position_words = k{ident}PositionWords,
     .date = {phrase(d['date'])},
     .not_yet_born = {phrase(d['not_yet_born'])},
-    .beyond_record = {phrase(d['beyond_record'])},
+    .beyond_record = {phrase(d.get('beyond_record', ''))},
+    .aged = {phrase(d['aged'])},
+    .past_record = {phrase(d['past_record'])},
     .place_known = {phrase(language['place']['known'])},
     .place_unknown = {phrase(language['place']['unknown'])},
     .genders = {names(language['names']['genders'])},

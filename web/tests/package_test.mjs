@@ -221,7 +221,7 @@ describe('check and checkMany', () => {
         text: 'B1234567890',
         result: {
           input: 'B1234567890', kind: null, valid: false, rules: 'classic', lang: 'en',
-          verdict: '"B1234567890" is not an identity card number of a supported kind (Taiwan 10 ' +
+          verdict: '“B1234567890” is not an identity card number of a supported kind (Taiwan 10 ' +
             'characters, Hong Kong 8 or 9, Korea 13, mainland China 15 or 18).',
           faults: [{ code: 'length' }],
         },

@@ -658,7 +658,7 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
     judgement = written.judgement;
     verdict = {a.verdict.data(), static_cast<std::size_t>(written.end - a.verdict.data())};
   } else {
-    quenlor::Judge(number, settings.judging, judgement);
+    judgement = quenlor::Judge(number, settings.judging);
   }
   // The texts besides the number and the verdict are short words and numbers.
   const bool number_wanted =
@@ -696,8 +696,7 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
 [[gnu::noinline]] void ColumnsOne(std::string_view text, const Settings& settings,
                                   std::uint32_t i) {
   ColumnAreas& c = areas().columns;
-  quenlor::Judgement judgement;
-  quenlor::Judge(Judged(text, settings), settings.judging, judgement);
+  const quenlor::Judgement judgement = quenlor::Judge(Judged(text, settings), settings.judging);
   const bool valid = judgement.valid;
   c.kind[i] = judgement.kind ? static_cast<std::int8_t>(*judgement.kind) : -1;
   c.valid[i] = valid ? 1 : !judgement.kind && judgement.fault_count == 0 ? -1 : 0;
@@ -715,9 +714,7 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
 
 // Whether one text is valid; a function of its own for the same reason as CheckOne.
 [[gnu::noinline]] bool ValidOne(std::string_view text, const Settings& settings) {
-  quenlor::Judgement judgement;
-  quenlor::Judge(Judged(text, settings), settings.judging, judgement);
-  return judgement.valid;
+  return quenlor::Judge(Judged(text, settings), settings.judging).valid;
 }
 
 // Calls `judge` with each of the `count` texts of the input area's first `size` bytes, whose
