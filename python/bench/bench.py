@@ -89,6 +89,8 @@ def one_process(cli, rotation):
             lambda s: quenlor.check_many(s, as_frame=True, jobs=1), series, least=1.0)
         figures["check_many frame all threads M/s"] = 1e-6 / per_item(
             lambda s: quenlor.check_many(s, as_frame=True), series, least=1.0)
+        figures["check_many frame no verdicts all threads M/s"] = 1e-6 / per_item(
+            lambda s: quenlor.check_many(s, as_frame=True, verdicts=False), series, least=1.0)
 
         def run_cli(_):
             subprocess.run([cli, "check", "--json", "--rules", "current", file.name],
@@ -115,7 +117,11 @@ def main():
     print()
     print(f"is_valid, valid mainland numbers: {median['is_valid cn_valid stdnum ns'] / median['is_valid cn_valid quenlor ns']:.0f} × python-stdnum")
     print(f"is_valid, Korean numbers, half spoilt: {median['is_valid kr_mixed stdnum ns'] / median['is_valid kr_mixed quenlor ns']:.1f} × python-stdnum")
-    print(f"check_many(as_frame=True), all threads: {median['quenlor-cli check --json all threads M/s'] / median['check_many frame all threads M/s']:.2f} × the time a line of quenlor-cli check --json")
+    cli = median["quenlor-cli check --json all threads M/s"]
+    print(f"check_many(as_frame=True), all threads: "
+          f"{cli / median['check_many frame all threads M/s']:.2f} × the time a line of "
+          f"quenlor-cli check --json; with verdicts=False "
+          f"{cli / median['check_many frame no verdicts all threads M/s']:.2f} ×")
     print(f"cores: {len(os.sched_getaffinity(0))}; median of {processes} processes")
 
 
