@@ -32,8 +32,14 @@ enum class PlaceNames : std::uint8_t { kTraditional, kSimplified, kEnglish };
 // table lacks, whose name is the unknown place's (未知出生地 in Traditional, empty otherwise).
 PlaceText ChinaBirthPlaceSlot(int region_code, PlaceNames names, bool& known);
 
+// Writes a place's name with one copy of kPlaceCopySize bytes, or of its size when it is longer
+// (the mainland's names by today's rules, which may say what became of a place).
 inline char* Put(char* out, const PlaceText& place) {
-  std::memcpy(out, place.data, kPlaceCopySize);
+  if (place.size <= kPlaceCopySize) [[likely]] {
+    std::memcpy(out, place.data, kPlaceCopySize);
+  } else {
+    std::memcpy(out, place.data, place.size);
+  }
   return out + place.size;
 }
 

@@ -206,9 +206,9 @@ namespace {
 using KeyText = PaddedText<24>;
 
 constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "input",    "kind",           "valid",       "rules",     "lang",   "verdict",
-    "gender",   "birth_date",     "birthplace",  "area",      "form",   "category",
-    "upgraded", "expected_check", "check_digit", "foreigner", "permit", "faults"};
+    "input",          "kind",        "valid",     "rules",  "lang",  "verdict",  "gender",
+    "birth_date",     "birthplace",  "region",    "area",   "form",  "category", "upgraded",
+    "expected_check", "check_digit", "foreigner", "permit", "faults"};
 
 constexpr std::array<KeyText, kFieldCount> kKeyTexts = [] {
   std::array<KeyText, kFieldCount> keys{};
@@ -256,6 +256,12 @@ class JsonWriter {
     out_ = value ? Put(out_, "true") : Put(out_, "false");
   }
   void Null(Field field) { out_ = Put(Key(field), "null"); }
+  // {"code":"110103","status":"retired","from":1981,"until":2010,"successors":["110101"]}: the
+  // years only where the record has them.
+  void Region(Field field, int region_code, std::uint16_t place) {
+    Key(field);
+    out_ = PutRegion(out_, region_code, place);
+  }
   void Faults(Field field, std::span<const Fault> faults) {
     Key(field);
     // A valid number has none.
@@ -279,7 +285,19 @@ class JsonWriter {
 
  private:
   [[gnu::noinline]] static char* PutFaults(char* out, std::span<const Fault> faults);
+  static char* PutRegion(char* out, int region_code, std::uint16_t place);
 };
+
+// Six digits of a region code, in quotes.
+char* PutQuotedCode(char* out, int code) {
+  out = PutTwoDigits(Put(out, '"'), code / 10000);
+  out = PutTwoDigits(PutTwoDigits(out, code / 100 % 100), code % 100);
+  return Put(out, '"');
+}
+
+char* JsonWriter::PutRegion(char* out, int region_code, std::uint16_t place) {
+  return PutPiece(PutQuotedCode(Put(out, "{\"code\":"), region_code), ChinaRegionJsonTail(place));
+}
 
 // The opening of each fault's object, up to its first position: {"code":"check","from":, or
 // {"code":"length" for the fault without positions. Made once, from FaultCodeName.

@@ -21,7 +21,7 @@ constexpr std::size_t MaxJsonTextSize(std::size_t size) {
 
 // The most bytes WriteJsonLine writes for an input of `input_size` bytes.
 constexpr std::size_t MaxJsonLineSize(std::size_t input_size) {
-  return MaxJsonTextSize(input_size) + MaxVerdictSize(input_size) + 768;
+  return MaxJsonTextSize(input_size) + MaxVerdictSize(input_size) + 768 + 2 * kMaxRegionNameSize;
 }
 
 // Writes the contents of a JSON string (no quotes) holding `text`: the quote, the backslash and
@@ -42,6 +42,7 @@ enum class Field : std::uint8_t {
   kGender,
   kBirthDate,
   kBirthplace,
+  kRegion,
   kArea,
   kForm,
   kCategory,
@@ -112,6 +113,10 @@ void VisitFactFields(const Judgement& facts, Visitor& visit) {
     if (const std::string_view birthplace = BirthplaceText(facts); !birthplace.empty()) {
       visit.Text(Field::kBirthplace, birthplace, TextSource::kOwn);
     }
+    // By today's rules, the mainland region code as the lists of the years have it.
+    if (facts.region_place != 0) {
+      visit.Region(Field::kRegion, facts.region_code, facts.region_place);
+    }
     if (const std::string_view area = AreaText(facts); !area.empty()) {
       visit.Text(Field::kArea, area, TextSource::kOwn);
     }
@@ -146,11 +151,12 @@ constexpr TextSource VerdictSource(const Judgement& facts, Language language) {
 }
 
 // Calls `visit` for each field that the judgement of `input` has, in the order of Field:
-// visit.Text(field, text, source), visit.Bool(field, value), visit.Null(field) or
-// visit.Faults(field, faults); "input", the head fields (VisitHeadFields), "verdict", then the
-// facts and faults (VisitFactFields). `verdict` and `facts` are what WriteVerdict gave, the
-// verdict worded in `language`; a writer may pass a verdict of its own type instead, which its
-// Text takes. A visitor with HeadFields(facts, language) is given the head fields at once.
+// visit.Text(field, text, source), visit.Bool(field, value), visit.Null(field),
+// visit.Region(field, region_code, place) (ChinaRegionFacts) or visit.Faults(field, faults);
+// "input", the head fields (VisitHeadFields), "verdict", then the facts and faults
+// (VisitFactFields). `verdict` and `facts` are what WriteVerdict gave, the verdict worded in
+// `language`; a writer may pass a verdict of its own type instead, which its Text takes. A visitor
+// with HeadFields(facts, language) is given the head fields at once.
 template <typename Verdict, typename Visitor>
 void VisitFields(std::string_view input, const Verdict& verdict, const Judgement& facts,
                  Language language, Visitor& visit) {

@@ -3,6 +3,7 @@
 // objects are others.
 #pragma once
 
+#include "engine/china_history.h"
 #include "engine/china_place.h"
 #include "engine/facts.h"
 #include "tables/place_names.h"
@@ -26,10 +27,11 @@ enum class FaultCode : std::uint8_t {
   kGender,     // the position must be a gender digit
   kBirthDate,  // the positions must be a birth date that exists
   kCheck,      // the last position must be the check character `expected`
+  kRegion,     // the positions must be a province's code that some year's list of codes has
 };
 
-// "length", "letter", "digits", "gender", "birth-date" or "check"; nothing for a value that is no
-// fault code.
+// "length", "letter", "digits", "gender", "birth-date", "check" or "region"; nothing for a value
+// that is no fault code.
 constexpr std::string_view FaultCodeName(FaultCode code) {
   switch (code) {
     case FaultCode::kLength:
@@ -44,6 +46,8 @@ constexpr std::string_view FaultCodeName(FaultCode code) {
       return "birth-date";
     case FaultCode::kCheck:
       return "check";
+    case FaultCode::kRegion:
+      return "region";
   }
   return {};
 }
@@ -115,7 +119,10 @@ struct Judgement {
   bool permit = false;  // mainland: a residence permit of a Hong Kong, Macao or Taiwan resident
   std::uint8_t length = 0;
   std::uint8_t fault_count = 0;
-  std::int32_t region_code = -1;                 // mainland: positions 1 to 6, the birthplace
+  std::int32_t region_code = -1;  // mainland: positions 1 to 6, the birthplace
+  // Mainland by today's rules: the place the region code names in the years the number was given
+  // (ChinaRegionPlace); 0 for the classic rules and for a residence permit.
+  std::uint16_t region_place = 0;
   std::optional<BirthDate> birth_date;           // Korea (century placed), mainland
   std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
   // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.
@@ -160,8 +167,11 @@ inline std::string_view BirthplaceText(const Judgement& judgement) {
         return PermitHolderNamesTable[static_cast<std::size_t>(judgement.region_code / 10000 - 81)]
             .traditional;
       }
-      return ChinaBirthPlaceName(judgement.region_code);
+      [[fallthrough]];
     case NumberKind::kChina15:
+      if (judgement.region_place != 0) {
+        return ChinaRegionName(judgement.region_place, PlaceNames::kTraditional);
+      }
       return ChinaBirthPlaceName(judgement.region_code);
     case NumberKind::kTaiwanResident:
     case NumberKind::kHongKong:

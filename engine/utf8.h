@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace quenlor {
@@ -86,6 +87,21 @@ constexpr bool IsUtf8SequenceStart(std::string_view text) {
   if (text.size() == 1) return true;
   char padded[4] = {text[0], text[1], text.size() > 2 ? text[2] : '\x80', '\x80'};
   return Utf8SequenceLength({padded, length}) == length;
+}
+
+// Appends the UTF-8 form of a code point below U+110000.
+inline void AppendUtf8(std::string& out, char32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+    return;
+  }
+  // The lead byte's marks for two, three and four bytes, then six bits a byte.
+  constexpr unsigned char kLeads[] = {0xC0, 0xE0, 0xF0};
+  const int more = code_point < 0x800 ? 1 : code_point < 0x10000 ? 2 : 3;
+  out += static_cast<char>(kLeads[more - 1] | code_point >> (6 * more));
+  for (int i = more - 1; i >= 0; --i) {
+    out += static_cast<char>(0x80 | (code_point >> (6 * i) & 0x3F));
+  }
 }
 
 }  // namespace quenlor

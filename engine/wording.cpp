@@ -1,6 +1,7 @@
 #include "engine/wording.h"
 
 #include "engine/birth_date.h"
+#include "engine/china_history.h"
 #include "engine/china_place.h"
 #include "engine/kinds.h"
 #include "engine/kinds/china15.h"
@@ -164,6 +165,7 @@ struct Wording {
   Phrase birth_date;
   Phrase check;                // of a check digit: Taiwan, resident certificates, Korea
   Phrase check_character;      // of a check character that may be a letter: Hong Kong, the mainland
+  Phrase region;               // by today's rules, a mainland province that no list of codes has
   std::string_view separator;  // between two faults of three
   std::string_view last_separator;  // before the last of three faults
   std::string_view pair_separator;  // between the two of two faults
@@ -359,9 +361,9 @@ static_assert([] {
   for (const Wording* w : kWordings) {
     for (const Phrase* phrase :
          {&w->faults_opening, &w->letter, &w->letters, &w->digits, &w->all_digits, &w->gender,
-          &w->birth_date, &w->check, &w->check_character, &w->faults_closing, &w->position,
-          &w->position_pair, &w->position_range, &w->date, &w->not_yet_born, &w->beyond_record,
-          &w->place_known, &w->place_unknown}) {
+          &w->birth_date, &w->check, &w->check_character, &w->region, &w->faults_closing,
+          &w->position, &w->position_pair, &w->position_range, &w->date, &w->not_yet_born,
+          &w->beyond_record, &w->place_known, &w->place_unknown}) {
       if (!plain_phrase(*phrase)) return false;
     }
     std::string_view before_echo = w->unsupported.segments[0].text;
@@ -579,10 +581,15 @@ struct WordingWriter {
     return out;
   }
 
-  // The mainland birthplace of the region code, in the language's column of the place tables.
+  // The mainland birthplace of the region code, in the language's column of the place tables; by
+  // today's rules as the code stood in the years the number was given.
   static char* WritePlace(const Filling& f, char* out) {
     bool known = false;
     Filling place = f;
+    if (f.judgement.region_place != 0) {
+      place.place = ChinaRegionPlaceText(f.judgement.region_place, W.places);
+      return WriteOwn<&Wording::place_known>(place, out);
+    }
     place.place = ChinaBirthPlaceSlot(f.judgement.region_code, W.places, known);
     if (!known) return WriteOwn<&Wording::place_unknown>(f, out);
     return WriteOwn<&Wording::place_known>(place, out);
@@ -726,6 +733,8 @@ struct WordingWriter {
       case FaultCode::kCheck:
         return KindOf(*j.kind).check_may_be_letter ? WriteOwn<&Wording::check_character>(f, out)
                                                    : WriteOwn<&Wording::check>(f, out);
+      case FaultCode::kRegion:
+        return WriteOwn<&Wording::region>(f, out);
       case FaultCode::kLength:
         break;
     }

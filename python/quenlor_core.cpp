@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -262,6 +263,26 @@ constexpr std::size_t SlotOf(Field field) {
 constexpr std::size_t kNumberSlot = 1;
 constexpr std::size_t kSlotCount = quenlor::kFieldCount + 1;
 
+// A mainland region by today's rules (the place ChinaRegionPlace found for `region_code`), as a
+// dict of the JSON line's keys.
+py::dict RegionDict(int region_code, std::uint16_t place) {
+  const quenlor::RegionFacts region = quenlor::ChinaRegionFacts(place);
+  const auto code_text = [](int code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06d", code);
+    return py::str(text);
+  };
+  py::dict value;
+  value["code"] = code_text(region_code);
+  value["status"] = py::str(std::string(quenlor::RegionStatusName(region.status)));
+  if (region.from != 0) value["from"] = py::int_(region.from);
+  if (region.until != 0) value["until"] = py::int_(region.until);
+  py::list successors;
+  for (const std::int32_t successor : region.successors) successors.append(code_text(successor));
+  value["successors"] = successors;
+  return value;
+}
+
 // ---------------------------------------------------------------------------------------------
 // One number.
 
@@ -282,6 +303,9 @@ class TupleVisitor {
   }
   void Bool(Field field, bool value) { tuple_[SlotOf(field)] = py::bool_(value); }
   void Null(Field field) { tuple_[SlotOf(field)] = py::none(); }
+  void Region(Field field, int region_code, std::uint16_t place) {
+    tuple_[SlotOf(field)] = RegionDict(region_code, place);
+  }
   void Faults(Field field, std::span<const quenlor::Fault> faults) {
     tuple_[SlotOf(field)] = FaultTuple(faults);
   }
@@ -683,6 +707,7 @@ enum class ColumnType : std::uint8_t {
   kFlag,      // 1, 0 or -1 (missing) a row
   kDay,       // a day number since 1970-01-01 a row, INT64_MIN for none
   kFaults,    // a code a row into the distinct lists of faults
+  kRegion,    // a code a row into the distinct regions (a code and the place it names)
 };
 
 constexpr ColumnType ColumnTypeOf(std::size_t slot) {
@@ -700,6 +725,8 @@ constexpr ColumnType ColumnTypeOf(std::size_t slot) {
       return ColumnType::kDay;
     case Field::kFaults:
       return ColumnType::kFaults;
+    case Field::kRegion:
+      return ColumnType::kRegion;
     default:
       return ColumnType::kWords;
   }
@@ -893,6 +920,15 @@ class ColumnVisitor {
     }
   }
   void Null(Field) {}  // the column's default
+  // The code's six digits and the place's two bytes, a key of the column's distinct regions.
+  void Region(Field field, int region_code, std::uint16_t place) {
+    char key[8];
+    std::snprintf(key, 7, "%06d", region_code);
+    key[6] = static_cast<char>(place & 0xFF);
+    key[7] = static_cast<char>(place >> 8);
+    const std::size_t slot = SlotOf(field);
+    static_cast<std::int32_t*>(columns_[slot].data)[row_] = part_.words[slot].Id({key, 8});
+  }
   void Faults(Field field, std::span<const quenlor::Fault> faults) {
     char key[4 * quenlor::kMaxFaults];
     std::size_t size = 0;
@@ -968,6 +1004,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
     switch (column.type) {
       case ColumnType::kWords:
       case ColumnType::kFaults:
+      case ColumnType::kRegion:
         column.codes = NewFilled<std::int32_t>(count, -1);
         break;
       case ColumnType::kFlag:
@@ -1037,7 +1074,10 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
   std::vector<py::object> word_lists(kSlotCount);
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     Column& column = columns[slot];
-    if (column.type != ColumnType::kWords && column.type != ColumnType::kFaults) continue;
+    if (column.type != ColumnType::kWords && column.type != ColumnType::kFaults &&
+        column.type != ColumnType::kRegion) {
+      continue;
+    }
     std::vector<std::string> distinct;
     for (const Part& part : parts) {
       const Interner& interner =
@@ -1059,6 +1099,15 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
       py::list texts;
       for (const std::string& text : distinct) texts.append(DecodedText(text));
       word_lists[slot] = texts;
+    } else if (column.type == ColumnType::kRegion) {
+      py::array regions = NewObjects(distinct.size());
+      for (std::size_t i = 0; i < distinct.size(); ++i) {
+        const std::string& key = distinct[i];
+        const auto place = static_cast<std::uint16_t>(static_cast<unsigned char>(key[6]) |
+                                                      static_cast<unsigned char>(key[7]) << 8);
+        Put(regions, i, RegionDict(std::stoi(key.substr(0, 6)), place).release().ptr());
+      }
+      word_lists[slot] = regions;
     } else {
       py::array lists = NewObjects(distinct.size());
       for (std::size_t i = 0; i < distinct.size(); ++i) {
@@ -1107,7 +1156,8 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
     const auto finish = [&](const Part& part) {
       for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         Column& column = columns[slot];
-        if (column.type == ColumnType::kWords || column.type == ColumnType::kFaults) {
+        if (column.type == ColumnType::kWords || column.type == ColumnType::kFaults ||
+            column.type == ColumnType::kRegion) {
           auto* codes = static_cast<std::int32_t*>(column.data);
           const std::vector<std::int32_t>& remap = part.remap[slot];
           for (std::size_t row = part.first; row < part.last; ++row) {
@@ -1161,6 +1211,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
         result.append(py::make_tuple(name, "words", column.codes, word_lists[slot]));
         break;
       case ColumnType::kFaults:
+      case ColumnType::kRegion:
         result.append(py::make_tuple(name, "faults", column.codes, word_lists[slot]));
         break;
       case ColumnType::kFlag:
@@ -1289,8 +1340,9 @@ PYBIND11_MODULE(_core, module) {
     languages.push_back(quenlor::LanguageTag(language));
   }
   std::vector<std::string_view> fault_codes;
-  for (int code = 0; code <= static_cast<int>(quenlor::FaultCode::kCheck); ++code) {
-    fault_codes.push_back(quenlor::FaultCodeName(static_cast<quenlor::FaultCode>(code)));
+  fault_codes.reserve(quenlor::kFaultCodes.size());
+  for (const quenlor::FaultCode code : quenlor::kFaultCodes) {
+    fault_codes.push_back(quenlor::FaultCodeName(code));
   }
   std::vector<std::string_view> options;
   for (const quenlor::MakeOption option : RequestOptions()) {
@@ -1312,9 +1364,8 @@ PYBIND11_MODULE(_core, module) {
     PythonTypes& types = Types();
     types.fault = std::move(fault);
     types.fault_codes.clear();
-    for (int code = 0; code <= static_cast<int>(quenlor::FaultCode::kCheck); ++code) {
-      types.fault_codes.emplace_back(
-          py::str(std::string(quenlor::FaultCodeName(static_cast<quenlor::FaultCode>(code)))));
+    for (const quenlor::FaultCode code : quenlor::kFaultCodes) {
+      types.fault_codes.emplace_back(py::str(std::string(quenlor::FaultCodeName(code))));
     }
   });
   module.def("check", &Check, py::arg("text"), py::arg("rules"), py::arg("today"), py::arg("lang"),

@@ -94,10 +94,10 @@ TEST(WriteChina18, ResidencePermitsByCurrentRules) {
        "港澳台居民居住證號碼。",
        "「830000200002291237」是一位於「西元 2000 年 2 月 29 日」出生在「未知出生地」的中國"
        "「男性」身分證字號。"},
-      // Other codes of those provinces are no permits
+      // Other codes of those provinces are no permits: a county code that no year's list has
       {"810100199001010014",
-       "「810100199001010014」是一位於「西元 1990 年 1 月 1 日」出生在「未知出生地」的中國"
-       "「男性」身分證字號。",
+       "「810100199001010014」是一位於「西元 1990 年 1 月 1 日」出生在「香港特別行政區（縣級代碼"
+       "不在任何一年的行政區劃代碼表中）」的中國「男性」身分證字號。",
        "「810100199001010014」是一位於「西元 1990 年 1 月 1 日」出生在「未知出生地」的中國"
        "「男性」身分證字號。"},
       // Faults are told as for any mainland number

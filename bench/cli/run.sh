@@ -8,6 +8,7 @@
 #   bench/cli/run.sh [BUILD_DIR]        BUILD_DIR defaults to build
 #   COUNT=1000000 RUNS=5 bench/cli/run.sh
 #   BIG=1 bench/cli/run.sh              also the peak memory on a 10 GB file (made and deleted)
+#   RULES=0 bench/cli/run.sh            without today's rules beside the classic ones
 #
 # Numbers files are made once by make_numbers.py and kept in BUILD_DIR/bench-cli/. The peers are
 # installed with `npm ci` into bench/cli/peers/node_modules when node and npm are there.
@@ -116,6 +117,25 @@ for lang in zh-Hans en; do
       printf "%-7s %-6s %18.1f %18.1f %10.2f\n", l, f, n / ns * 1e3, n / bns * 1e3, ns / bns }'
   done
 done
+
+# Today's rules beside the classic ones, one job and all, each pair run in turns: today's rules
+# look up each mainland birthplace in the records of every year and accept more forms.
+if [[ ${RULES:-1} == 1 ]]; then
+  echo
+  printf '%-6s %5s %18s %18s %11s
+' output jobs "current M/s" "classic M/s" "× classic"
+  for format in tab json; do
+    flags=""
+    if [[ $format == json ]]; then flags=--json; fi
+    for jobs in 1 "$cores"; do
+      read -r ns base_ns < <(best_pair \
+        "$cli check --today $today $flags --rules current --jobs $jobs $data" \
+        "$cli check --today $today $flags --rules classic --jobs $jobs $data")
+      awk -v f="$format" -v j="$jobs" -v ns="$ns" -v bns="$base_ns" -v n="$lines" 'BEGIN {
+        printf "%-6s %5d %18.1f %18.1f %11.2f\n", f, j, n / ns * 1e3, n / bns * 1e3, ns / bns }'
+    done
+  done
+fi
 
 # Each kind alone, one core, beside the other packages.
 echo

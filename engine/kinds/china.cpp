@@ -46,6 +46,14 @@ void JudgeChina18(std::string_view number, const Judging& judging, Judgement& ju
   const std::uint64_t pairs = DigitPairs(LoadWord(number.data() + 6) - kZeroDigits);
   const BirthDate date{PairAt(pairs, 0) * 100 + PairAt(pairs, 1), PairAt(pairs, 2),
                        PairAt(pairs, 3)};
+  if (judging.rules == Rules::kCurrent) PrefetchChinaRegionPlace(ChinaRegionCode(number.data()));
+  // A residence permit's code has no province of the lists: 83 is Taiwan's residents'.
+  if (!ChinaProvinceAccepted(number, judging) &&
+      !IsResidencePermitRegion(ChinaRegionCode(number.data()))) {
+    judgement.AddFault(FaultCode::kRegion, 1, 2);
+    return;
+  }
+
   if (date.year < 100 || !DateExists(date.year, date.month, date.day)) {
     judgement.AddFault(FaultCode::kBirthDate, 7, 14);
     return;
@@ -59,6 +67,7 @@ void JudgeChina18(std::string_view number, const Judging& judging, Judgement& ju
   SetChinaHolder(number, date, DigitAt(number, 17), judging, judgement);
   judgement.permit =
       judging.rules == Rules::kCurrent && IsResidencePermitRegion(judgement.region_code);
+  if (judgement.permit) judgement.region_place = 0;
 }
 
 std::string VerifyChina18(std::string_view number) {

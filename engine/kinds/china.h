@@ -15,6 +15,7 @@
 // https://www.iso.org/standard/31531.html (ISO/IEC 7064)
 #pragma once
 
+#include "engine/china_history.h"
 #include "engine/judgement.h"
 #include "engine/kind_info.h"
 #include "engine/number_text.h"
@@ -109,6 +110,16 @@ inline void SetChinaHolder(std::string_view number, const BirthDate& date, int g
   judgement.remark = BirthRemarkOf(date, judging.today);
   judgement.age = AgeOn(date, judging.today);
   judgement.region_code = ChinaRegionCode(number.data());
+  if (judging.rules == Rules::kCurrent) {
+    judgement.region_place = ChinaRegionPlace(judgement.region_code, date.year, judging.today.year);
+  }
+}
+
+// By today's rules, whether the province of a mainland number, positions 1 and 2, is one that
+// some year's list of codes has; the classic rules take any.
+inline bool ChinaProvinceAccepted(std::string_view number, const Judging& judging) {
+  return judging.rules != Rules::kCurrent ||
+         ChinaProvinceListed(DigitAt(number, 1) * 10 + DigitAt(number, 2));
 }
 
 // A new 18-character mainland number as `request` asks: its birth date, county (or a random one

@@ -43,6 +43,11 @@ void JudgeChina15(std::string_view number, const Judging& judging, Judgement& ju
     return;
   }
 
+  if (!ChinaProvinceAccepted(number, judging)) {
+    judgement.AddFault(FaultCode::kRegion, 1, 2);
+    return;
+  }
+
   // Positions 7 to 12, yymmdd, two digits at a time.
   const std::uint64_t pairs = DigitPairs(LoadWord(number.data() + 6) - kZeroDigits);
   const BirthDate date{1900 + PairAt(pairs, 0), PairAt(pairs, 1), PairAt(pairs, 2)};

@@ -182,8 +182,8 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
     const compacted: string | undefined = check('A123456(3)', { compact: true }).number;
     const maybeValid: boolean | null = result.valid;
     const fault = result.faults[0];
-    const code: 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | undefined =
-      fault?.code;
+    const code: 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | 'region' |
+      undefined = fault?.code;
     const expected: string | undefined = fault?.code === 'check' ? fault.expected : undefined;
     const ordered: string = make('cn', { gender: 'female', born: '1990..1999', place: '11' });
     // Every option the engine reads is one that make's options type.

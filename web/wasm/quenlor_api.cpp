@@ -68,6 +68,9 @@ constexpr quenlor::MakeOption kRequestOptions[] = {
 //     kText, start, end           the text between start and end in the UTF-16 text area
 //     kFaults, count, ...         `count` faults, each code | from << 8 | to << 16 | expected << 24
 //     kPieces, count, ...         a text joined of `count` values, as above
+//     kRegion, status, from, until, code, count, ...
+//                                 a mainland region (quenlor::RegionFacts): its status, its years
+//                                 (0 for none), its code and its `count` successors' codes
 // Texts kept from this call on are listed in the kept area, three integers each (the number, where
 // the text starts and ends in the text area), for JavaScript to keep before it reads any record.
 // The verdict comes as pieces, cut where the number judged, the birthplace and the upgraded number
@@ -86,6 +89,7 @@ constexpr std::int32_t kExtraBase = -16;
 constexpr std::int32_t kText = 0;
 constexpr std::int32_t kFaults = 1;
 constexpr std::int32_t kPieces = 2;
+constexpr std::int32_t kRegion = 3;
 // The value of a text that is not kept, until it is written.
 constexpr std::int32_t kNotKept = -1;
 
@@ -445,6 +449,20 @@ class RecordWriter {
     Value(field, kDateBase + date.year * 10000 + date.month * 100 + date.day);
   }
 
+  void Region(quenlor::Field field, int region_code, std::uint16_t place) {
+    if (!Wanted(static_cast<std::int32_t>(field))) return;
+    const quenlor::RegionFacts region = quenlor::ChinaRegionFacts(place);
+    const std::int32_t at = Extra();
+    *extra_++ = kRegion;
+    *extra_++ = static_cast<std::int32_t>(region.status);
+    *extra_++ = region.from;
+    *extra_++ = region.until;
+    *extra_++ = region_code;
+    *extra_++ = static_cast<std::int32_t>(region.successors.size());
+    for (const std::int32_t successor : region.successors) *extra_++ = successor;
+    Set(static_cast<std::int32_t>(field), at);
+  }
+
   void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
     if (!Wanted(static_cast<std::int32_t>(field))) return;
     const std::int32_t at = Extra();
@@ -461,8 +479,9 @@ class RecordWriter {
 
  private:
   // The most integers the extra area takes for one result: a text's three for each field, the
-  // faults, and the verdict's pieces.
-  static constexpr std::size_t kMaxExtra = 3 * kKeyCount + 2 + quenlor::kMaxFaults + 2 + 3;
+  // faults, the verdict's pieces and the region.
+  static constexpr std::size_t kMaxExtra =
+      3 * kKeyCount + 2 + quenlor::kMaxFaults + 2 + 3 + 6 + quenlor::kMaxRegionSuccessors;
 
   void Value(quenlor::Field field, std::int32_t value) {
     if (Wanted(static_cast<std::int32_t>(field))) Set(static_cast<std::int32_t>(field), value);
@@ -625,6 +644,8 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
     void Bool(quenlor::Field field, bool value) { record.Bool(field, value); }
     void Null(quenlor::Field field) { record.Null(field); }
     void Date(quenlor::Field field, const quenlor::BirthDate& date) { record.Date(field, date); }
+    // A long text is no number: it has no region.
+    void Region(quenlor::Field /*field*/, int /*region_code*/, std::uint16_t /*place*/) {}
     void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
       record.Faults(field, faults);
     }
@@ -660,10 +681,13 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
   } else {
     judgement = quenlor::Judge(number, settings.judging);
   }
-  // The texts besides the number and the verdict are short words and numbers.
+  // The texts besides the number and the verdict are short words and numbers, and a birthplace
+  // of at most a unit a byte of its name.
   const bool number_wanted =
       settings.compact && (left_out >> static_cast<unsigned>(kNumberKey) & 1U) == 0;
-  RecordWriter record(a, (number_wanted ? number.size() : 0) + verdict.size() + 256, left_out);
+  RecordWriter record(
+      a, (number_wanted ? number.size() : 0) + verdict.size() + 256 + quenlor::kMaxRegionNameSize,
+      left_out);
   record.SetJudgement(&judgement);
   // The number judged as JavaScript has it: the input, or the compacted number it is given.
   if (judgement.kind && judgement.number_text() == number && (!settings.compact || number_wanted) &&
@@ -682,6 +706,9 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
     void Bool(quenlor::Field field, bool value) { record.Bool(field, value); }
     void Null(quenlor::Field field) { record.Null(field); }
     void Date(quenlor::Field field, const quenlor::BirthDate& date) { record.Date(field, date); }
+    void Region(quenlor::Field field, int region_code, std::uint16_t place) {
+      record.Region(field, region_code, place);
+    }
     void Faults(quenlor::Field field, std::span<const quenlor::Fault> faults) {
       record.Faults(field, faults);
     }

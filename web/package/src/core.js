@@ -44,9 +44,11 @@ function createQuenlor(embedded, version) {
   const EXTRA_BASE = -16;
   const EXTRA_TEXT = 0;
   const EXTRA_FAULTS = 1;
+  const EXTRA_REGION = 3;
+  const REGION_STATUSES = ['in-use', 'retired', 'unlisted'];
   // The engine's keys in the order the results' fields are built in quickly (buildResult); with
   // any other keys every field is built by its key's name instead, in the engine's order.
-  const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace area form ' +
+  const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region area form ' +
     'category upgraded expected_check check_digit foreigner permit faults number';
   // The day of a call that gave none: today's, read from the clock only for a text that needs it.
   const CLOCK = -1;
@@ -763,6 +765,7 @@ function createQuenlor(embedded, version) {
       return decodeUtf16(recordPointer + 2 * w[at + 1], w[at + 2] - w[at + 1]);
     }
     if (tag === EXTRA_FAULTS) return faultsAt(at);
+    if (tag === EXTRA_REGION) return regionAt(at);
     const count = w[at + 1];
     let text = count > 0 ? valueOf(w[at + 2], judged) : '';
     for (let i = 1; i < count; i++) text += valueOf(w[at + 2 + i], judged);
@@ -793,22 +796,39 @@ function createQuenlor(embedded, version) {
     return faults;
   }
 
+  // The mainland region of the extra area at `at`: a fresh object, its years where it has them.
+  function regionAt(at) {
+    const w = signedWords;
+    /** @type {{code: string, status: string, from?: number, until?: number}} */
+    const region = { code: codeText(w[at + 4]), status: REGION_STATUSES[w[at + 1]] };
+    if (w[at + 2] !== 0) region.from = w[at + 2];
+    if (w[at + 3] !== 0) region.until = w[at + 3];
+    const successors = [];
+    for (let i = 0; i < w[at + 5]; i++) successors.push(codeText(w[at + 6 + i]));
+    return { ...region, successors };
+  }
+
+  function codeText(code) {
+    return String(code).padStart(6, '0');
+  }
+
   // The bits of the records' sets of fields, for the keys of KNOWN_KEYS.
   const BIT_VERDICT = 1 << 5;
   const BIT_GENDER = 1 << 6;
   const BIT_BIRTH_DATE = 1 << 7;
   const BIT_BIRTHPLACE = 1 << 8;
-  const BIT_AREA = 1 << 9;
-  const BIT_FORM = 1 << 10;
-  const BIT_CATEGORY = 1 << 11;
-  const BIT_UPGRADED = 1 << 12;
-  const BIT_EXPECTED_CHECK = 1 << 13;
-  const BIT_CHECK_DIGIT = 1 << 14;
-  const BIT_FOREIGNER = 1 << 15;
-  const BIT_PERMIT = 1 << 16;
-  const BIT_FAULTS = 1 << 17;
-  const BIT_NUMBER = 1 << 18;
-  const BITS_FACTS = BIT_GENDER | BIT_BIRTH_DATE | BIT_BIRTHPLACE | BIT_AREA | BIT_FORM |
+  const BIT_REGION = 1 << 9;
+  const BIT_AREA = 1 << 10;
+  const BIT_FORM = 1 << 11;
+  const BIT_CATEGORY = 1 << 12;
+  const BIT_UPGRADED = 1 << 13;
+  const BIT_EXPECTED_CHECK = 1 << 14;
+  const BIT_CHECK_DIGIT = 1 << 15;
+  const BIT_FOREIGNER = 1 << 16;
+  const BIT_PERMIT = 1 << 17;
+  const BIT_FAULTS = 1 << 18;
+  const BIT_NUMBER = 1 << 19;
+  const BITS_FACTS = BIT_GENDER | BIT_BIRTH_DATE | BIT_BIRTHPLACE | BIT_REGION | BIT_AREA | BIT_FORM |
     BIT_CATEGORY | BIT_UPGRADED | BIT_EXPECTED_CHECK | BIT_CHECK_DIGIT | BIT_FOREIGNER | BIT_PERMIT;
 
   // The result of the record at `at` (in words of memory) for `input`, its fields stored by name
@@ -822,7 +842,7 @@ function createQuenlor(embedded, version) {
     /** @type {any} */
     let result;
     if (fields & BIT_NUMBER) {
-      judged = valueOf(w[v + 18], input);
+      judged = valueOf(w[v + 19], input);
       result = new CompactResult(input, judged, valueOf(w[v + 1], judged),
         valueOf(w[v + 2], judged), valueOf(w[v + 3], judged), valueOf(w[v + 4], judged));
     } else {
@@ -834,16 +854,17 @@ function createQuenlor(embedded, version) {
       if (fields & BIT_GENDER) result.gender = valueOf(w[v + 6], judged);
       if (fields & BIT_BIRTH_DATE) result.birthDate = valueOf(w[v + 7], judged);
       if (fields & BIT_BIRTHPLACE) result.birthplace = valueOf(w[v + 8], judged);
-      if (fields & BIT_AREA) result.area = valueOf(w[v + 9], judged);
-      if (fields & BIT_FORM) result.form = valueOf(w[v + 10], judged);
-      if (fields & BIT_CATEGORY) result.category = valueOf(w[v + 11], judged);
-      if (fields & BIT_UPGRADED) result.upgraded = valueOf(w[v + 12], judged);
-      if (fields & BIT_EXPECTED_CHECK) result.expectedCheck = valueOf(w[v + 13], judged);
-      if (fields & BIT_CHECK_DIGIT) result.checkDigit = valueOf(w[v + 14], judged);
-      if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 15], judged);
-      if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 16], judged);
+      if (fields & BIT_REGION) result.region = valueOf(w[v + 9], judged);
+      if (fields & BIT_AREA) result.area = valueOf(w[v + 10], judged);
+      if (fields & BIT_FORM) result.form = valueOf(w[v + 11], judged);
+      if (fields & BIT_CATEGORY) result.category = valueOf(w[v + 12], judged);
+      if (fields & BIT_UPGRADED) result.upgraded = valueOf(w[v + 13], judged);
+      if (fields & BIT_EXPECTED_CHECK) result.expectedCheck = valueOf(w[v + 14], judged);
+      if (fields & BIT_CHECK_DIGIT) result.checkDigit = valueOf(w[v + 15], judged);
+      if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 16], judged);
+      if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 17], judged);
     }
-    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 17], judged);
+    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 18], judged);
     return result;
   }
 

@@ -36,9 +36,10 @@ export type Language = 'zh-Hant' | 'zh-Hans' | 'en';
 /**
  * What is wrong with a number: its length (no kind has it), a position that must be a letter,
  * positions that must be digits, the gender digit, a birth date that does not exist, or the
- * check character. The same in every language.
+ * check character; by today's rules also a mainland province that no year's list of codes has.
+ * The same in every language.
  */
-export type FaultCode = 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check';
+export type FaultCode = 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | 'region';
 
 /**
  * One fault: its code and the positions it covers, counted from 1 in bytes of the number's Big5
@@ -49,6 +50,23 @@ export type Fault =
   | { code: 'length' }
   | { code: Exclude<FaultCode, 'length' | 'check'>; from: number; to: number }
   | { code: 'check'; from: number; to: number; expected: string };
+
+/**
+ * A mainland region code as the yearly lists of codes since 1981 have it, in the years from the
+ * holder's birth (not before 1984) to today: in use today, since retired or renamed, or in no
+ * year's list (under a province that the lists have).
+ */
+export interface Region {
+  /** The six digits. */
+  code: string;
+  status: 'in-use' | 'retired' | 'unlisted';
+  /** The first year the code stood for the place named; absent for an unlisted code. */
+  from?: number;
+  /** The year it was retired or renamed; absent while in use. */
+  until?: number;
+  /** The codes in use today that a retired code's area belongs to (its own when renamed). */
+  successors: string[];
+}
 
 /**
  * What a number says of itself: the fields of `quenlor-cli check --json`, in the same order, with
@@ -77,6 +95,8 @@ export interface CheckFacts {
   birthDate?: string;
   /** Of a valid Taiwan or mainland number, as the sentence words it: 台北市. */
   birthplace?: string;
+  /** Of a valid mainland number by today's rules: its region code as the yearly lists have it. */
+  region?: Region;
   /** The 18-character number that replaces a valid old 15-digit one. */
   upgraded?: string;
   /** The area of a resident certificate, as the sentence words it. */

@@ -1,0 +1,530 @@
+#include "engine/china_history.h"
+
+#include "engine/utf8.h"
+#include "tables/china_history_table.h"
+#include "tables/china_tables.h"
+#include "tables/place_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quenlor {
+namespace {
+
+constexpr int kBaseYear = 1980;
+
+// Reads the numbers of one byte stream of ChinaHistoryPacked, seven bits a byte.
+class Stream {
+ public:
+  explicit Stream(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  std::uint32_t Next() {
+    std::uint32_t value = 0;
+    for (int shift = 0;; shift += 7) {
+      if (at_ == bytes_.size()) throw std::length_error("county history stream ends early");
+      const std::uint8_t byte = bytes_[at_++];
+      value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) return value;
+    }
+  }
+
+  std::int32_t NextSigned() {
+    const std::uint32_t value = Next();
+    return (value & 1) != 0 ? -static_cast<std::int32_t>(value >> 1) - 1
+                            : static_cast<std::int32_t>(value >> 1);
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+// The last `count` characters of a UTF-8 name.
+std::string_view LastCharacters(std::string_view name, std::size_t count) {
+  std::size_t at = name.size();
+  while (count > 0 && at > 0) {
+    --at;
+    if ((static_cast<unsigned char>(name[at]) & 0xC0) != 0x80) --count;
+  }
+  return name.substr(at);
+}
+
+// The Simplified form of a new name: each character the table lists replaced.
+std::string Simplified(std::string_view name, std::span<const ChinaSimplifiedChar> chars) {
+  std::string out;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = Utf8SequenceLength(name.substr(at));
+    const char32_t code_point = Utf8CodePoint(name.substr(at), length);
+    const auto found = std::lower_bound(
+        chars.begin(), chars.end(), code_point,
+        [](const ChinaSimplifiedChar& c, char32_t wanted) { return c.traditional < wanted; });
+    if (found != chars.end() && found->traditional == code_point) {
+      AppendUtf8(out, found->simplified);
+    } else {
+      out.append(name.substr(at, length));
+    }
+    at += length;
+  }
+  return out;
+}
+
+// The English names of the provinces, and of the three the county table leaves out.
+std::string_view EnglishProvince(int province) {
+  for (const ChinaProvinceNames& names : ChinaProvinceNamesTable) {
+    if (names.code == province) return names.english;
+  }
+  switch (province) {
+    case 71:
+      return "Taiwan";
+    case 81:
+      return "Hong Kong";
+    case 82:
+      return "Macao";
+    default:
+      return {};
+  }
+}
+
+// The number of characters of a UTF-8 name.
+std::size_t CharacterCount(std::string_view name) {
+  std::size_t count = 0;
+  for (const char c : name) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// The characters of the name of the city that a 1999 row of one of its districts (01 to 20)
+// carries in front of its own, or 0.
+std::size_t CityPrefixCount(const ChinaCounty& row) {
+  const int county = row.rest % 100;
+  if (county < 1 || county > 20) return 0;
+  const int city = row.province * 10000 + row.rest / 100 * 100;
+  const std::span<const std::int32_t> codes = ChinaCountyPacked.codes;
+  const auto* found = std::lower_bound(codes.data(), codes.data() + codes.size(), city);
+  if (found == codes.data() + codes.size() || *found != city) return 0;
+  const std::string_view name =
+      ChinaCountyTable[static_cast<std::size_t>(found - codes.data())].simplified;
+  return row.simplified.starts_with(name) && name.ends_with("市") ? CharacterCount(name) : 0;
+}
+
+struct Record {
+  std::int32_t code;
+  std::int16_t from;
+  std::int16_t until;  // 0 while in use
+  std::uint8_t prefecture;
+  std::string traditional;
+  std::string simplified;
+  std::string_view
+      english;  // the division's own name in Hanyu Pinyin, where the county table has it
+  std::size_t first_successor;
+  std::size_t successor_count;
+};
+
+// How a retired record's note words what became of it.
+enum class Change : std::uint8_t { kAbolished, kRenamed, kBecame, kMerged, kDivided };
+
+// The records unpacked, a lookup of each code's records, and every place's names.
+class History {
+ public:
+  History() {
+    Unpack();
+    Index();
+    Name();
+  }
+
+  std::uint16_t Place(int region_code, int birth_year, int today_year) const {
+    const Slot* slot = Find(region_code);
+    if (slot == nullptr) return Unlisted(region_code);
+    // Nine codes in ten have one record, which is the place whatever the years.
+    if (slot->count == 1) return static_cast<std::uint16_t>(slot->first + 1);
+    return Chosen(*slot, birth_year, today_year);
+  }
+
+  void Prefetch(int code) const {
+    __builtin_prefetch(&slots_[SlotOf(static_cast<std::uint32_t>(code))]);
+  }
+
+  RegionFacts Facts(std::uint16_t place) const {
+    if (place == 0 || place > records_.size()) return {RegionStatus::kUnlisted, 0, 0, {}};
+    const Record& r = records_[place - 1U];
+    return {
+        r.until == 0 ? RegionStatus::kInUse : RegionStatus::kRetired, r.from, r.until,
+        std::span<const std::int32_t>(successors_).subspan(r.first_successor, r.successor_count)};
+  }
+
+  std::string_view JsonTail(std::uint16_t place) const {
+    const std::uint32_t start = json_ends_[place];
+    return std::string_view(json_).substr(start, json_ends_[place + 1U] - start);
+  }
+
+  std::string_view Text(std::uint16_t place, PlaceNames names) const {
+    const auto form = static_cast<std::size_t>(names);
+    const std::uint32_t start = ends_[form][place];
+    return std::string_view(texts_[form]).substr(start, ends_[form][place + 1U] - start);
+  }
+
+ private:
+  struct Slot {
+    std::int32_t key;  // the code plus one; 0 for an empty slot
+    std::uint16_t first;
+    std::uint16_t count;
+  };
+  static constexpr std::size_t kSlots = 16384;
+
+  static std::size_t SlotOf(std::uint32_t code) { return (code * 2654435769u) >> (32 - 14); }
+
+  // Of the records of a code with more than one, the one in use in the first of the holder's
+  // years, else the first in use in any of them, else the last before them.
+  [[gnu::noinline]] std::uint16_t Chosen(const Slot& slot, int birth_year, int today_year) const {
+    const int first = std::max(birth_year, kFirstCardYear);
+    const int last = std::max(first, today_year);
+    const auto* begin = years_.data() + slot.first;
+    const auto* end = begin + slot.count;
+    const auto* chosen = end;
+    for (const auto* r = begin; r != end && chosen == end; ++r) {
+      if (r->from <= first && (r->until == 0 || first < r->until)) chosen = r;
+    }
+    for (const auto* r = begin; r != end && chosen == end; ++r) {
+      if (r->from <= last && (r->until == 0 || r->until > first)) chosen = r;
+    }
+    if (chosen == end) {
+      chosen = begin;
+      for (const auto* r = begin; r != end; ++r) {
+        if (r->from <= last) chosen = r;
+      }
+    }
+    return static_cast<std::uint16_t>(chosen - years_.data() + 1);
+  }
+
+  const Slot* Find(int code) const {
+    if (code < 0 || code > 999999) return nullptr;
+    for (std::size_t slot = SlotOf(static_cast<std::uint32_t>(code));; slot = (slot + 1) % kSlots) {
+      if (slots_[slot].key == code + 1) return &slots_[slot];
+      if (slots_[slot].key == 0) return nullptr;
+    }
+  }
+
+  std::uint16_t Unlisted(int code) const {
+    if (code < 0 || code > 999999) return 0;
+    const auto prefecture = static_cast<std::size_t>(code / 100);
+    if (prefecture_unlisted_[prefecture] != 0) return prefecture_unlisted_[prefecture];
+    return province_unlisted_[static_cast<std::size_t>(code / 10000)];
+  }
+
+  void Unpack() {
+    const ChinaHistoryData& data = ChinaHistoryPacked;
+    Stream codes(data.codes);
+    Stream names(data.names);
+    Stream successors(data.successors);
+    std::vector<std::string_view> new_names;
+    for (std::size_t at = 0; at < data.new_names.size();) {
+      const std::size_t end = data.new_names.find('\0', at);
+      new_names.push_back(data.new_names.substr(at, end - at));
+      at = end + 1;
+    }
+    const std::span<const std::int32_t> old_codes = ChinaCountyPacked.codes;
+    std::size_t next_new = 0;
+    std::int32_t code = 0;
+    records_.reserve(data.count);
+    for (std::size_t i = 0; i < data.count; ++i) {
+      Record r{};
+      code += static_cast<std::int32_t>(codes.Next());
+      r.code = code;
+      r.from = static_cast<std::int16_t>(kBaseYear + data.starts[i]);
+      r.until =
+          data.ends[i] == 0 ? std::int16_t{0} : static_cast<std::int16_t>(kBaseYear + data.ends[i]);
+      r.prefecture = data.prefectures[i];
+      const std::uint32_t source = names.Next();
+      if (source <= 1) {
+        const auto nearest = static_cast<std::ptrdiff_t>(
+            std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
+        const std::ptrdiff_t row = source == 0 ? nearest : nearest + names.NextSigned();
+        const std::size_t count = names.Next();
+        const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
+        r.traditional = LastCharacters(old.name, count);
+        r.simplified = LastCharacters(old.simplified, count);
+        // The row's English names its own division: a name taken whole from it, after the name
+        // of the city its districts carry in front, has that English.
+        if (CharacterCount(old.simplified) - CityPrefixCount(old) == count) r.english = old.english;
+      } else {
+        const std::size_t index = source == 2 ? next_new++ : names.Next();
+        r.traditional = new_names.at(index);
+        r.simplified = Simplified(r.traditional, data.simplified_chars);
+      }
+      r.first_successor = successors_.size();
+      r.successor_count = successors.Next();
+      if (r.successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
+      for (std::size_t s = 0; s < r.successor_count; ++s) {
+        successors_.push_back(code + successors.NextSigned());
+      }
+      years_.push_back({r.from, r.until});
+      records_.push_back(std::move(r));
+    }
+  }
+
+  void Index() {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+      const std::int32_t code = records_[i].code;
+      if (i > 0 && records_[i - 1].code == code) {
+        ++slots_[last_slot_].count;
+        continue;
+      }
+      std::size_t slot = SlotOf(static_cast<std::uint32_t>(code));
+      while (slots_[slot].key != 0) slot = (slot + 1) % kSlots;
+      slots_[slot] = {code + 1, static_cast<std::uint16_t>(i), 1};
+      last_slot_ = slot;
+      province_known_[static_cast<std::size_t>(code / 10000)] = true;
+    }
+  }
+
+  // The records of one code, in order of their years.
+  std::span<const Record> RecordsOf(int code) const {
+    const Slot* slot = Find(code);
+    if (slot == nullptr) return {};
+    return std::span<const Record>(records_).subspan(slot->first, slot->count);
+  }
+
+  // The province's record (its latest), or nullptr.
+  const Record* ProvinceOf(int code) const {
+    const std::span<const Record> records = RecordsOf(code / 10000 * 10000);
+    return records.empty() ? nullptr : &records.back();
+  }
+
+  const Record* PrefectureOf(const Record& r) const {
+    if (r.prefecture == 0) return nullptr;
+    const std::span<const Record> records = RecordsOf(r.code / 100 * 100);
+    return r.prefecture <= records.size() ? &records[r.prefecture - 1U] : nullptr;
+  }
+
+  // A record's name with what stands above it: its province unless it is one, and its prefecture
+  // unless `relative_to` lies in the same one; `form` 0 Traditional, 1 Simplified.
+  std::string Composed(const Record& r, int form, const Record* relative_to) const {
+    const auto name = [form](const Record& x) -> const std::string& {
+      return form == 0 ? x.traditional : x.simplified;
+    };
+    std::string out;
+    const Record* province = ProvinceOf(r.code);
+    const bool same_province =
+        relative_to != nullptr && relative_to->code / 10000 == r.code / 10000;
+    if (province != nullptr && province != &r && !same_province) out += name(*province);
+    const Record* prefecture = PrefectureOf(r);
+    const Record* other = relative_to != nullptr ? PrefectureOf(*relative_to) : nullptr;
+    const bool same_prefecture = same_province && prefecture != nullptr && other != nullptr &&
+                                 name(*prefecture) == name(*other);
+    if (prefecture != nullptr && !same_prefecture) out += name(*prefecture);
+    return out + name(r);
+  }
+
+  // A record's English name: its Simplified name after its prefecture's, then its province's
+  // English name; a province alone by its English name.
+  // A division's own name in English: Hanyu Pinyin where the 1999 county table has it, else its
+  // Simplified name.
+  static std::string_view Own(const Record& r) {
+    return r.english.empty() ? std::string_view(r.simplified) : r.english;
+  }
+
+  // A record's English name: its own division's in Hanyu Pinyin where the 1999 county table has
+  // it, else its Simplified name; for a district of a city (01 to 20) the city's after it, as the
+  // county table's districts carry it; then its province's English name. A province alone by its
+  // English name.
+  std::string English(const Record& r) const {
+    const std::string_view province = EnglishProvince(r.code / 10000);
+    if (r.code % 10000 == 0) return province.empty() ? r.simplified : std::string(province);
+    std::string out(Own(r));
+    const Record* prefecture = PrefectureOf(r);
+    if (prefecture != nullptr && r.code % 100 >= 1 && r.code % 100 <= 20 &&
+        prefecture->simplified.ends_with("市")) {
+      (out += ", ") += Own(*prefecture);
+    }
+    if (!province.empty()) (out += ", ") += province;
+    return out;
+  }
+
+  // What became of a retired record, and the records in use today that its area belongs to.
+  Change ChangeOf(const Record& r, std::vector<const Record*>& now) const {
+    now.clear();
+    for (std::size_t s = 0; s < r.successor_count; ++s) {
+      const std::span<const Record> records = RecordsOf(successors_[r.first_successor + s]);
+      if (!records.empty()) now.push_back(&records.back());
+    }
+    if (now.empty()) return Change::kAbolished;
+    if (now.size() > 1) return Change::kDivided;
+    if (now[0]->code == r.code) return Change::kRenamed;
+    return now[0]->from >= r.until ? Change::kBecame : Change::kMerged;
+  }
+
+  static std::string Year(int year) { return std::to_string(year); }
+
+  // The note of a retired record in one language: （2010 年併入東城區）.
+  std::string Note(const Record& r, PlaceNames names) const {
+    std::vector<const Record*> now;
+    const Change change = ChangeOf(r, now);
+    std::string places;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (names == PlaceNames::kEnglish) {
+        if (i > 0) places += i + 1 == now.size() ? " and " : ", ";
+        // The successor's own name, with its province when that is another.
+        places +=
+            now[i]->code / 10000 == r.code / 10000 ? std::string(Own(*now[i])) : English(*now[i]);
+      } else {
+        if (i > 0) places += "、";
+        places += Composed(*now[i], names == PlaceNames::kTraditional ? 0 : 1, &r);
+      }
+    }
+    const std::string year = Year(r.until);
+    switch (names) {
+      case PlaceNames::kTraditional: {
+        constexpr std::array<std::string_view, 5> kVerbs = {"撤銷", "改名為", "改為", "併入",
+                                                            "分屬"};
+        return "（" + year + " 年" + std::string(kVerbs[static_cast<std::size_t>(change)]) +
+               places + "）";
+      }
+      case PlaceNames::kSimplified: {
+        constexpr std::array<std::string_view, 5> kVerbs = {"撤销", "改名为", "改为", "并入",
+                                                            "分属"};
+        return "（" + year + "年" + std::string(kVerbs[static_cast<std::size_t>(change)]) + places +
+               "）";
+      }
+      case PlaceNames::kEnglish:
+        break;
+    }
+    constexpr std::array<std::string_view, 5> kVerbs = {"abolished", "renamed ", "became ",
+                                                        "merged into ", "divided among "};
+    return " (" + std::string(kVerbs[static_cast<std::size_t>(change)]) + places +
+           (change == Change::kAbolished ? "" : " ") + "in " + year + ")";
+  }
+
+  void AddJson(std::uint16_t place) {
+    const RegionFacts facts = Facts(place);
+    json_ += ",\"status\":\"";
+    json_ += RegionStatusName(facts.status);
+    json_ += '"';
+    if (facts.from != 0) json_ += ",\"from\":" + std::to_string(facts.from);
+    if (facts.until != 0) json_ += ",\"until\":" + std::to_string(facts.until);
+    json_ += ",\"successors\":[";
+    for (std::size_t i = 0; i < facts.successors.size(); ++i) {
+      if (i != 0) json_ += ',';
+      char code[8];
+      std::snprintf(code, sizeof code, "%06d", static_cast<int>(facts.successors[i]));
+      (json_ += '"') += code;
+      json_ += '"';
+    }
+    json_ += "]}";
+    json_ends_.push_back(static_cast<std::uint32_t>(json_.size()));
+  }
+
+  void AddPlace(const std::string& traditional, const std::string& simplified,
+                const std::string& english) {
+    const std::array<const std::string*, 3> forms = {&traditional, &simplified, &english};
+    for (std::size_t form = 0; form < forms.size(); ++form) {
+      if (forms[form]->size() > kMaxRegionNameSize) throw std::length_error("region name");
+      texts_[form] += *forms[form];
+      ends_[form].push_back(static_cast<std::uint32_t>(texts_[form].size()));
+    }
+  }
+
+  void Name() {
+    for (std::vector<std::uint32_t>& ends : ends_) {
+      ends.reserve(records_.size() + 1024);
+      ends.push_back(0);
+    }
+    for (std::string& texts : texts_) texts.reserve(records_.size() * 64);
+    AddPlace({}, {}, {});  // place 0: none
+    for (const Record& r : records_) {
+      std::string traditional = Composed(r, 0, nullptr);
+      std::string simplified = Composed(r, 1, nullptr);
+      std::string english = English(r);
+      if (r.until != 0) {
+        traditional += Note(r, PlaceNames::kTraditional);
+        simplified += Note(r, PlaceNames::kSimplified);
+        english += Note(r, PlaceNames::kEnglish);
+      }
+      AddPlace(traditional, simplified, english);
+    }
+    // The unlisted places: under each prefecture code, named by its latest record, and under each
+    // province.
+    constexpr std::string_view kTraditionalNote = "（縣級代碼不在任何一年的行政區劃代碼表中）";
+    constexpr std::string_view kSimplifiedNote = "（县级代码不在任何一年的行政区划代码表中）";
+    constexpr std::string_view kEnglishNote = " (its county code is in no year's list)";
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+      const Record& r = records_[i];
+      const bool last_of_code = i + 1 == records_.size() || records_[i + 1].code != r.code;
+      if (!last_of_code || r.code % 100 != 0) continue;
+      if (r.code % 10000 != 0 || province_known_[static_cast<std::size_t>(r.code / 10000)]) {
+        const auto place = static_cast<std::uint16_t>(ends_[0].size() - 1);
+        AddPlace(Composed(r, 0, nullptr) + std::string(kTraditionalNote),
+                 Composed(r, 1, nullptr) + std::string(kSimplifiedNote),
+                 English(r) + std::string(kEnglishNote));
+        if (r.code % 10000 == 0) {
+          province_unlisted_[static_cast<std::size_t>(r.code / 10000)] = place;
+        } else {
+          prefecture_unlisted_[static_cast<std::size_t>(r.code / 100)] = place;
+        }
+      }
+    }
+    if (ends_[0].size() > 0xFFFF) throw std::length_error("too many region places");
+    // Room for a copy of kPlaceCopySize bytes from the last name.
+    for (std::string& texts : texts_) texts.append(kPlaceCopySize, '\0');
+    json_ends_.push_back(0);
+    for (std::size_t place = 0; place + 1 < ends_[0].size(); ++place) {
+      AddJson(static_cast<std::uint16_t>(place));
+    }
+  }
+
+  std::vector<Record> records_;
+  std::vector<std::int32_t> successors_;
+  std::array<Slot, kSlots> slots_{};
+  std::size_t last_slot_ = 0;
+  std::array<bool, 100> province_known_{};
+  std::array<std::uint16_t, 100> province_unlisted_{};
+  std::array<std::uint16_t, 10000> prefecture_unlisted_{};
+  // Each form's names one after another, and where each place's ends (from place 0, which is
+  // empty).
+  std::array<std::string, 3> texts_;
+  std::string json_;  // each place's ChinaRegionJsonTail, one after another
+  std::vector<std::uint32_t> json_ends_;
+  std::array<std::vector<std::uint32_t>, 3> ends_;
+  struct Years {
+    std::int16_t from;
+    std::int16_t until;
+  };
+  std::vector<Years> years_;  // each record's, beside records_
+};
+
+const History& Histories() {
+  static const History history;
+  return history;
+}
+
+}  // namespace
+
+void PrefetchChinaRegionPlace(int region_code) {
+  Histories().Prefetch(region_code);
+}
+
+std::uint16_t ChinaRegionPlace(int region_code, int birth_year, int today_year) {
+  return Histories().Place(region_code, birth_year, today_year);
+}
+
+RegionFacts ChinaRegionFacts(std::uint16_t place) {
+  return Histories().Facts(place);
+}
+
+std::string_view ChinaRegionName(std::uint16_t place, PlaceNames names) {
+  return Histories().Text(place, names);
+}
+
+PlaceText ChinaRegionPlaceText(std::uint16_t place, PlaceNames names) {
+  const std::string_view name = Histories().Text(place, names);
+  return {name.data(), name.size()};
+}
+
+std::string_view ChinaRegionJsonTail(std::uint16_t place) {
+  return Histories().JsonTail(place);
+}
+
+}  // namespace quenlor

@@ -1,0 +1,49 @@
+// Every record of the mainland's region codes from 1981 on: each code's names, the years each name
+// was in use, the prefecture it lay under and the codes its area belongs to today.
+#pragma once
+
+#include "tables/china_tables.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quenlor {
+
+// The records as they are stored, in byte streams that take few bytes in the WebAssembly module,
+// sorted by code and then by first year; numbers are stored seven bits a byte, the lowest first,
+// the high bit set on every byte but a number's last. Generated from the yearly lists of the
+// civil-affairs ministry by tables/gen_china_county_history.py, whose header gives the details:
+//
+// - codes: each record's code as its difference from the record before (0 for the same code);
+// - starts, ends: a byte each, the first year in use and the year it ended, less 1980; an end of
+//   0 for a record still in use;
+// - names: for each record a byte saying where its name is, then its numbers: 0, the last n
+//   characters of the 1999 county table's row of the same code (n); 1, of another row (its
+//   distance from the first row whose code is not below the record's, zigzagged, and n); 2, the
+//   next new name; 3, a new name used before (its number);
+// - prefectures: a byte each, which record of the code xxxx00 a county lay under, counted from 1;
+//   0 for none;
+// - successors: for each record the number of codes in use today that its area belongs to, then
+//   each as its difference from the record's code, zigzagged (0 for one still in use);
+// - provinces: for each two-digit province code, whether any record has it;
+// - new_names: the names not found in the 1999 table, in Traditional Chinese, each followed by a
+//   zero byte, and the characters their Simplified forms write otherwise.
+struct ChinaHistoryData {
+  std::size_t count;
+  std::span<const std::uint8_t> codes;
+  std::span<const std::uint8_t> starts;
+  std::span<const std::uint8_t> ends;
+  std::span<const std::uint8_t> names;
+  std::span<const std::uint8_t> prefectures;
+  std::span<const std::uint8_t> successors;
+  // Whether any record's code has this province, its first two digits.
+  std::span<const bool, 100> provinces;
+  std::string_view new_names;
+  std::span<const ChinaSimplifiedChar> simplified_chars;
+};
+
+extern const ChinaHistoryData ChinaHistoryPacked;
+
+}  // namespace quenlor

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Writes tables/china_county_history_table.cpp, every record of every mainland region code.
+
+The input is the table of every record of the mainland's county-level and higher region codes
+from 1981 to 2024 (tables/data/areacodes/result.csv): a code, its province, its prefecture, its
+name in Simplified Chinese, its first year in use, the year it was changed or retired, and the
+codes its area went to. Each record becomes:
+
+- its code and its years: from its first year up to, not including, the year it ended (none for a
+  record still in use);
+- its name, in Traditional Chinese by OpenCC (configuration s2tw) with the corrections of
+  tables/china_county_fixes.tsv, as the 1999 county table converts names, and in Simplified
+  Chinese;
+- its prefecture: which record of the code xxxx00 it lay under, or none;
+- for a record no longer in use, the codes in use today that its area belongs to, found by
+  following the links from record to record up to the records still in use.
+
+The table is stored to take few bytes in the WebAssembly module. The names come first from the
+1999 county table, which the program carries anyway: a record whose name ends the name of a 1999
+row (of its own code, or else of any code) is stored as that row and the number of characters it
+takes from its end; only the other names are stored, once each, with the characters that their
+Simplified forms write otherwise. The codes are differences from the record before, and every
+column is a stream of bytes of its own.
+
+Run from the top of the repository:
+
+    python3 tables/gen_china_county_history.py
+
+which reads tables/data/areacodes/result.csv and the GB/T 2260 list of December 1999 and rewrites
+tables/china_county_history_table.cpp; --input, --gb2260 and --output name other files.
+"""
+
+import argparse
+import bisect
+import csv
+import hashlib
+import sys
+from pathlib import Path
+
+import gen_china_counties as counties
+
+COMMAND = "python3 tables/gen_china_county_history.py"
+TABLES = Path(__file__).resolve().parent
+DEFAULT_INPUT = Path("tables", "data", "areacodes", "result.csv")
+DEFAULT_GB2260 = Path("tables", "data", "gb2260", "mca-199912.tsv")
+DEFAULT_OUTPUT = Path("tables", "china_county_history_table.cpp")
+
+# Years are stored as their distance from this one; no record starts before 1981.
+BASE_YEAR = 1980
+IN_USE = 0
+
+InputError = counties.InputError
+
+
+class Record:
+    """One record of result.csv."""
+
+    def __init__(self, code, province, prefecture, name, start, end, new_codes):
+        self.code = code
+        self.province = province
+        self.prefecture = prefecture
+        self.name = name
+        self.start = start
+        self.end = end  # None while in use
+        self.new_codes = new_codes  # [(code, year)]
+
+    def in_use_at(self, year):
+        return self.start <= year and (self.end is None or year < self.end)
+
+
+def parse_new_codes(text, end, where):
+    """The codes of the last column, "130108[2001];130111", as (code, year) pairs; a code without
+    a year went when the record ended."""
+    links = []
+    for part in filter(None, text.split(";")):
+        code, _, year = part.partition("[")
+        if len(code) != 6 or not code.isdigit():
+            raise InputError(f"{where}: new code {part!r} is not six digits")
+        if year:
+            if not year.endswith("]") or not year[:-1].isdigit():
+                raise InputError(f"{where}: new code {part!r} has a bad year")
+            links.append((code, int(year[:-1])))
+        else:
+            links.append((code, end))
+    return links
+
+
+def read_records(lines, source="result.csv"):
+    """The records of result.csv, sorted by code and first year."""
+    records = []
+    reader = csv.reader(lines)
+    header = next(reader, None)
+    if header is None or len(header) != 9:
+        raise InputError(f"{source}: expected a header of nine columns")
+    for line, row in enumerate(reader, start=2):
+        where = f"{source}:{line}"
+        if len(row) != 9:
+            raise InputError(f"{where}: expected nine columns")
+        code, province, prefecture, name, _level, status, start, end, new = row
+        if len(code) != 6 or not code.isdigit() or code == "000000":
+            raise InputError(f"{where}: code {code!r} is not six digits")
+        if not name or not start.isdigit() or (end and not end.isdigit()):
+            raise InputError(f"{where}: a name and years are needed")
+        first, last = int(start), int(end) if end else None
+        if first <= BASE_YEAR or (last is not None and not first < last < BASE_YEAR + 255):
+            raise InputError(f"{where}: years {start}-{end} out of range")
+        if (status == "在用") != (last is None):
+            raise InputError(f"{where}: status {status} does not fit the years")
+        records.append(Record(code, province, prefecture, name, first, last,
+                              parse_new_codes(new, last, where)))
+    records.sort(key=lambda r: (r.code, r.start))
+    for before, after in zip(records, records[1:]):
+        if before.code == after.code and (before.end is None or before.end > after.start):
+            raise InputError(f"code {before.code} has two records in use in {after.start}")
+    return records
+
+
+def by_code(records):
+    table = {}
+    for record in records:
+        table.setdefault(record.code, []).append(record)
+    return table
+
+
+def record_at(records, year):
+    """Of one code's records, the one in use in `year`, else the last one before it, else the
+    first."""
+    for record in records:
+        if record.in_use_at(year):
+            return record
+    before = [r for r in records if r.start <= year]
+    return before[-1] if before else records[0]
+
+
+def successors_today(record, codes):
+    """The codes in use today that a record's area went to, in ascending order: its links
+    followed, from the record each names in the year it names, up to records still in use. A
+    record still in use has none."""
+    if record.end is None:
+        return []
+    found = set()
+    seen = set()
+    pending = [(code, year) for code, year in record.new_codes]
+    while pending:
+        code, year = pending.pop()
+        if code not in codes:
+            raise InputError(f"{record.code} {record.name}: new code {code} has no record")
+        target = record_at(codes[code], year)
+        if id(target) in seen:
+            continue
+        seen.add(id(target))
+        if target.end is None:
+            found.add(target.code)
+        else:
+            pending += [(c, y) for c, y in target.new_codes]
+    return sorted(found)
+
+
+def prefecture_index(record, codes):
+    """Which record of the code xxxx00 a county-level record lay under, counted from 1 in order
+    of their years; 0 for a record of province or prefecture level and for a county directly
+    under its province (prefecture column 直辖) or under a prefecture whose code has no record."""
+    parent = record.code[:4] + "00"
+    if record.code.endswith("00") or record.prefecture == "直辖" or parent not in codes:
+        return 0
+    candidates = codes[parent]
+    for index, candidate in enumerate(candidates, start=1):
+        if candidate.name == record.prefecture and candidate.start < (record.end or 9999) \
+                and (candidate.end is None or candidate.end > record.start):
+            return index
+    return 0
+
+
+def varint(value):
+    """The bytes of an unsigned number, seven bits a byte, the lowest first."""
+    if value < 0:
+        raise InputError(f"cannot store {value}")
+    out = []
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        if value:
+            out.append(byte | 0x80)
+        else:
+            out.append(byte)
+            return out
+
+
+def zigzag(value):
+    return value * 2 if value >= 0 else -value * 2 - 1
+
+
+class OldNames:
+    """The rows of the 1999 county table, as (code, Traditional, Simplified), with a lookup of
+    the rows whose name ends in a given Traditional name."""
+
+    def __init__(self, rows):
+        self.rows = rows
+        self.codes = [int(code) for code, _, _ in rows]
+        self.row_of_code = {code: i for i, (code, _, _) in enumerate(rows)}
+        self.ending = {}
+        for i, (_, name, _) in enumerate(rows):
+            for cut in range(len(name)):
+                self.ending.setdefault(name[cut:], []).append(i)
+
+    def nearest(self, code):
+        """The first row whose code is not below `code` (the row count if none is)."""
+        return bisect.bisect_left(self.codes, int(code))
+
+    def find(self, code, traditional, simplified):
+        """(row, characters) of a 1999 row that ends in the name in both scripts: the row of the
+        same code if it does, else the row nearest to the code; None if none does."""
+        count = len(traditional)
+        candidates = []
+        if code in self.row_of_code:
+            candidates.append(self.row_of_code[code])
+        near = self.nearest(code)
+        candidates += sorted(self.ending.get(traditional, []), key=lambda row: abs(row - near))
+        for row in candidates:
+            _, name, simple = self.rows[row]
+            if name.endswith(traditional) and len(name) == len(simple) \
+                    and simple[len(simple) - count:] == simplified:
+                return row, count
+        return None
+
+
+# How a record's name is stored: the first byte of its entry in the names stream.
+SAME_CODE_ROW = 0  # the end of the 1999 row of its code; then the number of characters
+NEAR_ROW = 1  # the end of another 1999 row; then its distance from the nearest row, zigzagged,
+# and the number of characters
+NEXT_NEW_NAME = 2  # the next name of the new names, not used before
+NEW_NAME = 3  # a new name used before; then its number
+
+
+def encode(records, traditional, old):
+    """The table's byte streams (codes, first years, last years, names, prefectures and
+    successors), the new names (Traditional, each once, in the order of their first use) and the
+    characters their Simplified forms replace."""
+    codes = by_code(records)
+    keys = ("codes", "starts", "ends", "names", "prefectures", "successors")
+    streams = {key: [] for key in keys}
+    new_names = {}
+    chars = {}
+    previous = 0
+    for record in records:
+        code = int(record.code)
+        streams["codes"] += varint(code - previous)
+        previous = code
+        streams["starts"].append(record.start - BASE_YEAR)
+        streams["ends"].append(IN_USE if record.end is None else record.end - BASE_YEAR)
+        name = traditional[record.name]
+        found = old.find(record.code, name, record.name)
+        if found is not None and found[0] == old.row_of_code.get(record.code):
+            streams["names"] += [SAME_CODE_ROW] + varint(found[1])
+        elif found is not None:
+            streams["names"] += [NEAR_ROW] + varint(zigzag(found[0] - old.nearest(record.code)))
+            streams["names"] += varint(found[1])
+        elif name in new_names:
+            streams["names"] += [NEW_NAME] + varint(new_names[name])
+        else:
+            new_names[name] = len(new_names)
+            streams["names"].append(NEXT_NEW_NAME)
+            if len(name) != len(record.name):
+                raise InputError(f"{record.code}: {name} and {record.name} differ in length")
+            for t, s in zip(name, record.name):
+                if chars.setdefault(t, s) != s:
+                    raise InputError(f"{record.code}: {t} is written {s} and {chars[t]}")
+        streams["prefectures"].append(prefecture_index(record, codes))
+        successors = successors_today(record, codes)
+        streams["successors"] += varint(len(successors))
+        for successor in successors:
+            streams["successors"] += varint(zigzag(int(successor) - code))
+    replaced = sorted((t, s) for t, s in chars.items() if t != s)
+    return streams, list(new_names), replaced
+
+
+def traditional_names(records, fixes, convert=counties.run_opencc):
+    """Simplified name to Traditional, for every name and province of the records: converted,
+    then corrected as the 1999 table's names are."""
+    names = sorted({r.name for r in records} | {r.province for r in records})
+    converted = dict(zip(names, convert(names)))
+    result = {}
+    for name in names:
+        text = fixes.names.get(name, converted[name])
+        for wrong, right in fixes.chars.items():
+            text = text.replace(wrong, right)
+        result[name] = text
+    return result
+
+
+def byte_rows(values):
+    return ["    " + " ".join(f"{v}," for v in values[at:at + 24])
+            for at in range(0, len(values), 24)]
+
+
+def render(streams, new_names, replaced, codes, digest):
+    lines = [
+        f"// Generated by `{COMMAND}` at the top of the tree; do not edit.",
+        f"// Input: result.csv of the areacodes data (sha256 {digest[:16]}...), the 1999 county",
+        "// table's names and the corrections of tables/china_county_fixes.tsv.",
+        "// clang-format off",
+        '#include "tables/china_history_table.h"',
+        "",
+        "namespace quenlor {",
+        "namespace {",
+        "",
+    ]
+    for key in ("codes", "starts", "ends", "names", "prefectures", "successors"):
+        lines.append(f"constexpr std::uint8_t k{key.capitalize()}[] = {{")
+        lines += byte_rows(streams[key])
+        lines += ["};", ""]
+    listed = {int(code[:2]) for code in codes}
+    lines.append("constexpr bool kProvinces[100] = {")
+    lines += byte_rows(["true" if p in listed else "false" for p in range(100)])
+    lines += ["};", ""]
+    lines.append("constexpr char kNewNames[] =")
+    for number, name in enumerate(new_names, start=1):
+        end = ";" if number == len(new_names) else ""
+        lines.append(f"    {counties.c_string(name)[:-1]}\\0\"{end}")
+    lines += ["", "constexpr ChinaSimplifiedChar kSimplifiedChars[] = {"]
+    for t, s in replaced:
+        lines.append(f"    {{0x{ord(t):04X}, 0x{ord(s):04X}}},  // {t} {s}")
+    lines += [
+        "};",
+        "",
+        "}  // namespace",
+        "",
+        f"const ChinaHistoryData ChinaHistoryPacked{{{len(codes)}, kCodes, kStarts, kEnds, kNames,",
+        "                                          kPrefectures, kSuccessors, kProvinces,",
+        "                                          {kNewNames, sizeof kNewNames - 1},",
+        "                                          kSimplifiedChars};",
+        "",
+        "}  // namespace quenlor",
+    ]
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--input", type=Path, default=TABLES.parent / DEFAULT_INPUT,
+                        help=f"the table of every record (default: {DEFAULT_INPUT})")
+    parser.add_argument("--gb2260", type=Path, default=TABLES.parent / DEFAULT_GB2260,
+                        help=f"the 1999 list of the county table (default: {DEFAULT_GB2260})")
+    parser.add_argument("--output", type=Path, default=TABLES.parent / DEFAULT_OUTPUT,
+                        help=f"the C++ source to write (default: {DEFAULT_OUTPUT})")
+    parser.add_argument("--fixes", type=Path, default=TABLES / "china_county_fixes.tsv",
+                        help="the correction list (default: beside this script)")
+    args = parser.parse_args(argv)
+    try:
+        with open(args.fixes, encoding="utf-8") as f:
+            fixes = counties.parse_fixes(f, str(args.fixes.name))
+        divisions = counties.add_rows(counties.read_divisions(args.gb2260), fixes)
+        old = OldNames(counties.compose_both(counties.to_traditional(divisions, fixes),
+                                             divisions))
+        with open(args.input, encoding="utf-8-sig", newline="") as f:
+            records = read_records(f, args.input.name)
+        streams, new_names, replaced = encode(records, traditional_names(records, fixes), old)
+    except (InputError, OSError, counties.subprocess.CalledProcessError) as error:
+        print(f"gen_china_county_history: {error}", file=sys.stderr)
+        return 1
+    digest = hashlib.sha256(args.input.read_bytes()).hexdigest()
+    args.output.write_text(render(streams, new_names, replaced, [r.code for r in records], digest),
+                           encoding="utf-8", newline="\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

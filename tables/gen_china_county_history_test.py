@@ -1,0 +1,125 @@
+"""Tests of the county history generator's helpers:
+python3 -m unittest gen_china_county_history_test"""
+
+import unittest
+
+import gen_china_county_history as gen
+
+HEADER = "代码,一级行政区,二级行政区,名称,级别,状态,启用时间,变更/弃用时间,新代码\n"
+
+
+def records(*lines):
+    return gen.read_records([HEADER] + [line + "\n" for line in lines])
+
+
+class ReadRecordsTest(unittest.TestCase):
+    def test_links_take_the_end_year_unless_they_name_one(self):
+        (record,) = records("130124,河北省,石家庄市,栾城县,县级,弃用,1986,2014,130108[2001];130111")
+        self.assertEqual(record.new_codes, [("130108", 2001), ("130111", 2014)])
+
+    def test_rejects_what_the_table_cannot_hold(self):
+        for line in ("11010,北京市,直辖,东城区,县级,在用,1981,,",  # five digits
+                     "110101,北京市,直辖,东城区,县级,弃用,1981,,",  # retired without a year
+                     "110101,北京市,直辖,东城区,县级,在用,1981,2010,",  # in use with one
+                     "110101,北京市,直辖,东城区,县级,弃用,1990,1990,",  # no year in use
+                     "110101,北京市,直辖,东城区,县级,弃用,1981,2010,11010x"):
+            with self.subTest(line=line), self.assertRaises(gen.InputError):
+                records(line)
+
+    def test_two_records_of_a_code_may_not_overlap(self):
+        with self.assertRaises(gen.InputError):
+            records("511402,四川省,眉山市,东坡区,县级,在用,1997,,",
+                    "511402,四川省,涪陵市,枳城区,县级,变更,1995,1998,500102")
+
+
+class SuccessorsTodayTest(unittest.TestCase):
+    def setUp(self):
+        self.records = records(
+            "110101,北京市,直辖,东城区,县级,在用,1981,,",
+            "110103,北京市,直辖,崇文区,县级,弃用,1981,2010,110101",
+            # A chain: county, then a district that was itself merged.
+            "130121,河北省,石家庄市,井陉县,县级,弃用,1983,1990,130107",
+            "130107,河北省,石家庄市,井陉矿区,县级,弃用,1990,2001,130108",
+            "130108,河北省,石家庄市,裕华区,县级,在用,2001,,",
+            # Renamed: the link is its own code, which another record holds now.
+            "120110,天津市,直辖,东郊区,县级,变更,1981,1992,120110",
+            "120110,天津市,直辖,东丽区,县级,在用,1992,,",
+            # Divided, one part in another year.
+            "130124,河北省,石家庄市,栾城县,县级,弃用,1986,2014,130108[2001];130111",
+            "130111,河北省,石家庄市,栾城区,县级,在用,2014,,",
+        )
+        self.codes = gen.by_code(self.records)
+
+    def successors(self, code, start):
+        (record,) = [r for r in self.records if r.code == code and r.start == start]
+        return gen.successors_today(record, self.codes)
+
+    def test_followed_to_the_codes_in_use_today(self):
+        self.assertEqual(self.successors("110103", 1981), ["110101"])
+        self.assertEqual(self.successors("130121", 1983), ["130108"])
+        self.assertEqual(self.successors("120110", 1981), ["120110"])
+        self.assertEqual(self.successors("130124", 1986), ["130108", "130111"])
+
+    def test_a_record_in_use_has_none(self):
+        self.assertEqual(self.successors("110101", 1981), [])
+
+    def test_a_link_to_a_code_without_records_is_an_error(self):
+        (record,) = records("110103,北京市,直辖,崇文区,县级,弃用,1981,2010,110199")
+        with self.assertRaises(gen.InputError):
+            gen.successors_today(record, gen.by_code([record]))
+
+
+class RecordAtTest(unittest.TestCase):
+    def test_in_use_then_the_last_before_then_the_first(self):
+        rows = records("511402,四川省,涪陵市,枳城区,县级,变更,1995,1997,500102",
+                       "511402,四川省,眉山市,东坡区,县级,在用,2000,,")
+        self.assertEqual(gen.record_at(rows, 1996).name, "枳城区")
+        self.assertEqual(gen.record_at(rows, 1998).name, "枳城区")
+        self.assertEqual(gen.record_at(rows, 2024).name, "东坡区")
+        self.assertEqual(gen.record_at(rows, 1990).name, "枳城区")
+
+
+class PrefectureIndexTest(unittest.TestCase):
+    def test_the_record_of_the_prefecture_named_in_its_years(self):
+        rows = records("421000,湖北省,荆沙市,荆沙市,地级,变更,1994,1996,421000",
+                       "421000,湖北省,荆州市,荆州市,地级,在用,1996,,",
+                       "421002,湖北省,荆沙市,沙市区,县级,变更,1994,1996,421002",
+                       "421002,湖北省,荆州市,沙市区,县级,在用,1996,,",
+                       "110101,北京市,直辖,东城区,县级,在用,1981,,")
+        codes = gen.by_code(rows)
+        found = {(r.code, r.start): gen.prefecture_index(r, codes) for r in rows}
+        self.assertEqual(found, {("421000", 1994): 0, ("421000", 1996): 0, ("421002", 1994): 1,
+                                 ("421002", 1996): 2, ("110101", 1981): 0})
+
+
+class OldNamesTest(unittest.TestCase):
+    def setUp(self):
+        self.old = gen.OldNames([("130102", "石家莊市長安區", "石家庄市长安区"),
+                                 ("130121", "井陘縣", "井陉县"),
+                                 ("140102", "太原市長安區", "太原市长安区")])
+
+    def test_the_row_of_the_same_code_first(self):
+        self.assertEqual(self.old.find("130102", "長安區", "长安区"), (0, 3))
+
+    def test_else_the_nearest_row_with_the_name(self):
+        self.assertEqual(self.old.find("140199", "長安區", "长安区"), (2, 3))
+        self.assertEqual(self.old.find("130103", "長安區", "长安区"), (0, 3))
+
+    def test_both_scripts_must_match(self):
+        self.assertIsNone(self.old.find("130102", "長安區", "长安县"))
+        self.assertIsNone(self.old.find("130102", "新區", "新区"))
+
+
+class NumbersTest(unittest.TestCase):
+    def test_varint_and_zigzag(self):
+        self.assertEqual(gen.varint(0), [0])
+        self.assertEqual(gen.varint(127), [127])
+        self.assertEqual(gen.varint(128), [0x80, 1])
+        self.assertEqual(gen.varint(110101), [0x95, 0xDC, 0x06])
+        self.assertEqual([gen.zigzag(v) for v in (0, -1, 1, -2, 2)], [0, 1, 2, 3, 4])
+        with self.assertRaises(gen.InputError):
+            gen.varint(-1)
+
+
+if __name__ == "__main__":
+    unittest.main()
