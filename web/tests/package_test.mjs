@@ -109,6 +109,27 @@ describe('check and checkMany', () => {
     }
   });
 
+  test("a script that does not know the engine's fields builds each result by their names",
+    () => {
+      // As when the engine gains a field that the script's quick build has no store for.
+      const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
+      const unknowing = script.replace("const KNOWN_KEYS = '", "const KNOWN_KEYS = 'later ");
+      assert.notEqual(unknowing, script);
+      const context = vm.createContext({ TextEncoder, TextDecoder, WebAssembly, atob, crypto, Date,
+        Promise, Buffer });
+      vm.runInContext(unknowing, context);
+      const byName = context.quenlor;
+      const all = texts.concat(['A123456(3)', '130121-491001124', 'A800000014']);
+      for (const [options, extra] of [[{ rules: 'current' }, []],
+        [{ compact: true, lang: 'en' }, ['--compact', '--lang', 'en']]]) {
+        const results = byName.checkMany(all, { today: TODAY, ...options });
+        assert.deepEqual(JSON.parse(JSON.stringify(results.map(byName.toCliJson))),
+          cliCheck(all, TODAY, options.rules, extra));
+        assert.deepEqual(JSON.parse(JSON.stringify(all.map((text) =>
+          byName.check(text, { today: TODAY, ...options })))), JSON.parse(JSON.stringify(results)));
+      }
+    });
+
   test('checkMany keeps order across its chunks', () => {
     const many = [];
     for (let i = 0; i < 10000; i++) many.push(texts[(i * 7) % texts.length]);

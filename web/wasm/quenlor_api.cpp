@@ -101,6 +101,22 @@ constexpr std::int32_t kNotKept = -1;
 // verdict lies in the verdict's buffer and is known by its bytes alone.
 class KeptTexts {
  public:
+  // Whether the `size` bytes at `a` and `b` are the same, compared eight at a time.
+  static bool SameBytes(const char* a, const char* b, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    for (; i < size; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   static constexpr std::size_t kMaxWord = 64;
   static constexpr std::size_t kMaxPiece = 160;
   static constexpr std::int32_t kMaxKept = 6144;
@@ -126,7 +142,7 @@ class KeptTexts {
       }
       if (entry.data != text.data() || entry.size != text.size()) continue;
       if (entry.number < 0) return -1;
-      if (std::equal(text.begin(), text.end(), entry.bytes)) return entry.number;
+      if (SameBytes(text.data(), entry.bytes, text.size())) return entry.number;
       entry.number = -1;  // a buffer: its texts change
       return -1;
     }
@@ -151,7 +167,7 @@ class KeptTexts {
         return -1;
       }
       if (entry.hash == hash && entry.size == text.size() &&
-          std::equal(text.begin(), text.end(), entry.bytes)) {
+          SameBytes(text.data(), entry.bytes, text.size())) {
         if (entry.number < 0 && count_ < kMaxKept) kept_as = entry.number = count_++;
         return kept_as >= 0 ? -1 : entry.number;
       }
@@ -159,20 +175,50 @@ class KeptTexts {
     return -1;
   }
 
+  // FindWord or FindPiece, first asking the last two texts found through the same `recent` slot
+  // (one for each field, and for the pieces of a verdict), which are most often the ones asked
+  // again (a gender, a kind).
+  std::int32_t Find(std::string_view text, bool piece, std::size_t recent, std::int32_t& kept_as) {
+    Recent* const pair = recent_[recent].data();
+    for (std::size_t i = 0; i < 2; ++i) {
+      const Recent& last = pair[i];
+      if (last.number >= 0 && last.size == text.size() && (piece || last.data == text.data()) &&
+          SameBytes(text.data(), last.bytes, text.size())) {
+        kept_as = -1;
+        return last.number;
+      }
+    }
+    const std::int32_t number = piece ? FindPiece(text, kept_as) : FindWord(text, kept_as);
+    const std::int32_t known = number >= 0 ? number : kept_as;
+    if (known >= 0) {
+      pair[1] = pair[0];
+      Recent& last = pair[0];
+      last.data = text.data();
+      last.size = static_cast<std::uint32_t>(text.size());
+      last.number = known;
+      std::copy(text.begin(), text.end(), last.bytes);
+    }
+    return number;
+  }
+
+  // The number of `recent` slots.
+  static constexpr std::size_t kRecentSlots = kKeyCount + 2;
+
   // Forgets every text once most numbers are taken, so that texts of later calls can be kept;
   // true when it did, which JavaScript must do too. Called between calls only.
   bool RenewWhenFull() {
     if (count_ < kMaxKept * 3 / 4 && pieces_used_ < kPieceSlots / 2) return false;
     words_.reset();
     pieces_.reset();
+    for (auto& pair : recent_) pair[0].number = pair[1].number = -1;
     count_ = 0;
     pieces_used_ = 0;
     return true;
   }
 
  private:
-  static constexpr std::size_t kWordSlots = 1 << 13;
-  static constexpr std::size_t kPieceSlots = 1 << 12;
+  static constexpr std::size_t kWordSlots = 1 << 12;
+  static constexpr std::size_t kPieceSlots = 1 << 10;
   static constexpr std::size_t kProbes = 8;
 
   struct Word {
@@ -204,8 +250,16 @@ class KeptTexts {
     return static_cast<std::uint32_t>(hash >> 32);
   }
 
+  struct Recent {
+    const char* data = nullptr;
+    std::uint32_t size = 0;
+    std::int32_t number = -1;
+    char bytes[kMaxPiece];
+  };
+
   std::unique_ptr<Word[]> words_;
   std::unique_ptr<Piece[]> pieces_;
+  std::array<std::array<Recent, 2>, kRecentSlots> recent_{};
   std::int32_t count_ = 0;
   std::size_t pieces_used_ = 0;
 };
@@ -401,7 +455,7 @@ class RecordWriter {
     } else if (key == static_cast<std::int32_t>(quenlor::Field::kUpgraded) && Upgradable(utf8)) {
       Set(key, UpgradedValue(utf8));
     } else if (source == quenlor::TextSource::kOwn) {
-      Set(key, Own(utf8, /*piece=*/false));
+      Set(key, Own(key, utf8));
     } else {
       Set(key, Fresh(utf8, source == quenlor::TextSource::kTyped));
     }
@@ -482,6 +536,10 @@ class RecordWriter {
   // faults, the verdict's pieces and the region.
   static constexpr std::size_t kMaxExtra =
       3 * kKeyCount + 2 + quenlor::kMaxFaults + 2 + 3 + 6 + quenlor::kMaxRegionSuccessors;
+  // The kept texts' recent slots of the verdict's pieces, after the fields'.
+  static constexpr std::size_t kBeforeNumber = kKeyCount;
+  static constexpr std::size_t kAfterNumber = kKeyCount + 1;
+  static_assert(kAfterNumber < KeptTexts::kRecentSlots);
 
   void Value(quenlor::Field field, std::int32_t value) {
     if (Wanted(static_cast<std::int32_t>(field))) Set(static_cast<std::int32_t>(field), value);
@@ -507,15 +565,14 @@ class RecordWriter {
     return at;
   }
 
-  // One of the engine's words, or a piece of a verdict: its number if it is kept (from now on,
-  // if it may be), else kNotKept.
-  std::int32_t Kept(std::string_view utf8, bool piece) {
+  // One of the engine's words, or a piece of a verdict, found through the slot `recent`: its
+  // number if it is kept (from now on, if it may be), else kNotKept.
+  std::int32_t Kept(std::string_view utf8, bool piece, std::size_t recent) {
     if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x80) {
       return kCharBase + static_cast<unsigned char>(utf8[0]);
     }
     std::int32_t kept_as = -1;
-    const std::int32_t number =
-        piece ? areas_.kept.FindPiece(utf8, kept_as) : areas_.kept.FindWord(utf8, kept_as);
+    const std::int32_t number = areas_.kept.Find(utf8, piece, recent, kept_as);
     if (number >= 0) return number;
     if (kept_as < 0) return kNotKept;
     std::vector<std::int32_t>& kept = areas_.newly_kept;
@@ -526,8 +583,8 @@ class RecordWriter {
     return kept_as;
   }
 
-  std::int32_t Own(std::string_view utf8, bool piece) {
-    const std::int32_t value = Kept(utf8, piece);
+  std::int32_t Own(std::int32_t key, std::string_view utf8) {
+    const std::int32_t value = Kept(utf8, /*piece=*/false, static_cast<std::size_t>(key));
     return value != kNotKept ? value : Fresh(utf8, false);
   }
 
@@ -545,13 +602,17 @@ class RecordWriter {
   void Verdict(std::int32_t key, std::string_view verdict, quenlor::TextSource source) {
     const bool recurs =
         judgement_ != nullptr && judgement_->kind && !(judgement_->valid && judgement_->birth_date);
+    // A verdict that holds the number is not kept whole: it would not recur.
+    bool numbered = false;
     if (recurs && !judged_.empty()) {
       for (const std::size_t at : {std::size_t{0}, std::size_t{3}}) {
         if (verdict.size() < at + judged_.size() || verdict.substr(at, judged_.size()) != judged_) {
           continue;
         }
-        const std::int32_t before = at == 0 ? kNotKept : Kept(verdict.substr(0, at), true);
-        const std::int32_t after = Kept(verdict.substr(at + judged_.size()), true);
+        numbered = true;
+        const std::int32_t before =
+            at == 0 ? kNotKept : Kept(verdict.substr(0, at), true, kBeforeNumber);
+        const std::int32_t after = Kept(verdict.substr(at + judged_.size()), true, kAfterNumber);
         if ((at != 0 && before == kNotKept) || after == kNotKept) break;
         const std::int32_t extra = Extra();
         *extra_++ = kPieces;
@@ -563,8 +624,8 @@ class RecordWriter {
         return;
       }
     }
-    if (recurs && source == quenlor::TextSource::kOwn) {
-      if (const std::int32_t kept = Kept(verdict, true); kept != kNotKept) {
+    if (recurs && !numbered && source == quenlor::TextSource::kOwn) {
+      if (const std::int32_t kept = Kept(verdict, true, kAfterNumber); kept != kNotKept) {
         Set(key, kept);
         return;
       }
@@ -690,9 +751,10 @@ std::string_view Judged(std::string_view text, const Settings& settings) {
       left_out);
   record.SetJudgement(&judgement);
   // The number judged as JavaScript has it: the input, or the compacted number it is given.
-  if (judgement.kind && judgement.number_text() == number && (!settings.compact || number_wanted) &&
-      std::all_of(number.begin(), number.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if ((worded || judgement.upgraded) && judgement.kind && judgement.number_text() == number &&
+      (!settings.compact || number_wanted) && std::all_of(number.begin(), number.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      })) {
     record.SetJudged(number);
   }
   // The compacted number comes after the input, as in the command line's JSON lines.

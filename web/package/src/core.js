@@ -664,22 +664,24 @@ function createQuenlor(embedded, version) {
   }
 
   // The day to judge list[first] to list[first + count - 1] against: the one given or, without
-  // one, today's, which the clock is read for only when a text may need it: a text of many
-  // characters, or one whose length is that of a kind with dates (in ASCII, as numbers are, its
-  // length in bytes is its length).
-  function dayOf(list, first, count) {
+  // one, today's, which the clock is read for only when a text may need it. A single text in
+  // ASCII (`size`, the bytes written, is its length), as numbers are, needs it only when its
+  // length is that of a kind with dates; a text compacted first, or any other, may.
+  function dayOf(list, first, count, size) {
     if (dayToday !== CLOCK) return dayToday;
-    if (count > 1 || optionCompact) return localToday();
-    const text = list[first];
-    if (text.length > 36 || datedLengths[dayCurrent][text.length]) return localToday();
-    for (let i = 0; i < text.length; i++) if (text.charCodeAt(i) >= 0x80) return localToday();
-    return 0;
+    return count > 1 ? localToday() : dayOfText(list[first], size);
+  }
+
+  function dayOfText(text, size) {
+    if (dayToday !== CLOCK) return dayToday;
+    if (optionCompact || size !== text.length) return localToday();
+    return datedLengths[dayCurrent][size] ? localToday() : 0;
   }
 
   // Checks list[first] to list[first + count - 1] and stores their results in `out`.
   function checkChunk(list, first, count, out, leftOut) {
     const size = writeTexts(list, first, count);
-    const written = engine.quenlor_check(count, size, dayOf(list, first, count), dayCurrent,
+    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), dayCurrent,
       leftOut | leaveOutInput, optionLanguage, optionCompact) >>> 2;
     // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
     readResults(list, first, count, out, size === writtenUnits, written);
@@ -1011,8 +1013,8 @@ function createQuenlor(embedded, version) {
     for (let first = 0; first < count;) {
       const chunk = chunkCount(list, first);
       const size = writeTexts(list, first, chunk);
-      const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk), dayCurrent,
-        optionCompact) >>> 2;
+      const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk, size),
+        dayCurrent, optionCompact) >>> 2;
       views();
       COLUMNS.forEach(([name, Type], i) => {
         columns[name].set(new Type(memory.buffer, words[pointers + i], chunk), first);
@@ -1044,7 +1046,8 @@ function createQuenlor(embedded, version) {
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
-    return engine.quenlor_valid(count, size, dayOf(list, first, count), dayCurrent, optionCompact) >>> 0;
+    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), dayCurrent,
+      optionCompact) >>> 0;
   }
 
   /**
@@ -1057,10 +1060,8 @@ function createQuenlor(embedded, version) {
     started();
     if (typeof text !== 'string') throw notText(text);
     judging(options);
-    single[0] = text;
-    const today = dayOf(single, 0, 1);
-    single[0] = '';
-    return engine.quenlor_valid_one(writeText(text), today, dayCurrent, optionCompact) === 1;
+    const size = writeText(text);
+    return engine.quenlor_valid_one(size, dayOfText(text, size), dayCurrent, optionCompact) === 1;
   }
 
   /**
