@@ -121,7 +121,7 @@ describe('check and checkMany', () => {
       const byName = context.quenlor;
       const all = texts.concat(['A123456(3)', '130121-491001124', 'A800000014']);
       for (const [options, extra] of [[{ rules: 'current' }, []],
-        [{ compact: true, lang: 'en' }, ['--compact', '--lang', 'en']]]) {
+        [{ rules: 'classic', compact: true, lang: 'en' }, ['--compact', '--lang', 'en']]]) {
         const results = byName.checkMany(all, { today: TODAY, ...options });
         assert.deepEqual(JSON.parse(JSON.stringify(results.map(byName.toCliJson))),
           cliCheck(all, TODAY, options.rules, extra));
