@@ -65,8 +65,10 @@ inline constexpr auto kFaultCodes = [] {
   return codes;
 }();
 
-// One fault and the positions it covers, counted from 1 in bytes of the number's code-page-950
-// form, as the verdicts count them: from 3 to 9 is "第3-9碼".
+// One fault and the positions it covers, counted from 1 in characters of the text as given, as
+// readers and every other library count them: from 3 to 9 is "characters 3 to 9". (The program's
+// own wording by the classic rules counts bytes of the code-page-950 form, a Chinese character
+// two; Judgement::byte_faults keeps those positions where they differ.)
 // Without default values, so that a judgement's list of faults is not cleared when it is made;
 // `Fault{code, from, to}` still sets `expected` to 0.
 struct Fault {
@@ -128,8 +130,24 @@ struct Judgement {
   // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.
   std::array<char, 18> number;
   std::array<Fault, kMaxFaults> fault_list;
+  // Set when the number was judged by the bytes of its code-page-950 form and the text holds a
+  // character that is not one byte there (the classic rules count bytes): the faults as judged,
+  // in bytes, as the program's own wording names them, and the text's length in characters. The
+  // faults of fault_list are these in characters, a fault on the characters of the one before it
+  // left out. Read only when positions_in_bytes is set.
+  bool positions_in_bytes = false;
+  std::uint8_t byte_fault_count;
+  std::uint8_t character_count;
+  std::array<Fault, kMaxFaults> byte_faults;
 
   std::span<const Fault> faults() const { return {fault_list.data(), fault_count}; }
+  // The faults as the program's own wording by the classic rules names them, in bytes.
+  std::span<const Fault> faults_in_bytes() const {
+    return positions_in_bytes ? std::span<const Fault>(byte_faults.data(), byte_fault_count)
+                              : faults();
+  }
+  // The number's length in the positions of fault_list: characters.
+  std::size_t character_length() const { return positions_in_bytes ? character_count : length; }
   std::string_view number_text() const { return {number.data(), length}; }
 
   void AddFault(FaultCode code, std::uint8_t from, std::uint8_t to) {

@@ -121,16 +121,76 @@ bool JudgeAscii(std::string_view utf8, const Judging& judging, Judgement& judgem
   (std::make_index_sequence<kLengths.second>());
 }
 
-// A text that is not ASCII, judged by its code-page-950 form, which is converted on the stack: the
-// text is at most 4 × kLongestNumber bytes long, and no longer in code page 950. The classic rules
-// count tag characters as nothing, as the program always did; today's count them as characters.
+// The length of the character at the start of `text`: a well-formed UTF-8 sequence, or a byte
+// that starts none, which counts as a character of its own.
+std::size_t CharacterLength(std::string_view text) {
+  return std::max<std::size_t>(Utf8SequenceLength(text), 1);
+}
+
+// What a character that is not ASCII becomes when a text is judged by its characters: a byte that
+// is no letter, digit or anything else a judge accepts.
+constexpr char kOtherCharacter = '\x80';
+
+// The faults of a number judged by its code-page-950 bytes, moved into characters: each byte's
+// position becomes that of the character it lies in (a Chinese character covers two bytes, a tag
+// character none), and a fault on the same characters as the one before it is left out, since
+// one character cannot be said to be wrong twice over. The bytes' faults are kept beside them.
+void CountFaultsInCharacters(std::string_view utf8, Judgement& judgement) {
+  std::array<std::uint8_t, kLongestNumber + 1> character_of{};  // by byte position, from 1
+  std::size_t byte = 0;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = CharacterLength(utf8.substr(at));
+    ++characters;
+    for (std::size_t b = CodePage950Length(utf8.substr(at, length)); b > 0; --b) {
+      if (byte < kLongestNumber) character_of[++byte] = static_cast<std::uint8_t>(characters);
+    }
+    at += length;
+  }
+  judgement.positions_in_bytes = true;
+  judgement.character_count = static_cast<std::uint8_t>(std::min(characters, kLongestNumber));
+  judgement.byte_faults = judgement.fault_list;
+  judgement.byte_fault_count = judgement.fault_count;
+  std::uint8_t kept = 0;
+  for (std::size_t i = 0; i < judgement.byte_fault_count; ++i) {
+    Fault fault = judgement.byte_faults[i];
+    fault.from = character_of[fault.from];
+    fault.to = character_of[fault.to];
+    if (kept > 0 && judgement.fault_list[kept - 1].from == fault.from &&
+        judgement.fault_list[kept - 1].to == fault.to) {
+      continue;
+    }
+    judgement.fault_list[kept++] = fault;
+  }
+  judgement.fault_count = kept;
+}
+
+// A text that is not ASCII. By today's rules it is judged by its characters, each one position
+// (a tag character too), as every other library counts them; by the classic rules by its
+// code-page-950 form, as the program always has, converted on the stack (the text is at most
+// 4 × kLongestNumber bytes long, and no longer in code page 950; tag characters count as nothing
+// there), its faults then counted in characters too.
 [[gnu::noinline]] bool JudgeConverted(std::string_view utf8, const Judging& judging,
                                       Judgement& judgement) {
+  if (judging.rules == Rules::kCurrent) {
+    char characters[kLongestNumber];
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++count) {
+      if (count == kLongestNumber) return false;
+      const std::size_t length = CharacterLength(utf8.substr(at));
+      characters[count] =
+          length == 1 && static_cast<unsigned char>(utf8[at]) < 0x80 ? utf8[at] : kOtherCharacter;
+      at += length;
+    }
+    return kNumberJudges[count]({characters, count}, judging, judgement);
+  }
   char converted[MaxCodePage950Size(4 * kLongestNumber)];
-  const TagCharacters tags =
-      judging.rules == Rules::kClassic ? TagCharacters::kDropped : TagCharacters::kLacking;
-  const auto size = static_cast<std::size_t>(WriteCodePage950(utf8, converted, tags) - converted);
-  return size <= kLongestNumber && kNumberJudges[size]({converted, size}, judging, judgement);
+  const auto size = static_cast<std::size_t>(WriteCodePage950(utf8, converted) - converted);
+  if (size > kLongestNumber || !kNumberJudges[size]({converted, size}, judging, judgement)) {
+    return false;
+  }
+  CountFaultsInCharacters(utf8, judgement);
+  return true;
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ enum class Slot : std::uint8_t {
   kDay,           // the day of a birth date, in the phrase of a date
   kName,          // the name of a mainland birthplace, in the phrase of a place
   kAge,           // the holder's age in completed years, in a date's remark
+  kCharacter,     // the character at fault, as typed, in a fault's phrase that names it
 };
 
 // A phrase is a list of segments: a piece of fixed text, then what fills a slot.
@@ -53,7 +54,7 @@ struct Segment {
 };
 
 constexpr Slot SlotNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Slot>, 21> kNames = {{
+  constexpr std::array<std::pair<std::string_view, Slot>, 22> kNames = {{
       {"number", Slot::kNumber},     {"area", Slot::kArea},
       {"place", Slot::kPlace},       {"permit", Slot::kPermit},
       {"gender", Slot::kGender},     {"date", Slot::kDate},
@@ -64,7 +65,7 @@ constexpr Slot SlotNamed(std::string_view name) {
       {"from", Slot::kFrom},         {"to", Slot::kTo},
       {"year", Slot::kYear},         {"month", Slot::kMonth},
       {"day", Slot::kDay},           {"name", Slot::kName},
-      {"age", Slot::kAge},
+      {"age", Slot::kAge},           {"char", Slot::kCharacter},
   }};
   for (const auto& [slot_name, slot] : kNames) {
     if (slot_name == name) return slot;
@@ -163,6 +164,13 @@ struct Wording {
   Phrase all_digits;  // digits over the whole number
   Phrase gender;
   Phrase birth_date;
+  // A fault on one character that is not what it should be, naming it: a letter, a digit, a
+  // full-width digit among ASCII ones, a gender digit. Empty where a language names none (the
+  // program's own wording), which then words the fault as above.
+  Phrase letter_named;
+  Phrase digit_named;
+  Phrase full_width_digit;
+  Phrase gender_named;
   Phrase check;                // of a check digit: Taiwan, resident certificates, Korea
   Phrase check_character;      // of a check character that may be a letter: Hong Kong, the mainland
   Phrase region;               // by today's rules, a mainland province that no list of codes has
@@ -457,7 +465,39 @@ struct Filling {
   const Judgement& judgement;
   const Fault* fault = nullptr;
   PlaceText place{nullptr, 0};
+  std::string_view character{};  // the character at fault, in a phrase that names it
 };
+
+// The character at `position` (from 1) of `utf8`: a well-formed UTF-8 sequence, or a byte that
+// starts none; empty past the end.
+std::string_view CharacterAt(std::string_view utf8, std::size_t position) {
+  for (std::size_t at = 0, count = 1; at < utf8.size(); ++count) {
+    const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(utf8.substr(at)), 1);
+    if (count == position) return utf8.substr(at, length);
+    at += length;
+  }
+  return {};
+}
+
+// Whether a character is what a fault's positions must hold: a capital letter or a digit.
+bool IsCapital(std::string_view character) {
+  return character.size() == 1 && character[0] >= 'A' && character[0] <= 'Z';
+}
+bool IsDigit(std::string_view character) {
+  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
+// A full-width digit, U+FF10 to U+FF19, which looks like a digit but is none.
+bool IsFullWidthDigit(std::string_view character) {
+  return character.size() == 3 && character[0] == '\xEF' && character[1] == '\xBC' &&
+         static_cast<unsigned char>(character[2]) >= 0x90 &&
+         static_cast<unsigned char>(character[2]) <= 0x99;
+}
+
+// A phrase a language leaves empty.
+constexpr bool IsEmpty(const Phrase& phrase) {
+  return phrase.segments.size() == 1 && phrase.segments[0].text.empty();
+}
 
 // The text of the segments [first, last) of a date phrase, for one month and day.
 struct DatePart {
@@ -646,6 +686,8 @@ struct WordingWriter {
       return Put(out, f.place);
     } else if constexpr (S == Slot::kAge) {
       return PutDecimal(out, j.age);
+    } else if constexpr (S == Slot::kCharacter) {
+      return WriteEcho(f.character, out);
     } else {
       // The year, month and day are written with the date's tables, never as slots.
       static_assert(S == Slot::kYear || S == Slot::kMonth || S == Slot::kDay);
@@ -716,16 +758,60 @@ struct WordingWriter {
                    [&]<std::size_t K>() { return WriteKindSuccess<K>(f, out); });
   }
 
-  // The phrase of one fault.
-  static char* WriteFault(const Judgement& j, const Fault& fault, char* out) {
-    const Filling f{{}, j, &fault};
+  // The one character of a fault's positions that is not what it should be, as a fault on it
+  // alone, with the character; none where no character or more than one is wrong.
+  static bool NamedFault(std::string_view utf8, const Fault& fault,
+                         bool (*wanted)(std::string_view), Fault& named,
+                         std::string_view& character) {
+    std::size_t wrong = 0;
+    for (std::size_t position = fault.from; position <= fault.to; ++position) {
+      const std::string_view at = CharacterAt(utf8, position);
+      if (wanted(at)) continue;
+      if (++wrong > 1 || at.empty()) return false;
+      named = {fault.code, static_cast<std::uint8_t>(position), static_cast<std::uint8_t>(position),
+               0};
+      character = at;
+    }
+    return wrong == 1;
+  }
+
+  // The phrase of one fault; a language that names the character at fault names it, where one
+  // character alone is wrong.
+  static char* WriteFault(std::string_view utf8, const Judgement& j, const Fault& fault,
+                          std::size_t length, char* out) {
+    Filling f{{}, j, &fault};
+    Fault named{};
+    if constexpr (!IsEmpty(W.letter_named)) {
+      f.fault = &named;
+      switch (fault.code) {
+        case FaultCode::kLetter:
+          if (NamedFault(utf8, fault, IsCapital, named, f.character)) {
+            return WriteOwn<&Wording::letter_named>(f, out);
+          }
+          break;
+        case FaultCode::kDigits:
+          if (NamedFault(utf8, fault, IsDigit, named, f.character)) {
+            return IsFullWidthDigit(f.character) ? WriteOwn<&Wording::full_width_digit>(f, out)
+                                                 : WriteOwn<&Wording::digit_named>(f, out);
+          }
+          break;
+        case FaultCode::kGender:
+          named = fault;
+          f.character = CharacterAt(utf8, fault.from);
+          if (!f.character.empty()) return WriteOwn<&Wording::gender_named>(f, out);
+          break;
+        default:
+          break;
+      }
+      f.fault = &fault;
+    }
     switch (fault.code) {
       case FaultCode::kLetter:
         return fault.from == fault.to ? WriteOwn<&Wording::letter>(f, out)
                                       : WriteOwn<&Wording::letters>(f, out);
       case FaultCode::kDigits:
-        return fault.from == 1 && fault.to == j.length ? WriteOwn<&Wording::all_digits>(f, out)
-                                                       : WriteOwn<&Wording::digits>(f, out);
+        return fault.from == 1 && fault.to == length ? WriteOwn<&Wording::all_digits>(f, out)
+                                                     : WriteOwn<&Wording::digits>(f, out);
       case FaultCode::kGender:
         return WriteOwn<&Wording::gender>(f, out);
       case FaultCode::kBirthDate:
@@ -746,14 +832,18 @@ struct WordingWriter {
     if (!j.kind) return j.fault_count == 0 ? out : WriteOwn<&Wording::unsupported>(f, out);
     if (j.valid) return WriteSuccess(f, out);
     out = WriteOwn<&Wording::faults_opening>(f, out);
-    const std::span<const Fault> faults = j.faults();
+    // The program's own wording counts bytes of the code-page-950 form by the classic rules, as
+    // it always has; every other wording counts characters.
+    const bool in_bytes = W.language == kLanguages.front() && j.rules == Rules::kClassic;
+    const std::span<const Fault> faults = in_bytes ? j.faults_in_bytes() : j.faults();
+    const std::size_t length = in_bytes ? j.length : j.character_length();
     for (std::size_t i = 0; i < faults.size(); ++i) {
       if (i > 0) {
         out = Put(out, faults.size() == 2       ? W.pair_separator
                        : i + 1 == faults.size() ? W.last_separator
                                                 : W.separator);
       }
-      out = WriteFault(j, faults[i], out);
+      out = WriteFault(utf8, j, faults[i], length, out);
     }
     return WriteOwn<&Wording::faults_closing>(f, out);
   }

@@ -195,18 +195,24 @@ void CheckWriter(std::string_view utf8, Rules rules) {
       if (facts.kind || fault.from != 0) Fail("length fault of a kind", utf8, verdict);
       continue;
     }
-    if (fault.from < 1 || fault.from > fault.to || fault.to > facts.length) {
+    // Positions count characters of the text as given.
+    if (fault.from < 1 || fault.from > fault.to || fault.to > facts.character_length()) {
       Fail("fault outside the number", utf8, verdict);
     }
     if ((fault.code == FaultCode::kCheck) != (fault.expected != 0) ||
-        (fault.code == FaultCode::kCheck && fault.to != facts.length)) {
+        (fault.code == FaultCode::kCheck && fault.to != facts.character_length())) {
       Fail("check fault without its character or position", utf8, verdict);
     }
   }
   // A kind that claims numbers of a length it shares may take them instead, on the rules it is
-  // judged by.
-  const std::size_t length = CodePage950Length(
-      utf8, rules == Rules::kClassic ? TagCharacters::kDropped : TagCharacters::kLacking);
+  // judged by. The classic rules take the length of the code-page-950 form, today's the number of
+  // characters (a byte that starts no UTF-8 sequence one of its own).
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++characters) {
+    at += std::max<std::size_t>(Utf8SequenceLength(utf8.substr(at)), 1);
+  }
+  const std::size_t length =
+      rules == Rules::kClassic ? CodePage950Length(utf8, TagCharacters::kDropped) : characters;
   const bool claimed =
       facts.kind && KindOf(*facts.kind).claims != nullptr &&
       (KindOf(*facts.kind).lengths[0] == length || KindOf(*facts.kind).lengths[1] == length) &&

@@ -86,10 +86,20 @@ TEST(Judge, FaultsOfEachKindAtEachPosition) {
        "應該全部輸入數字(0)~(9)，才是正確的中國舊身分證字號。"},
       {"110101800230001", kClassic, "birth-date 7-12",
        "第7-12碼的出生日期應該是正確的日期格式，才是正確的中國舊身分證字號。"},
-      // Lengths in code-page-950 bytes: two Chinese characters and six digits are ten.
-      {"中文123456", kClassic, "letter 1-1 gender 2-2 digits 3-9",
+      // The classic rules take lengths in code-page-950 bytes: two Chinese characters and six
+      // digits are ten, a Taiwan number. Its faults count characters: the gender digit's byte lies
+      // in 中 as the letter's does, and one character is not wrong twice over; the program's own
+      // sentence counts bytes as it always has.
+      {"中文123456", kClassic, "letter 1-1 digits 2-7",
        "第一碼應該是英文字母，第二碼應該是男性(1)或女性(2)，第3-9碼應該是數字(0)~(9)，"
        "才是正確的台灣身分證字號。"},
+      // Today's rules count characters: eight, a Hong Kong number.
+      {"中文123456", kCurrent, "letter 1-1 digits 2-7",
+       "第一碼應該是英文字母，第2-7碼應該是數字(0)~(9)，才是正確的香港身分證字號。"},
+      {"A1234５678", kClassic, "digits 3-8",
+       "第3-9碼應該是數字(0)~(9)，才是正確的台灣身分證字號。"},
+      {"A1234５678", kCurrent, "letter 1-2 digits 3-8",
+       "第1-2碼應該是英文字母，第3-8碼應該是數字(0)~(9)，才是正確的香港身分證字號。"},
       {"ABC", kClassic, "length",
        "您輸入的「ABC」是錯誤或程式不支援的的身分證字號！請重新輸入...."},
   };
@@ -234,6 +244,37 @@ TEST(Kinds, ChoiceByLength) {
     EXPECT_EQ(NumberKindName(kind.kind), kind.name);
   }
   EXPECT_EQ(FindKind("xx"), nullptr);
+}
+
+}  // namespace
+}  // namespace quenlor
+
+namespace quenlor {
+namespace {
+
+// The classic rules keep the faults as judged, in code-page-950 bytes, beside those in
+// characters; a text of one byte a character has them alike.
+TEST(Judge, FaultsInBytesBesideCharacters) {
+  const Judgement chinese = Judge("中文123456", Judging{DayOf(20250601), Rules::kClassic});
+  ASSERT_TRUE(chinese.positions_in_bytes);
+  ASSERT_EQ(chinese.faults_in_bytes().size(), 3U);
+  EXPECT_EQ(chinese.faults_in_bytes()[1].code, FaultCode::kGender);
+  EXPECT_EQ(chinese.faults_in_bytes()[2].from, 3);
+  EXPECT_EQ(chinese.faults_in_bytes()[2].to, 9);
+  EXPECT_EQ(chinese.character_length(), 8U);
+  EXPECT_EQ(chinese.length, 10);
+
+  const Judgement ascii = Judge("1A12B45678", Judging{DayOf(20250601), Rules::kClassic});
+  EXPECT_FALSE(ascii.positions_in_bytes);
+  EXPECT_EQ(ascii.faults_in_bytes().data(), ascii.faults().data());
+  EXPECT_EQ(ascii.character_length(), 10U);
+
+  // A tag character is no byte of code page 950, so by the classic rules it is dropped and the
+  // number is valid, as it always was; today's rules count it as a character, of no kind.
+  const std::string tagged = "A123456789\xF3\xA0\x80\x81";
+  EXPECT_TRUE(Judge(tagged, Judging{DayOf(20250601), Rules::kClassic}).valid);
+  const Judgement current = Judge(tagged, Judging{DayOf(20250601), Rules::kCurrent});
+  EXPECT_FALSE(current.kind.has_value());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ import tomllib
 SENTENCE_SLOTS = {"number", "area", "place", "permit", "gender", "date", "category", "upgraded",
                   "nocheck", "expected"}
 FAULT_SLOTS = {"positions", "expected", "last"}
+NAMED_SLOTS = {"positions", "char"}
 FRAME_SLOTS = {"number", "kind"}
 
 # Each table of a language file: its keys, and for each the slots it may hold (None: a list of
@@ -31,6 +32,10 @@ SCHEMA = {
         "digits": FAULT_SLOTS,
         "all_digits": FAULT_SLOTS,
         "gender": FAULT_SLOTS,
+        "letter_named": NAMED_SLOTS,
+        "digit_named": NAMED_SLOTS,
+        "full_width_digit": NAMED_SLOTS,
+        "gender_named": NAMED_SLOTS,
         "birth_date": FAULT_SLOTS,
         "check": FAULT_SLOTS,
         "check_character": FAULT_SLOTS,
@@ -48,6 +53,10 @@ SCHEMA = {
 }
 # What only the program's own wording (the language of order 0) says, and no other needs.
 OWN_WORDING_ONLY = {("date", "beyond_record")}
+# What the program's own wording may leave out, keeping its sentences as they are: the phrases that
+# name the character at fault.
+NOT_IN_OWN_WORDING = {("faults", "letter_named"), ("faults", "digit_named"),
+                      ("faults", "full_width_digit"), ("faults", "gender_named")}
 # How many names each list holds; None for any number.
 LIST_SIZES = {"genders": 2, "months": 12, "words": None}
 COLUMNS = {"traditional", "simplified", "english"}
@@ -118,6 +127,8 @@ def read_language(path):
                 raise LanguageError(f"{name}: [{table}] has an unknown key `{key}`")
         for key, slots in keys.items():
             if (table, key) in OWN_WORDING_ONLY and key not in values and data["order"] != 0:
+                continue
+            if (table, key) in NOT_IN_OWN_WORDING and key not in values and data["order"] == 0:
                 continue
             value = need(values, key, f"[{table}]")
             where = f"{name}: [{table}] {key}"
@@ -232,6 +243,10 @@ def write_texts(languages):
     .all_digits = {phrase(f['all_digits'])},
     .gender = {phrase(f['gender'])},
     .birth_date = {phrase(f['birth_date'])},
+    .letter_named = {phrase(f.get('letter_named', ''))},
+    .digit_named = {phrase(f.get('digit_named', ''))},
+    .full_width_digit = {phrase(f.get('full_width_digit', ''))},
+    .gender_named = {phrase(f.get('gender_named', ''))},
     .check = {phrase(f['check'])},
     .check_character = {phrase(f['check_character'])},
     .region = {phrase(f['region'])},

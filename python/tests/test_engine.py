@@ -51,7 +51,8 @@ def test_default_rules_are_todays():
 @pytest.mark.parametrize("text, faults", [
     ("A123456780", [("check", 10, 10, "9")]),
     ("1A12B45678", [("letter", 1, 1, None), ("gender", 2, 2, None), ("digits", 3, 9, None)]),
-    ("台12345678", [("letter", 1, 1, None), ("gender", 2, 2, None)]),
+    # Positions count characters: the gender digit's byte lies in 台, named once.
+    ("台12345678", [("letter", 1, 1, None)]),
     ("abc", [("length", None, None, None)]),
     ("110101199013077774", [("birth-date", 7, 14, None)]),
 ])

@@ -994,7 +994,8 @@ describe('the verdict at a glance', () => {
     ['A123456789', 'valid', [], null],
     ['A123456780', 'invalid', ['0'], '9'],
     ['A323456789', 'invalid', ['3'], null],
-    ['台12345678', 'invalid', ['台'], null],
+    // Today's rules count characters: nine, a Hong Kong number whose first two must be letters.
+    ['台12345678', 'invalid', ['台', '1'], null],
     ['A12', 'invalid', [], null],
     ['110101199003077771', 'invalid', ['1'], '4'],
     ['A800000014', 'valid', [], null],
