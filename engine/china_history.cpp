@@ -1,9 +1,9 @@
 #include "engine/china_history.h"
 
-#include "engine/utf8.h"
 #include "tables/china_history_table.h"
 #include "tables/china_tables.h"
 #include "tables/place_names.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "engine/encoding.h"
 
-#include "engine/utf8.h"
 #include "tables/cp950_table.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // identity-card number's length and positions are counted.
 #pragma once
 
-#include "engine/utf8.h"
+#include "text/utf8.h"
 
 #include <cstddef>
 #include <string>

@@ -175,11 +175,22 @@ void Judge(std::string_view utf8, const Judging& judging, Judgement& judgement);
 // Traditional Chinese verdict (the tables its wording takes them from), without corner brackets:
 // 台北市, 河北省石家莊市長安區, 香港居民. Empty when the number names none. Inline, as every JSON
 // line asks.
+// A Taiwan area as the judgement's rules and form name it: by the classic rules as the letters were
+// given out; by today's on a resident certificate of the 2021 form by its name today, on the older
+// forms by the name then with today's after it.
+inline std::string_view TaiwanAreaText(const Judgement& judgement) {
+  const auto area = static_cast<std::size_t>(judgement.area_letter - 'A');
+  if (judgement.rules != Rules::kCurrent) return TaiwanAreaTable[area].name;
+  return judgement.resident_form == ResidentForm::k2021
+             ? TaiwanAreaTodayTable[area].traditional
+             : TaiwanAreaTodayTable[area].then_traditional;
+}
+
 inline std::string_view BirthplaceText(const Judgement& judgement) {
   if (!judgement.valid) return {};
   switch (*judgement.kind) {
     case NumberKind::kTaiwan:
-      return TaiwanAreaTable[static_cast<std::size_t>(judgement.area_letter - 'A')].name;
+      return TaiwanAreaText(judgement);
     case NumberKind::kChina:
       if (judgement.permit) {
         return PermitHolderNamesTable[static_cast<std::size_t>(judgement.region_code / 10000 - 81)]
@@ -201,7 +212,7 @@ inline std::string_view BirthplaceText(const Judgement& judgement) {
 
 inline std::string_view AreaText(const Judgement& judgement) {
   if (!judgement.valid || judgement.kind != NumberKind::kTaiwanResident) return {};
-  return TaiwanAreaTable[static_cast<std::size_t>(judgement.area_letter - 'A')].name;
+  return TaiwanAreaText(judgement);
 }
 
 }  // namespace quenlor

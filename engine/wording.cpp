@@ -6,9 +6,9 @@
 #include "engine/kinds.h"
 #include "engine/kinds/china15.h"
 #include "engine/number_text.h"
-#include "engine/utf8.h"
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -128,12 +128,6 @@ constexpr Phrase PhraseOf() {
   return {kSegments<Text>};
 }
 
-// The language files are generated with this short name, one for each of their many phrases.
-template <PhraseText Text>
-constexpr Phrase P() {
-  return PhraseOf<Text>();
-}
-
 // A phrase of a kind, with the name the kind's sentences are looked up by: "valid", "legacy".
 struct KindPhrase {
   std::string_view key;
@@ -244,30 +238,29 @@ constexpr bool HasKindPhrase(const Wording& wording, NumberKind kind, std::strin
   return false;
 }
 
-// Every language names every kind and has each of its sentences.
-static_assert([] {
-  for (const Wording* wording : kWordings) {
-    for (const KindInfo& kind : kKindRegistry) {
-      for (const std::string_view sentence : kind.sentences) {
-        (void)KindPhraseOf(*wording, kind.kind, sentence);
-      }
+// Every language names every kind and has each of its sentences. A language file without them
+// stops the build here, the language and the kind named in the template's arguments.
+template <Language L, NumberKind K>
+inline constexpr bool kWordsEveryKind = [] {
+  for (const std::string_view sentence : KindOf(K).sentences) {
+    (void)KindPhraseOf(WordingOf(L), K, sentence);
+  }
+  return true;
+}();
+static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
+  return ([]<std::size_t L>() {
+    return []<std::size_t... K>(std::index_sequence<K...>) {
+      return (kWordsEveryKind<kLanguages[L], kKindRegistry[K].kind> && ...);
     }
-  }
-  return true;
-}());
-
-// Every language names every kind.
-static_assert([] {
-  for (const Wording* wording : kWordings) {
-    for (const KindInfo& kind : kKindRegistry) (void)KindWordsOf(*wording, kind.kind);
-  }
-  return true;
-}());
+    (std::make_index_sequence<kKindRegistry.size()>());
+  }.template operator()<I>() &&
+          ...);
+}(std::make_index_sequence<kLanguages.size()>()));
 
 // The names of a table of names, by the table's column: Taiwan's areas, permit holders, resident
 // certificate categories.
-constexpr std::array<std::string_view, 26> AreaNamesIn(PlaceNames column) {
-  std::array<std::string_view, 26> names{};
+constexpr std::array<std::string_view, TaiwanAreaTable.size()> AreaNamesIn(PlaceNames column) {
+  std::array<std::string_view, TaiwanAreaTable.size()> names{};
   for (std::size_t i = 0; i < names.size(); ++i) {
     switch (column) {
       case PlaceNames::kTraditional:
@@ -278,6 +271,27 @@ constexpr std::array<std::string_view, 26> AreaNamesIn(PlaceNames column) {
         break;
       case PlaceNames::kEnglish:
         names[i] = TaiwanAreaNamesTable[i].english;
+        break;
+    }
+  }
+  return names;
+}
+
+// Taiwan's areas as today's rules name them: by their names today, or `then` by their names of
+// then with today's after them.
+constexpr std::array<std::string_view, 26> AreaNamesTodayIn(PlaceNames column, bool then) {
+  std::array<std::string_view, 26> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const TaiwanAreaToday& area = TaiwanAreaTodayTable[i];
+    switch (column) {
+      case PlaceNames::kTraditional:
+        names[i] = then ? area.then_traditional : area.traditional;
+        break;
+      case PlaceNames::kSimplified:
+        names[i] = then ? area.then_simplified : area.simplified;
+        break;
+      case PlaceNames::kEnglish:
+        names[i] = then ? area.then_english : area.english;
         break;
     }
   }
@@ -304,7 +318,16 @@ constexpr auto ColumnIn(const std::array<Names, N>& rows, PlaceNames column) {
 }
 
 // The tables of names a phrase's slots write.
-enum class Names : std::uint8_t { kKinds, kGenders, kCategories, kPermits, kAreas, kPositionWords };
+enum class Names : std::uint8_t {
+  kKinds,
+  kGenders,
+  kCategories,
+  kPermits,
+  kAreas,
+  kAreasToday,
+  kAreasThenAndToday,
+  kPositionWords
+};
 
 template <const Wording& W, Names T>
 constexpr auto NamesOf() {
@@ -322,6 +345,10 @@ constexpr auto NamesOf() {
     return ColumnIn(PermitHolderNamesTable, W.permits);
   } else if constexpr (T == Names::kAreas) {
     return AreaNamesIn(W.areas);
+  } else if constexpr (T == Names::kAreasToday) {
+    return AreaNamesTodayIn(W.areas, false);
+  } else if constexpr (T == Names::kAreasThenAndToday) {
+    return AreaNamesTodayIn(W.areas, true);
   } else {
     static_assert(T == Names::kPositionWords);
     // At least one entry, so that a language without words still has a table to compile.
@@ -409,6 +436,11 @@ static_assert([] {
     }
     for (const std::string_view name : AreaNamesIn(w->areas)) {
       if (!plain(name)) return false;
+    }
+    for (const bool then : {false, true}) {
+      for (const std::string_view name : AreaNamesTodayIn(w->areas, then)) {
+        if (!plain(name)) return false;
+      }
     }
   }
   return true;
@@ -647,7 +679,15 @@ struct WordingWriter {
       if (!j.valid) return WriteEcho(f.utf8, out);
       return PutStoredBytes<std::tuple_size_v<decltype(j.number)>>(out, j.number.data(), j.length);
     } else if constexpr (S == Slot::kArea) {
-      return PutName<W, Names::kAreas>(out, static_cast<std::size_t>(j.area_letter - 'A'));
+      // By today's rules a resident certificate of the 2021 form names the area as it is today,
+      // the forms given out before as it was then and is today.
+      const auto area = static_cast<std::size_t>(j.area_letter - 'A');
+      if (j.rules == Rules::kCurrent) {
+        return j.resident_form == ResidentForm::k2021
+                   ? PutName<W, Names::kAreasToday>(out, area)
+                   : PutName<W, Names::kAreasThenAndToday>(out, area);
+      }
+      return PutName<W, Names::kAreas>(out, area);
     } else if constexpr (S == Slot::kPlace) {
       return WritePlace(f, out);
     } else if constexpr (S == Slot::kPermit) {

@@ -95,6 +95,64 @@ static_assert([] {
   return true;
 }());
 
+// An area as it is today: the letters were given out to the areas of their time, and since then
+// 陽明山 has become part of 台北市 (1974), 台北縣 has become 新北市 and 台中縣, 台南縣 and 高雄縣
+// have joined their cities (2010), and 桃園縣 has become 桃園市 (2014). Today's rules name an area
+// on a resident certificate of the 2021 form by its name today, and on the forms given out before
+// by its name then with today's after it; the classic rules keep the names of then.
+struct TaiwanAreaToday {
+  char letter;
+  std::string_view traditional;  // today's name
+  std::string_view simplified;
+  std::string_view english;
+  std::string_view then_traditional;  // the name then, with today's where it has changed
+  std::string_view then_simplified;
+  std::string_view then_english;
+};
+
+// All 26 area letters in alphabetical order, row for row beside TaiwanAreaTable.
+inline constexpr std::array<TaiwanAreaToday, 26> TaiwanAreaTodayTable{{
+    {'A', "台北市", "台北市", "Taipei City", "台北市", "台北市", "Taipei City"},
+    {'B', "台中市", "台中市", "Taichung City", "台中市", "台中市", "Taichung City"},
+    {'C', "基隆市", "基隆市", "Keelung City", "基隆市", "基隆市", "Keelung City"},
+    {'D', "台南市", "台南市", "Tainan City", "台南市", "台南市", "Tainan City"},
+    {'E', "高雄市", "高雄市", "Kaohsiung City", "高雄市", "高雄市", "Kaohsiung City"},
+    {'F', "新北市", "新北市", "New Taipei City", "台北縣（今新北市）", "台北县（今新北市）",
+     "Taipei County (now New Taipei City)"},
+    {'G', "宜蘭縣", "宜兰县", "Yilan County", "宜蘭縣", "宜兰县", "Yilan County"},
+    {'H', "桃園市", "桃园市", "Taoyuan City", "桃園縣（今桃園市）", "桃园县（今桃园市）",
+     "Taoyuan County (now Taoyuan City)"},
+    {'I', "嘉義市", "嘉义市", "Chiayi City", "嘉義市", "嘉义市", "Chiayi City"},
+    {'J', "新竹縣", "新竹县", "Hsinchu County", "新竹縣", "新竹县", "Hsinchu County"},
+    {'K', "苗栗縣", "苗栗县", "Miaoli County", "苗栗縣", "苗栗县", "Miaoli County"},
+    {'L', "台中市", "台中市", "Taichung City", "台中縣（今台中市）", "台中县（今台中市）",
+     "Taichung County (now Taichung City)"},
+    {'M', "南投縣", "南投县", "Nantou County", "南投縣", "南投县", "Nantou County"},
+    {'N', "彰化縣", "彰化县", "Changhua County", "彰化縣", "彰化县", "Changhua County"},
+    {'O', "新竹市", "新竹市", "Hsinchu City", "新竹市", "新竹市", "Hsinchu City"},
+    {'P', "雲林縣", "云林县", "Yunlin County", "雲林縣", "云林县", "Yunlin County"},
+    {'Q', "嘉義縣", "嘉义县", "Chiayi County", "嘉義縣", "嘉义县", "Chiayi County"},
+    {'R', "台南市", "台南市", "Tainan City", "台南縣（今台南市）", "台南县（今台南市）",
+     "Tainan County (now Tainan City)"},
+    {'S', "高雄市", "高雄市", "Kaohsiung City", "高雄縣（今高雄市）", "高雄县（今高雄市）",
+     "Kaohsiung County (now Kaohsiung City)"},
+    {'T', "屏東縣", "屏东县", "Pingtung County", "屏東縣", "屏东县", "Pingtung County"},
+    {'U', "花蓮縣", "花莲县", "Hualien County", "花蓮縣", "花莲县", "Hualien County"},
+    {'V', "台東縣", "台东县", "Taitung County", "台東縣", "台东县", "Taitung County"},
+    {'W', "金門縣", "金门县", "Kinmen County", "金門縣", "金门县", "Kinmen County"},
+    {'X', "澎湖縣", "澎湖县", "Penghu County", "澎湖縣", "澎湖县", "Penghu County"},
+    {'Y', "台北市", "台北市", "Taipei City", "陽明山（今台北市）", "阳明山（今台北市）",
+     "Yangmingshan (now Taipei City)"},
+    {'Z', "連江縣", "连江县", "Lienchiang County", "連江縣", "连江县", "Lienchiang County"},
+}};
+
+static_assert([] {
+  for (std::size_t i = 0; i < TaiwanAreaTodayTable.size(); ++i) {
+    if (TaiwanAreaTodayTable[i].letter != static_cast<char>('A' + i)) return false;
+  }
+  return true;
+}());
+
 // The holders of a mainland residence permit (港澳台居民居住證) by its region code. English names
 // one holder, after the gender: "of a male Hong Kong resident". Macao is spelt as the region's
 // own government and ISO 3166 spell it.

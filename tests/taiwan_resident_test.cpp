@@ -1,10 +1,12 @@
 #include "engine/kinds/taiwan_resident.h"
 
 #include "engine/kinds/taiwan.h"
+#include "engine/verdict.h"
 #include "tables/taiwan_area_table.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace quenlor {
 namespace {
@@ -29,7 +31,7 @@ TEST(WriteTaiwanResident, VerdictsByCurrentRules) {
       {"E886543212",
        "「E886543212」是居留地在「高雄市」的「男性」「香港或澳門居民」台灣外來人口統一證號。"},
       {"F990000018",
-       "「F990000018」是居留地在「台北縣」的「女性」「大陸地區人民」台灣外來人口統一證號。"},
+       "「F990000018」是居留地在「新北市」的「女性」「大陸地區人民」台灣外來人口統一證號。"},
       // The older form: A and C men, B and D women
       {"AA00000009", "「AA00000009」是居留地在「台北市」的「男性」台灣舊式外來人口統一證號。"},
       {"BB12345678", "「BB12345678」是居留地在「台中市」的「女性」台灣舊式外來人口統一證號。"},
@@ -55,6 +57,45 @@ TEST(WriteTaiwanResident, VerdictsByCurrentRules) {
 }
 
 // By the classic rules none of them is a resident certificate number.
+// The areas that have changed since their letters were given out: by today's rules a 2021-form
+// certificate names the area as it is today, the older forms and identity cards as it was then and
+// is today; the classic rules keep the names of then. The JSON line's field takes the same name.
+TEST(TaiwanAreas, NamedAsOnTheNumbersDay) {
+  struct AreaCase {
+    const char* input;
+    const char* current;  // by today's rules, in Traditional Chinese
+    const char* classic;  // by the classic rules
+    const char* english;  // by today's rules
+  };
+  const AreaCase cases[] = {
+      {"F255479222", "台北縣（今新北市）", "台北縣", "Taipei County (now New Taipei City)"},
+      {"Y262919244", "陽明山（今台北市）", "陽明山", "Yangmingshan (now Taipei City)"},
+      {"A128294930", "台北市", "台北市", "Taipei City"},
+      {"F955479226", "新北市", nullptr, "New Taipei City"},
+      {"L962919248", "台中市", nullptr, "Taichung City"},
+      {"HC14380691", "桃園縣（今桃園市）", nullptr, "Taoyuan County (now Taoyuan City)"},
+      {"SB18805248", "高雄縣（今高雄市）", nullptr, "Kaohsiung County (now Kaohsiung City)"},
+  };
+  for (const AreaCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Judging current{testing::DayOf(kToday), Rules::kCurrent};
+    const Judgement judgement = Judge(c.input, current);
+    ASSERT_TRUE(judgement.valid);
+    const std::string_view field =
+        judgement.kind == NumberKind::kTaiwan ? BirthplaceText(judgement) : AreaText(judgement);
+    EXPECT_EQ(field, c.current);
+    const std::string verdict = CurrentVerdict(c.input, kToday);
+    EXPECT_NE(verdict.find(std::string("「") + c.current + "」"), std::string::npos) << verdict;
+    EXPECT_NE(VerdictForInput(c.input, current, Language::kEnglish)->find(c.english),
+              std::string::npos);
+    if (c.classic != nullptr) {
+      const std::string seed = ClassicVerdict(c.input, kToday);
+      EXPECT_NE(seed.find(std::string("「") + c.classic + "」"), std::string::npos) << seed;
+      EXPECT_EQ(seed.find("今"), std::string::npos) << seed;
+    }
+  }
+}
+
 TEST(WriteTaiwanResident, ClassicRulesKnowNoResidentNumbers) {
   for (const char* number : {"A800000014", "F990000018", "AA00000009", "ZD00000006"}) {
     SCOPED_TRACE(number);

@@ -203,9 +203,17 @@ void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
       (*facts.kind == NumberKind::kTaiwan || *facts.kind == NumberKind::kTaiwanResident)) {
     const TaiwanAreaNames* area = FindTaiwanAreaNames(c.input[0]);
     ASSERT_NE(area, nullptr);
-    EXPECT_TRUE(Contains(s, en ? " " + std::string(area->english) + "."
-                               : "为" + std::string(area->simplified) + "。"))
-        << s;
+    std::string english(area->english);
+    std::string simplified(area->simplified);
+    // Today's rules name the area as it is today on the 2021 form, as it was and is on the others.
+    if (facts.rules == Rules::kCurrent) {
+      const TaiwanAreaToday& today =
+          TaiwanAreaTodayTable[static_cast<std::size_t>(c.input[0] - 'A')];
+      const bool form_2021 = facts.resident_form == ResidentForm::k2021;
+      english = form_2021 ? today.english : today.then_english;
+      simplified = form_2021 ? today.simplified : today.then_simplified;
+    }
+    EXPECT_TRUE(Contains(s, en ? " " + english + "." : "为" + simplified + "。")) << s;
   }
   if (facts.permit) {
     const int region = std::stoi(c.input.substr(0, 6));

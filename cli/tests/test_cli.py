@@ -1146,7 +1146,7 @@ class Languages(TempFiles):
                 self.assertEqual(made, checked)
 
 
-class Usage(unittest.TestCase):
+class Usage(TempFiles):
     def test_help_and_version(self):
         for args in (("--help",), ("check", "--help"), ("make", "--help"), ("--version",)):
             with self.subTest(args=args):
@@ -1207,6 +1207,29 @@ class Usage(unittest.TestCase):
                                 ("category", r"--category CATEGORY For ([a-z, -]*) of")]:
             with self.subTest(option=option):
                 self.assertEqual(page_kinds(option), names(re.search(pattern, help_text).group(1)))
+
+    def test_a_number_given_as_a_file_is_shown_how_to_check_it(self):
+        # The first thing a new user tries: the number as an argument, which names no file.
+        cases = [
+            ("A123456789", "echo A123456789 | quenlor-cli check\n"),
+            ("A123456(3)", "echo 'A123456(3)' | quenlor-cli check --compact\n"),
+            ("110101198001010010", "echo 110101198001010010 | quenlor-cli check\n"),
+            ("numbers.txt", None),
+            ("abc", None),
+            ("with blank", None),
+            ("data1234", None),
+        ]
+        for name, hint in cases:
+            with self.subTest(name=name):
+                status, out, err = run("check", name, cwd=self._dir.name)
+                self.assertEqual((status, out), (2, b""))
+                self.assertIn("No such file or directory", err.decode())
+                self.assertEqual(len(err.decode().splitlines()), 1)
+                if hint is None:
+                    self.assertNotIn("echo", err.decode())
+                else:
+                    self.assertTrue(err.decode().endswith("to check it as a number: " + hint),
+                                    err)
 
     def test_wrong_arguments(self):
         cases = [
