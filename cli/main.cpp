@@ -133,7 +133,7 @@ std::string MadeKindsHelp() {
     if (!kind.makes) continue;
     if (kind.current_rules_only) {
       current += "; " + std::string(kind.name) + " (" + std::string(kind.summary) +
-                 ") with --rules current";
+                 "), not with --rules classic";
     } else {
       classic_kinds.push_back(&kind);
     }
@@ -236,7 +236,8 @@ struct CheckArguments {
   bool trim = false;
   bool compact = false;
   std::string today;
-  std::string rules = std::string(RulesName(Rules::kClassic));
+  // Today's rules by default; the window's, the rules the program was designed with, on request.
+  std::string rules = std::string(RulesName(Rules::kCurrent));
   std::string lang = std::string(LanguageTag(kLanguages[0]));
   std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
   std::vector<std::string> files;
@@ -246,7 +247,7 @@ struct CheckArguments {
 // its value and whether it was given, are the engine's to read.
 struct MakeArguments {
   std::string type;
-  std::string rules = std::string(RulesName(Rules::kClassic));
+  std::string rules = std::string(RulesName(Rules::kCurrent));
   std::array<std::string, kRequestOptions.size()> request_values;
   std::array<CLI::Option*, kRequestOptions.size()> request_options{};
   std::string count = "1";
@@ -286,9 +287,10 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
                   "judged as it stands");
   check
       ->add_option("--rules", args.rules,
-                   "classic: the rules the program was designed with; current: also the forms "
-                   "issued since (Taiwan resident certificates, Korean numbers since 2000, "
-                   "mainland residence permits)")
+                   "current: today's rules, which also accept the forms issued since (Taiwan "
+                   "resident certificates, Korean numbers since 2000, mainland residence "
+                   "permits); classic: the rules the program was designed with, as the window "
+                   "judges, byte for byte what it always gave")
       ->type_name("RULES")
       ->check(CLI::IsMember(RuleNames()))
       ->capture_default_str();
@@ -363,8 +365,9 @@ CLI::App* AddMakeCommand(CLI::App& app, MakeArguments& args) {
       ->type_name("TYPE")
       ->check(CLI::IsMember(MadeKindNames()));
   make->add_option("--rules", args.rules,
-                   "The rules the numbers must pass: classic, or current, by which kr makes "
-                   "numbers of every century and of foreign residents")
+                   "The rules the numbers must pass: current, today's, by which kr makes numbers "
+                   "of every century and of foreign residents and tw-resident can be made; or "
+                   "classic, the rules the program was designed with")
       ->type_name("RULES")
       ->check(CLI::IsMember(RuleNames()))
       ->capture_default_str();

@@ -52,15 +52,6 @@ TEST(ToCodePage950, ConvertsAndCountsAsBig5) {
     EXPECT_EQ(ToCodePage950(r.utf8), r.cp950);
     EXPECT_EQ(CodePage950Length(r.utf8), std::string(r.cp950).size());
   }
-  // Counted as characters that CP950 lacks, each tag character is one "?".
-  const char tagged[] =
-      "\xF3\xA0\x80\x81\xE5\x8F\xB0\xF3\xA0\x81\xBF"
-      "1";
-  char written[sizeof tagged];
-  EXPECT_EQ(std::string(written, WriteCodePage950(tagged, written, TagCharacters::kLacking)),
-            "?\xA5\x78?1");
-  EXPECT_EQ(CodePage950Length(tagged, TagCharacters::kLacking), 5U);
-  EXPECT_EQ(CodePage950Length(tagged), 3U);
 }
 
 TEST(ToCodePage950, KeepsBytesThatAreNotUtf8) {

@@ -422,8 +422,9 @@ function createQuenlor(embedded, version) {
       shown(today));
   }
 
+  // Today's rules unless the classic ones are asked for.
   function rulesNumber(rules) {
-    if (rules === undefined || rules === null) return 0;
+    if (rules === undefined || rules === null) return 1;
     return choice('rules', rules, ['classic', 'current']) === 'current' ? 1 : 0;
   }
 
