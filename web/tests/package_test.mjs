@@ -891,7 +891,7 @@ describe('the package', () => {
         Date, Promise, Buffer });
       vm.runInContext(script, context);
       const loaded = context.quenlor;
-      assert.deepEqual(JSON.parse(JSON.stringify(loaded.checkMany(texts, { today: TODAY })
+      assert.deepEqual(JSON.parse(JSON.stringify(loaded.checkMany(texts, { today: TODAY, rules: 'classic' })
         .map(loaded.toCliJson))), expected, decoder.name);
       assert.deepEqual(texts.map(loaded.codePage950Length), lengths, decoder.name);
     }
