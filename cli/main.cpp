@@ -176,6 +176,13 @@ std::vector<std::string> MadeKindNames() {
   return names;
 }
 
+// Every kind's name, for check --type.
+std::vector<std::string> KindNames() {
+  std::vector<std::string> names;
+  for (const KindInfo& kind : Kinds()) names.emplace_back(kind.name);
+  return names;
+}
+
 // A --lang value: any BCP 47 tag of a wording, read as LanguageOfTag reads it (en-US, zh-TW).
 CLI::Validator LanguageTagValidator() {
   std::string tags;
@@ -235,8 +242,8 @@ int Run(int argc, char** argv) {
   check->add_flag("--json", check_json,
                   "Write JSON Lines: input, (with --compact) number, kind, valid, rules, lang, "
                   "verdict, and where the number carries them gender, birth_date, birthplace, "
-                  "area, form, category, upgraded, expected_check, check_digit, foreigner, "
-                  "permit; and faults");
+                  "region, area, form, category, upgraded, expected_check, check_digit, "
+                  "foreigner, permit; and faults");
   check->add_option("--today", check_today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
@@ -266,6 +273,16 @@ int Run(int argc, char** argv) {
       ->type_name("TAG")
       ->check(LanguageTagValidator())
       ->capture_default_str();
+  std::string check_type;
+  std::string kind_list;
+  for (const std::string& name : KindNames()) kind_list += (kind_list.empty() ? "" : ", ") + name;
+  check
+      ->add_option("--type", check_type,
+                   "Check every line as this kind of number whatever its length (" + kind_list +
+                       "); a line of another length is not valid, and its verdict says the "
+                       "lengths the kind has")
+      ->type_name("KIND")
+      ->check(CLI::IsMember(KindNames()));
   check->add_option("--jobs", jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
       ->check(WholeNumber(1, kMostJobs))
@@ -376,6 +393,15 @@ int Run(int argc, char** argv) {
     options.trim = trim;
     options.compact = compact;
     options.rules = check_rules == "current" ? Rules::kCurrent : Rules::kClassic;
+    if (!check_type.empty()) {
+      const KindInfo& kind = *FindKind(check_type);
+      if (kind.current_rules_only && options.rules != Rules::kCurrent) {
+        PrintError("--type: numbers of kind " + check_type +
+                   " are judged by today's rules (--rules current)");
+        return 2;
+      }
+      options.kind = kind.kind;
+    }
     options.jobs = static_cast<unsigned>(NumberValue(jobs));
     options.files = files;
     return RunCheck(options);
