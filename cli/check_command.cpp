@@ -6,7 +6,10 @@
 #include "cli/quote.h"
 #include "cli/source.h"
 #include "engine/birth_date.h"
+#include "engine/compact.h"
+#include "engine/judgement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +24,33 @@ std::string ReadFailure(const std::string& name, int error) {
   return name + ": " +
          (error == kChangedWhileRead ? std::string("changed while it was read")
                                      : std::string(std::strerror(error)));
+}
+
+// True when a name that is no file reads as a number: letters, digits (six at least, as every
+// kind has) and the brackets, blanks and hyphens people write numbers with, of a length some kind
+// takes. `check A123456789`, which the user most likely meant to be checked.
+bool ReadsAsNumber(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.starts_with('-')) return false;
+  if (std::count_if(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) < 6) {
+    return false;
+  }
+  for (const char c : name) {
+    const bool alphanumeric =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alphanumeric && c != '(' && c != ')' && c != '-' && c != ' ') return false;
+  }
+  return Judge(CompactNumber(name), Judging{TodayDate(), Rules::kCurrent}).kind.has_value();
+}
+
+// The message of a file that cannot be opened; for a name that reads as a number, how to check it.
+std::string OpenFailure(const std::string& file, int error) {
+  std::string message = ReadFailure(QuoteName(file), error);
+  if (error == ENOENT && ReadsAsNumber(file)) {
+    message += "; to check it as a number: echo " + QuoteName(file) + " | quenlor-cli check";
+    // A number written with brackets, blanks or hyphens is judged compacted.
+    if (CompactNumber(file) != file) message += " --compact";
+  }
+  return message;
 }
 
 int CheckFiles(const CheckOptions& options, Checker& checker) {
@@ -42,7 +72,7 @@ int CheckFiles(const CheckOptions& options, Checker& checker) {
       const int error = errno;
       // Earlier files' output first, so that the message stands where the file would have.
       checker.Finish();
-      PrintError(ReadFailure(QuoteName(file), error));
+      PrintError(OpenFailure(file, error));
       read_failed = true;
       continue;
     }

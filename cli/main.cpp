@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -132,7 +133,7 @@ std::string MadeKindsHelp() {
     if (!kind.makes) continue;
     if (kind.current_rules_only) {
       current += "; " + std::string(kind.name) + " (" + std::string(kind.summary) +
-                 ") with --rules current";
+                 "), not with --rules classic";
     } else {
       classic_kinds.push_back(&kind);
     }
@@ -168,18 +169,18 @@ std::string PlaceHelp() {
 }
 
 // "tw, tw-resident, hk, cn or kr": the kinds that can be made, from the registry.
+// Every kind's name, for check --type.
+std::vector<std::string> KindNames() {
+  std::vector<std::string> names;
+  for (const KindInfo& kind : Kinds()) names.emplace_back(kind.name);
+  return names;
+}
+
 std::vector<std::string> MadeKindNames() {
   std::vector<std::string> names;
   for (const KindInfo& kind : Kinds()) {
     if (kind.makes) names.emplace_back(kind.name);
   }
-  return names;
-}
-
-// Every kind's name, for check --type.
-std::vector<std::string> KindNames() {
-  std::vector<std::string> names;
-  for (const KindInfo& kind : Kinds()) names.emplace_back(kind.name);
   return names;
 }
 
@@ -214,15 +215,57 @@ std::string LanguageList(bool named) {
   return list;
 }
 
-int Run(int argc, char** argv) {
-  CLI::App app(
-      "Checks identity-card numbers (身分證字號) of Taiwan, Hong Kong, mainland China (18 "
-      "characters and the old 15 digits) and Korea, one a line, and makes up valid ones.",
-      "quenlor-cli");
-  app.set_version_flag("--version", "quenlor-cli " QUENLOR_VERSION);
-  app.require_subcommand(1);
-  app.footer("Run quenlor-cli check --help or quenlor-cli make --help for each command.");
+// The program's examples, after the list of commands.
+std::string HelpExamples() {
+  return "Examples:\n"
+         "  quenlor-cli check numbers.txt     one verdict for each line of the file\n"
+         "  echo " +
+         std::string(Kinds().front().example) +
+         " | quenlor-cli check --lang en\n"
+         "  quenlor-cli check --json --compact < numbers.txt\n"
+         "  quenlor-cli make --type cn --count 5 --gender female --born 1990..1999\n"
+         "\n"
+         "Run quenlor-cli check --help or quenlor-cli make --help for each command.";
+}
 
+// "classic" and "current", the rules' own names.
+std::vector<std::string> RuleNames() {
+  return {std::string(RulesName(Rules::kClassic)), std::string(RulesName(Rules::kCurrent))};
+}
+
+Rules RulesOfName(const std::string& name) {
+  return name == RulesName(Rules::kCurrent) ? Rules::kCurrent : Rules::kClassic;
+}
+
+// What the options of check were given as.
+struct CheckArguments {
+  bool json = false;
+  bool trim = false;
+  bool compact = false;
+  std::string today;
+  // Today's rules by default; the window's, the rules the program was designed with, on request.
+  std::string rules = std::string(RulesName(Rules::kCurrent));
+  std::string lang = std::string(LanguageTag(kLanguages[0]));
+  std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
+  std::string type;  // the kind every line is checked as; empty: the length chooses
+  std::vector<std::string> files;
+};
+
+// What the options of make were given as; the options of a request (kRequestOptions), each with
+// its value and whether it was given, are the engine's to read.
+struct MakeArguments {
+  std::string type;
+  std::string rules = std::string(RulesName(Rules::kCurrent));
+  std::array<std::string, kRequestOptions.size()> request_values;
+  std::array<CLI::Option*, kRequestOptions.size()> request_options{};
+  std::string count = "1";
+  std::string seed;
+  std::string today;
+  bool json = false;
+  std::string lang = std::string(LanguageTag(kLanguages[0]));
+};
+
+CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
   CLI::App* check = app.add_subcommand(
       "check",
       "Writes one line for each input line, in input order: the input, a TAB and its verdict, "
@@ -234,133 +277,150 @@ int Run(int argc, char** argv) {
       "Exit status: 0 when every number is valid, 1 when any is not, 2 on a usage error, an "
       "unreadable file, a write error or when memory, threads or the room for a long line ran "
       "out, 141 when the reader of the output went away.");
-  bool check_json = false;
-  bool trim = false;
-  std::string check_today;
-  std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
-  std::vector<std::string> files;
-  check->add_flag("--json", check_json,
+  check->add_flag("--json", args.json,
                   "Write JSON Lines: input, (with --compact) number, kind, valid, rules, lang, "
                   "verdict, and where the number carries them gender, birth_date, birthplace, "
                   "region, area, form, category, upgraded, expected_check, check_digit, "
                   "foreigner, permit; and faults");
-  check->add_option("--today", check_today, "Judge birth dates against this day, not today")
+  check->add_option("--today", args.today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
-  check->add_flag("--trim", trim,
+  check->add_flag("--trim", args.trim,
                   "Remove ASCII spaces and TABs around each line before checking it");
-  bool compact = false;
-  check->add_flag("--compact", compact,
+  check->add_flag("--compact", args.compact,
                   "Judge each line compacted, as people write numbers: blanks, hyphens, dashes "
                   "and / removed, brackets around the last character dropped, full-width letters "
                   "and digits made ASCII, letters upper case; the input column stays the line, "
                   "and JSON gains \"number\", what was judged. A line longer than 256 bytes is "
                   "judged as it stands");
-  std::string check_rules = "classic";
   check
-      ->add_option("--rules", check_rules,
-                   "classic: the rules the program was designed with; current: also the forms "
-                   "issued since (Taiwan resident certificates, Korean numbers since 2000, "
-                   "mainland residence permits)")
+      ->add_option("--rules", args.rules,
+                   "current: today's rules, which also accept the forms issued since (Taiwan "
+                   "resident certificates, Korean numbers since 2000, mainland residence "
+                   "permits); classic: the rules the program was designed with, as the window "
+                   "judges, byte for byte what it always gave")
       ->type_name("RULES")
-      ->check(CLI::IsMember({"classic", "current"}))
+      ->check(CLI::IsMember(RuleNames()))
       ->capture_default_str();
-  std::string check_lang = "zh-Hant";
   check
-      ->add_option("--lang", check_lang,
+      ->add_option("--lang", args.lang,
                    "The language of the verdicts: " + LanguageList(true) +
                        ", or a tag read as one (en-US, zh-TW, zh-CN)")
       ->type_name("TAG")
       ->check(LanguageTagValidator())
       ->capture_default_str();
-  std::string check_type;
   std::string kind_list;
   for (const std::string& name : KindNames()) kind_list += (kind_list.empty() ? "" : ", ") + name;
   check
-      ->add_option("--type", check_type,
+      ->add_option("--type", args.type,
                    "Check every line as this kind of number whatever its length (" + kind_list +
                        "); a line of another length is not valid, and its verdict says the "
                        "lengths the kind has")
       ->type_name("KIND")
       ->check(CLI::IsMember(KindNames()));
-  check->add_option("--jobs", jobs, "Threads that check, keeping input order (1 to 1024)")
+  check->add_option("--jobs", args.jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
       ->check(WholeNumber(1, kMostJobs))
       ->capture_default_str();
-  check->add_option("FILE", files, "Files read in turn; none, or -, is standard input")
+  check->add_option("FILE", args.files, "Files read in turn; none, or -, is standard input")
       ->type_name("");
+  return check;
+}
 
+// The help of an option of a request, from the registry's rows.
+std::string RequestOptionHelp(MakeOption option) {
+  switch (option) {
+    case MakeOption::kForm:
+      return "For " + MadeKindsWith(&KindInfo::has_form) +
+             ": 2021, the form issued since 2 January 2021 (the default), or legacy, the older "
+             "one";
+    case MakeOption::kGender:
+      return "male or female (" + MadeKindsWith(&KindInfo::has_gender) + ")";
+    case MakeOption::kBorn:
+      return "Birth dates in a day or a range of days: YYYY-MM-DD, YYYY, or FROM..TO of either (" +
+             MadeKindsWith(&KindInfo::has_birth_date) +
+             "); within what the kind can carry, not after --today";
+    case MakeOption::kPlace:
+      return PlaceHelp();
+    case MakeOption::kCategory:
+      return "For " + MadeKindsWith(&KindInfo::has_form) +
+             " of the 2021 form: foreign-or-stateless, national-without-household, "
+             "hong-kong-or-macao or mainland";
+    case MakeOption::kKind:
+    case MakeOption::kToday:
+    case MakeOption::kRules:
+      break;
+  }
+  return {};
+}
+
+// The name of the value of an option of a request in the help.
+std::string_view RequestOptionValueName(MakeOption option) {
+  switch (option) {
+    case MakeOption::kForm:
+      return "FORM";
+    case MakeOption::kGender:
+      return "GENDER";
+    case MakeOption::kBorn:
+      return "DAYS";
+    case MakeOption::kPlace:
+      return "CODE";
+    case MakeOption::kCategory:
+      return "CATEGORY";
+    case MakeOption::kKind:
+    case MakeOption::kToday:
+    case MakeOption::kRules:
+      break;
+  }
+  return {};
+}
+
+CLI::App* AddMakeCommand(CLI::App& app, MakeArguments& args) {
   CLI::App* make = app.add_subcommand("make", "Writes new valid numbers of one kind, one a line.");
-  std::string type;
-  MakeOptions make_options;
-  std::string make_today;
-  bool make_json = false;
-  make->add_option("--type", type, MadeKindsHelp())
+  make->add_option("--type", args.type, MadeKindsHelp())
       ->required()
       ->type_name("TYPE")
       ->check(CLI::IsMember(MadeKindNames()));
-  std::string make_rules = "classic";
-  make->add_option("--rules", make_rules,
-                   "The rules the numbers must pass: classic, or current, by which kr makes "
-                   "numbers of every century and of foreign residents")
+  make->add_option("--rules", args.rules,
+                   "The rules the numbers must pass: current, today's, by which kr makes numbers "
+                   "of every century and of foreign residents and tw-resident can be made; or "
+                   "classic, the rules the program was designed with")
       ->type_name("RULES")
-      ->check(CLI::IsMember({"classic", "current"}))
+      ->check(CLI::IsMember(RuleNames()))
       ->capture_default_str();
   // The options of a request are read and checked by the engine, as the package's are.
-  std::string form;
-  std::string gender;
-  std::string born;
-  std::string place;
-  std::string category;
-  CLI::Option* const form_option =
-      make->add_option("--form", form,
-                       "For " + MadeKindsWith(&KindInfo::has_form) +
-                           ": 2021, the form issued since 2 January 2021 (the default), or legacy, "
-                           "the older one")
-          ->type_name("FORM");
-  CLI::Option* const gender_option =
-      make->add_option("--gender", gender,
-                       "male or female (" + MadeKindsWith(&KindInfo::has_gender) + ")")
-          ->type_name("GENDER");
-  CLI::Option* const born_option =
-      make->add_option("--born", born,
-                       "Birth dates in a day or a range of days: YYYY-MM-DD, YYYY, or FROM..TO of "
-                       "either (" +
-                           MadeKindsWith(&KindInfo::has_birth_date) +
-                           "); within what the kind can carry, not after --today")
-          ->type_name("DAYS");
-  CLI::Option* const place_option =
-      make->add_option("--place", place, PlaceHelp())->type_name("CODE");
-  CLI::Option* const category_option =
-      make->add_option("--category", category,
-                       "For " + MadeKindsWith(&KindInfo::has_form) +
-                           " of the 2021 form: foreign-or-stateless, "
-                           "national-without-household, hong-kong-or-macao or mainland")
-          ->type_name("CATEGORY");
+  for (std::size_t i = 0; i < kRequestOptions.size(); ++i) {
+    const MakeOption option = kRequestOptions[i];
+    args.request_options[i] = make->add_option("--" + std::string(MakeOptionName(option)),
+                                               args.request_values[i], RequestOptionHelp(option))
+                                  ->type_name(std::string(RequestOptionValueName(option)));
+  }
   make->footer("Exit status: 0, or 2 on a usage error or a request no number can meet.");
-  std::string count = "1";
-  std::string seed;
-  make->add_option("--count", count, "How many numbers")
+  make->add_option("--count", args.count, "How many numbers")
       ->type_name("N")
       ->check(WholeNumber(0, UINT64_MAX))
       ->capture_default_str();
-  make->add_option("--seed", seed,
+  make->add_option("--seed", args.seed,
                    "Seed of the random source, for the same numbers on every run; by default "
                    "the system's random source seeds it")
       ->type_name("S")
       ->check(WholeNumber(0, UINT32_MAX));
-  make->add_option("--today", make_today, "Make birth dates as if on this day")
+  make->add_option("--today", args.today, "Make birth dates as if on this day")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
-  make->add_flag("--json", make_json, "Write each number as a JSON object, as check --json does");
-  std::string make_lang = "zh-Hant";
-  make->add_option("--lang", make_lang,
+  make->add_flag("--json", args.json, "Write each number as a JSON object, as check --json does");
+  make->add_option("--lang", args.lang,
                    "With --json, the language of the verdicts: " + LanguageList(false) +
                        ", or a tag read as one")
       ->type_name("TAG")
       ->check(LanguageTagValidator())
       ->capture_default_str();
+  return make;
+}
 
+// Parses the arguments into the commands' options: the exit status when that ends the run (help,
+// version, or a usage error said on standard error), nothing when a command is to run.
+std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
   // Said before parsing, which would only report that a command is missing.
   if (argc < 2) {
     PrintError("a command is needed: check or make (see --help)");
@@ -384,62 +444,79 @@ int Run(int argc, char** argv) {
     PrintError(OneLine(error.what()));
     return 2;
   }
+  return std::nullopt;
+}
 
-  if (check->parsed()) {
-    FixToday(check_today);
-    CheckOptions options;
-    options.language = *LanguageOfTag(check_lang);
-    options.format = check_json ? Format::kJson : Format::kTab;
-    options.trim = trim;
-    options.compact = compact;
-    options.rules = check_rules == "current" ? Rules::kCurrent : Rules::kClassic;
-    if (!check_type.empty()) {
-      const KindInfo& kind = *FindKind(check_type);
-      if (kind.current_rules_only && options.rules != Rules::kCurrent) {
-        PrintError("--type: numbers of kind " + check_type +
-                   " are judged by today's rules (--rules current)");
-        return 2;
-      }
-      options.kind = kind.kind;
+int RunParsedCheck(const CheckArguments& args) {
+  FixToday(args.today);
+  CheckOptions options;
+  options.language = *LanguageOfTag(args.lang);
+  options.format = args.json ? Format::kJson : Format::kTab;
+  options.trim = args.trim;
+  options.compact = args.compact;
+  options.rules = RulesOfName(args.rules);
+  if (!args.type.empty()) {
+    const KindInfo& kind = *FindKind(args.type);
+    if (kind.current_rules_only && options.rules != Rules::kCurrent) {
+      PrintError("--type: numbers of kind " + args.type +
+                 " are judged by today's rules (--rules current)");
+      return 2;
     }
-    options.jobs = static_cast<unsigned>(NumberValue(jobs));
-    options.files = files;
-    return RunCheck(options);
+    options.kind = kind.kind;
   }
-  make_options.rules = make_rules == "current" ? Rules::kCurrent : Rules::kClassic;
-  make_options.kind = FindKind(type)->kind;
+  options.jobs = static_cast<unsigned>(NumberValue(args.jobs));
+  options.files = args.files;
+  return RunCheck(options);
+}
+
+int RunParsedMake(const MakeArguments& args) {
+  MakeOptions options;
+  options.rules = RulesOfName(args.rules);
+  options.kind = FindKind(args.type)->kind;
   // Every option given is the engine's to judge, an empty value too (an unset shell variable):
   // taken as no option, it would make numbers of another order than the one asked for.
-  const std::tuple<MakeOption, const CLI::Option*, const std::string*> given[] = {
-      {MakeOption::kForm, form_option, &form},
-      {MakeOption::kGender, gender_option, &gender},
-      {MakeOption::kBorn, born_option, &born},
-      {MakeOption::kPlace, place_option, &place},
-      {MakeOption::kCategory, category_option, &category}};
-  for (const auto& [option, parsed, value] : given) {
-    if (parsed->count() == 0) continue;
-    if (const std::optional<MakeRefusal> refusal =
-            SetMakeOption(make_options.request, option, *value)) {
+  for (std::size_t i = 0; i < kRequestOptions.size(); ++i) {
+    if (args.request_options[i]->count() == 0) continue;
+    const MakeOption option = kRequestOptions[i];
+    const std::string& value = args.request_values[i];
+    if (const std::optional<MakeRefusal> refusal = SetMakeOption(options.request, option, value)) {
       PrintError("--" + std::string(MakeOptionName(option)) + " " +
-                 (value->empty() ? std::string("''") : VisibleText(*value)) + ": " +
+                 (value.empty() ? std::string("''") : VisibleText(value)) + ": " +
                  refusal->message);
       return 2;
     }
   }
-  FixToday(make_today);
-  const Judging judging{TodayDate(), make_options.rules};
+  FixToday(args.today);
+  const Judging judging{TodayDate(), options.rules};
   if (const std::optional<MakeRefusal> refusal =
-          CheckMake(make_options.kind, judging, make_options.request)) {
+          CheckMake(options.kind, judging, options.request)) {
     std::string option = "--" + std::string(MakeOptionName(refusal->option));
     if (refusal->option == MakeOption::kKind) option = "--type";
     PrintError(option + ": " + refusal->message);
     return 2;
   }
-  make_options.count = NumberValue(count);
-  make_options.seed = seed.empty() ? FreshSeed() : static_cast<std::uint32_t>(NumberValue(seed));
-  make_options.format = make_json ? Format::kJson : Format::kTab;
-  make_options.language = *LanguageOfTag(make_lang);
-  return RunMake(make_options);
+  options.count = NumberValue(args.count);
+  options.seed =
+      args.seed.empty() ? FreshSeed() : static_cast<std::uint32_t>(NumberValue(args.seed));
+  options.format = args.json ? Format::kJson : Format::kTab;
+  options.language = *LanguageOfTag(args.lang);
+  return RunMake(options);
+}
+
+int Run(int argc, char** argv) {
+  CLI::App app(
+      "Checks identity-card numbers (身分證字號) of Taiwan, Hong Kong, mainland China (18 "
+      "characters and the old 15 digits) and Korea, one a line, and makes up valid ones.",
+      "quenlor-cli");
+  app.set_version_flag("--version", "quenlor-cli " QUENLOR_VERSION);
+  app.require_subcommand(1);
+  app.footer(HelpExamples());
+  CheckArguments check_args;
+  MakeArguments make_args;
+  CLI::App* check = AddCheckCommand(app, check_args);
+  AddMakeCommand(app, make_args);
+  if (const std::optional<int> status = Parse(app, argc, argv)) return *status;
+  return check->parsed() ? RunParsedCheck(check_args) : RunParsedMake(make_args);
 }
 
 }  // namespace

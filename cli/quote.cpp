@@ -1,6 +1,6 @@
 #include "cli/quote.h"
 
-#include "engine/utf8.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 

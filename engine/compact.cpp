@@ -1,7 +1,7 @@
 #include "engine/compact.h"
 
 #include "engine/number_text.h"
-#include "engine/utf8.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstddef>

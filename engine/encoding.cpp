@@ -1,7 +1,7 @@
 #include "engine/encoding.h"
 
-#include "engine/utf8.h"
 #include "tables/cp950_table.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -57,9 +57,9 @@ struct CodePage950Form {
 
 // Calls `visit` with the code-page-950 form of each character of `utf8`, in order: ASCII and
 // each stray byte that is not part of valid UTF-8 as the byte itself, a character that code page
-// 950 lacks as "?", a dropped character as no byte (or as "?", when `tags` says so).
+// 950 lacks as "?", a dropped character as no byte.
 template <typename Visit>
-void ForEachCodePage950Form(std::string_view utf8, TagCharacters tags, Visit visit) {
+void ForEachCodePage950Form(std::string_view utf8, Visit visit) {
   const CodePage950Codes& codes = CodePage950Codes::Get();
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -80,7 +80,7 @@ void ForEachCodePage950Form(std::string_view utf8, TagCharacters tags, Visit vis
       } else {
         visit(CodePage950Form{code != 0 ? code : std::uint16_t{'?'}, 1});
       }
-    } else if (tags == TagCharacters::kLacking || !DroppedInCodePage950(code_point)) {
+    } else if (!DroppedInCodePage950(code_point)) {
       visit(CodePage950Form{'?', 1});
     }
   }
@@ -88,8 +88,8 @@ void ForEachCodePage950Form(std::string_view utf8, TagCharacters tags, Visit vis
 
 }  // namespace
 
-char* WriteCodePage950(std::string_view utf8, char* out, TagCharacters tags) {
-  ForEachCodePage950Form(utf8, tags, [&](CodePage950Form form) {
+char* WriteCodePage950(std::string_view utf8, char* out) {
+  ForEachCodePage950Form(utf8, [&](CodePage950Form form) {
     if (form.size == 2) *out++ = static_cast<char>(form.bytes >> 8);
     if (form.size != 0) *out++ = static_cast<char>(form.bytes & 0xFF);
   });
@@ -103,10 +103,10 @@ std::string ToCodePage950(std::string_view utf8) {
   return out;
 }
 
-std::size_t CodePage950Length(std::string_view utf8, TagCharacters tags) {
+std::size_t CodePage950Length(std::string_view utf8) {
   if (IsAscii(utf8)) return utf8.size();
   std::size_t length = 0;
-  ForEachCodePage950Form(utf8, tags, [&](CodePage950Form form) { length += form.size; });
+  ForEachCodePage950Form(utf8, [&](CodePage950Form form) { length += form.size; });
   return length;
 }
 

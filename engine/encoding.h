@@ -2,24 +2,18 @@
 // identity-card number's length and positions are counted.
 #pragma once
 
-#include "engine/utf8.h"
+#include "text/utf8.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quenlor {
 
-// What becomes of the tag characters (U+E0000 to U+E007F), which glibc's iconv drops: nothing, as
-// the classic rules count a number, or the "?" of any other character that CP950 lacks, so that an
-// invisible character in a number is a fault at its position, as today's rules count it.
-enum class TagCharacters : std::uint8_t { kDropped, kLacking };
-
 // The code-page-950 bytes of `utf8`, as glibc's iconv converts each character. ASCII stays as it
-// is; a character that CP950 lacks becomes the one byte "?"; the tag characters become nothing
-// (or "?", by `tags`); a byte that is not part of valid UTF-8 is kept as a byte of its own. Never
-// fails, whatever the input. The same table serves every platform.
+// is; a character that CP950 lacks becomes the one byte "?"; the tag characters (U+E0000 to
+// U+E007F), which glibc drops, become nothing; a byte that is not part of valid UTF-8 is kept as
+// a byte of its own. Never fails, whatever the input. The same table serves every platform.
 std::string ToCodePage950(std::string_view utf8);
 
 // The most bytes WriteCodePage950 writes for `utf8_size` bytes: no character's code-page-950 form
@@ -30,11 +24,10 @@ constexpr std::size_t MaxCodePage950Size(std::size_t utf8_size) {
 
 // Writes ToCodePage950(utf8) at `out`, which must have room for MaxCodePage950Size(utf8.size())
 // bytes, and returns where it ends. Allocates nothing.
-char* WriteCodePage950(std::string_view utf8, char* out,
-                       TagCharacters tags = TagCharacters::kDropped);
+char* WriteCodePage950(std::string_view utf8, char* out);
 
 // The length of ToCodePage950(utf8), without building it.
-std::size_t CodePage950Length(std::string_view utf8, TagCharacters tags = TagCharacters::kDropped);
+std::size_t CodePage950Length(std::string_view utf8);
 
 // `text` with every byte that is not part of valid UTF-8 replaced by U+FFFD, so that it can be
 // shown. Valid UTF-8 is returned unchanged.

@@ -2,7 +2,7 @@
 
 #include "engine/kinds/china15.h"
 #include "engine/number_text.h"
-#include "engine/utf8.h"
+#include "text/utf8.h"
 
 #include <array>
 #include <charconv>
@@ -206,10 +206,11 @@ namespace {
 // comma), padded for copies of fixed size.
 using KeyText = PaddedText<24>;
 
-constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "input",          "kind",        "valid",     "rules",  "lang",  "verdict",  "gender",
-    "birth_date",     "birthplace",  "region",    "area",   "form",  "category", "upgraded",
-    "expected_check", "check_digit", "foreigner", "permit", "faults"};
+constexpr std::array<std::string_view, kFieldCount> kFieldNames = [] {
+  std::array<std::string_view, kFieldCount> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = FieldName(static_cast<Field>(i));
+  return names;
+}();
 
 constexpr std::array<KeyText, kFieldCount> kKeyTexts = [] {
   std::array<KeyText, kFieldCount> keys{};
@@ -227,10 +228,6 @@ constexpr std::array<KeyText, kFieldCount> kKeyTexts = [] {
 }();
 
 }  // namespace
-
-std::string_view FieldName(Field field) {
-  return kFieldNames[static_cast<std::size_t>(field)];
-}
 
 namespace {
 

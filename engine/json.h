@@ -54,10 +54,58 @@ enum class Field : std::uint8_t {
   kFaults,
 };
 
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::kFaults) + 1;
+// "input", "kind", ... "faults"; nothing for a value that is no field.
+constexpr std::string_view FieldName(Field field) {
+  switch (field) {
+    case Field::kInput:
+      return "input";
+    case Field::kKind:
+      return "kind";
+    case Field::kValid:
+      return "valid";
+    case Field::kRules:
+      return "rules";
+    case Field::kLang:
+      return "lang";
+    case Field::kVerdict:
+      return "verdict";
+    case Field::kGender:
+      return "gender";
+    case Field::kBirthDate:
+      return "birth_date";
+    case Field::kBirthplace:
+      return "birthplace";
+    case Field::kRegion:
+      return "region";
+    case Field::kArea:
+      return "area";
+    case Field::kForm:
+      return "form";
+    case Field::kCategory:
+      return "category";
+    case Field::kUpgraded:
+      return "upgraded";
+    case Field::kExpectedCheck:
+      return "expected_check";
+    case Field::kCheckDigit:
+      return "check_digit";
+    case Field::kForeigner:
+      return "foreigner";
+    case Field::kPermit:
+      return "permit";
+    case Field::kFaults:
+      return "faults";
+  }
+  return {};
+}
 
-// "input", "kind", ... "permit".
-std::string_view FieldName(Field field);
+// How many fields there are, counted by their names: FieldName names every enumerator (the
+// compiler checks its switch) and nothing past the last.
+inline constexpr std::size_t kFieldCount = [] {
+  std::size_t count = 0;
+  while (!FieldName(static_cast<Field>(count)).empty()) ++count;
+  return count;
+}();
 
 // What a text field may hold, which tells a writer how much it must look at it.
 enum class TextSource : std::uint8_t {

@@ -2,7 +2,7 @@
 
 #include "engine/encoding.h"
 #include "engine/number_text.h"
-#include "engine/utf8.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstring>

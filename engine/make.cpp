@@ -49,12 +49,6 @@ std::string MakeKorea() {
   return MakeKoreaNumber(Judging{TodayDate()}, {});
 }
 
-std::string_view MakeOptionName(MakeOption option) {
-  constexpr std::array<std::string_view, 8> kNames = {"kind",   "today", "rules", "form",
-                                                      "gender", "born",  "place", "category"};
-  return kNames[static_cast<std::size_t>(option)];
-}
-
 std::optional<MakeRefusal> SetMakeOption(MakeRequest& request, MakeOption option,
                                          std::string_view value) {
   switch (option) {

@@ -4,6 +4,7 @@
 
 #include "engine/facts.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,7 +49,33 @@ enum class MakeOption : std::uint8_t {
 };
 
 // "kind", "today", "rules", "form", "gender", "born", "place" or "category".
-std::string_view MakeOptionName(MakeOption option);
+constexpr std::string_view MakeOptionName(MakeOption option) {
+  switch (option) {
+    case MakeOption::kKind:
+      return "kind";
+    case MakeOption::kToday:
+      return "today";
+    case MakeOption::kRules:
+      return "rules";
+    case MakeOption::kForm:
+      return "form";
+    case MakeOption::kGender:
+      return "gender";
+    case MakeOption::kBorn:
+      return "born";
+    case MakeOption::kPlace:
+      return "place";
+    case MakeOption::kCategory:
+      return "category";
+  }
+  return {};
+}
+
+// The options of a request itself, what a made number is asked to carry, in the order the front
+// ends list and read them.
+inline constexpr std::array<MakeOption, 5> kRequestOptions = {
+    MakeOption::kForm, MakeOption::kGender, MakeOption::kBorn, MakeOption::kPlace,
+    MakeOption::kCategory};
 
 // Why a number cannot be made: the option at fault and what it allows, "numbers of kind hk carry
 // no gender".

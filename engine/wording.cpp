@@ -6,9 +6,9 @@
 #include "engine/kinds.h"
 #include "engine/kinds/china15.h"
 #include "engine/number_text.h"
-#include "engine/utf8.h"
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -132,12 +132,6 @@ constexpr Phrase PhraseOf() {
   return {kSegments<Text>};
 }
 
-// The language files are generated with this short name, one for each of their many phrases.
-template <PhraseText Text>
-constexpr Phrase P() {
-  return PhraseOf<Text>();
-}
-
 // A phrase of a kind, with the name the kind's sentences are looked up by: "valid", "legacy".
 struct KindPhrase {
   std::string_view key;
@@ -250,30 +244,29 @@ constexpr bool HasKindPhrase(const Wording& wording, NumberKind kind, std::strin
   return false;
 }
 
-// Every language names every kind and has each of its sentences.
-static_assert([] {
-  for (const Wording* wording : kWordings) {
-    for (const KindInfo& kind : kKindRegistry) {
-      for (const std::string_view sentence : kind.sentences) {
-        (void)KindPhraseOf(*wording, kind.kind, sentence);
-      }
+// Every language names every kind and has each of its sentences. A language file without them
+// stops the build here, the language and the kind named in the template's arguments.
+template <Language L, NumberKind K>
+inline constexpr bool kWordsEveryKind = [] {
+  for (const std::string_view sentence : KindOf(K).sentences) {
+    (void)KindPhraseOf(WordingOf(L), K, sentence);
+  }
+  return true;
+}();
+static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
+  return ([]<std::size_t L>() {
+    return []<std::size_t... K>(std::index_sequence<K...>) {
+      return (kWordsEveryKind<kLanguages[L], kKindRegistry[K].kind> && ...);
     }
-  }
-  return true;
-}());
-
-// Every language names every kind.
-static_assert([] {
-  for (const Wording* wording : kWordings) {
-    for (const KindInfo& kind : kKindRegistry) (void)KindWordsOf(*wording, kind.kind);
-  }
-  return true;
-}());
+    (std::make_index_sequence<kKindRegistry.size()>());
+  }.template operator()<I>() &&
+          ...);
+}(std::make_index_sequence<kLanguages.size()>()));
 
 // The names of a table of names, by the table's column: Taiwan's areas, permit holders, resident
 // certificate categories.
-constexpr std::array<std::string_view, 26> AreaNamesIn(PlaceNames column) {
-  std::array<std::string_view, 26> names{};
+constexpr std::array<std::string_view, TaiwanAreaTable.size()> AreaNamesIn(PlaceNames column) {
+  std::array<std::string_view, TaiwanAreaTable.size()> names{};
   for (std::size_t i = 0; i < names.size(); ++i) {
     switch (column) {
       case PlaceNames::kTraditional:

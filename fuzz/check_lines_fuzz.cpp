@@ -17,6 +17,7 @@
 #include "engine/encoding.h"
 #include "engine/json.h"
 #include "engine/verdict.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -235,7 +236,7 @@ class JsonReader {
           default:
             return false;
         }
-        if (out != nullptr) AppendUtf8(code, *out);
+        if (out != nullptr) AppendUtf8(*out, code);
         continue;
       }
       const std::size_t length = Utf8Length(at_);
@@ -299,24 +300,6 @@ class JsonReader {
     constexpr char32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kLowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
-  }
-
-  static void AppendUtf8(char32_t code, std::string& out) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
 
   bool Word(std::string_view word) {

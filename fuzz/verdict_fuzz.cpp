@@ -211,8 +211,7 @@ void CheckWriter(std::string_view utf8, Rules rules) {
   for (std::size_t at = 0; at < utf8.size(); ++characters) {
     at += std::max<std::size_t>(Utf8SequenceLength(utf8.substr(at)), 1);
   }
-  const std::size_t length =
-      rules == Rules::kClassic ? CodePage950Length(utf8, TagCharacters::kDropped) : characters;
+  const std::size_t length = rules == Rules::kClassic ? CodePage950Length(utf8) : characters;
   const bool claimed =
       facts.kind && KindOf(*facts.kind).claims != nullptr &&
       (KindOf(*facts.kind).lengths[0] == length || KindOf(*facts.kind).lengths[1] == length) &&

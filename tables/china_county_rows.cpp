@@ -1,6 +1,6 @@
 // The county table's rows, unpacked once from the stored form of china_county_table.cpp.
-#include "engine/utf8.h"
 #include "tables/china_tables.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <string>
@@ -9,21 +9,6 @@
 
 namespace quenlor {
 namespace {
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-    return;
-  }
-  // The lead byte's marks for two, three and four bytes, then six bits a byte.
-  constexpr unsigned char kLeads[] = {0xC0, 0xE0, 0xF0};
-  const int more = code_point < 0x800 ? 1 : code_point < 0x10000 ? 2 : 3;
-  out += static_cast<char>(kLeads[more - 1] | code_point >> (6 * more));
-  for (int i = more - 1; i >= 0; --i) {
-    out += static_cast<char>(0x80 | (code_point >> (6 * i) & 0x3F));
-  }
-}
 
 // The replaced characters as a lookup by code point, from the lowest to the highest that
 // ChinaCountyPacked lists (about 20,000 entries, kept only while the rows are unpacked): a search

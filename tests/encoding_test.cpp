@@ -1,9 +1,30 @@
 #include "engine/encoding.h"
 
+#include "text/utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace quenlor {
 namespace {
+
+// Every scalar value written as UTF-8 reads back as itself, one well-formed sequence of the length
+// its range takes; surrogates are no scalar values and are left out.
+TEST(PutUtf8, EveryScalarValueReadsBackAsItself) {
+  for (char32_t code_point = 0; code_point <= 0x10FFFF; ++code_point) {
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
+    char bytes[kMaxUtf8Size];
+    const auto size = static_cast<std::size_t>(PutUtf8(bytes, code_point) - bytes);
+    const std::size_t expected = code_point < 0x80      ? 1
+                                 : code_point < 0x800   ? 2
+                                 : code_point < 0x10000 ? 3
+                                                        : 4;
+    ASSERT_EQ(size, expected) << std::hex << static_cast<std::uint32_t>(code_point);
+    const std::string_view text(bytes, size);
+    ASSERT_EQ(Utf8SequenceLength(text), size) << std::hex << static_cast<std::uint32_t>(code_point);
+    ASSERT_EQ(static_cast<std::uint32_t>(Utf8CodePoint(text, size)),
+              static_cast<std::uint32_t>(code_point));
+  }
+}
 
 TEST(ToCodePage950, ConvertsAndCountsAsBig5) {
   struct Row {
@@ -31,15 +52,6 @@ TEST(ToCodePage950, ConvertsAndCountsAsBig5) {
     EXPECT_EQ(ToCodePage950(r.utf8), r.cp950);
     EXPECT_EQ(CodePage950Length(r.utf8), std::string(r.cp950).size());
   }
-  // Counted as characters that CP950 lacks, each tag character is one "?".
-  const char tagged[] =
-      "\xF3\xA0\x80\x81\xE5\x8F\xB0\xF3\xA0\x81\xBF"
-      "1";
-  char written[sizeof tagged];
-  EXPECT_EQ(std::string(written, WriteCodePage950(tagged, written, TagCharacters::kLacking)),
-            "?\xA5\x78?1");
-  EXPECT_EQ(CodePage950Length(tagged, TagCharacters::kLacking), 5U);
-  EXPECT_EQ(CodePage950Length(tagged), 3U);
 }
 
 TEST(ToCodePage950, KeepsBytesThatAreNotUtf8) {

@@ -3,14 +3,15 @@
 # lines: builds quenlor-cli of that revision from `git archive` in a temporary folder, generates
 # input lines from a seed (tools/differential.py: numbers of every kind that quenlor-cli make
 # writes under both rule sets, each spoilt in every way the checker tells apart, old 15-digit
-# mainland numbers and random lines), and runs both on them under several days, both rule sets,
-# TAB and --json, with one job and with the default number. TAB output, the exit status and
-# standard error must be identical; a JSON line may differ only by the deliberate changes listed
-# in tools/differential.py (DELIBERATE), each with its reason. Prints a summary and exits 1 on any
-# difference, 2 when it cannot run.
+# mainland numbers and random lines), and runs both on them under several days, the classic rules
+# (or those --rules names, each named on every run, so that the newer program's default, today's
+# rules, is never what is compared), TAB and --json, with one job and with the default number. TAB
+# output, the exit status and standard error must be identical; a JSON line may differ only by
+# the deliberate changes listed in tools/differential.py (DELIBERATE), each with its reason.
+# Prints a summary and exits 1 on any difference, 2 when it cannot run.
 #
 #   tools/differential.sh [--rev REV] [--old CLI] [--new CLI] [--lines N] [--seed S]
-#                         [--days D,D,...] [--keep]
+#                         [--days D,D,...] [--rules R,...] [--keep]
 #
 #   --rev    the older revision (default: the last before the judgement was split from its wording)
 #   --old    an older quenlor-cli already built, instead of building --rev
@@ -18,6 +19,7 @@
 #   --lines  how many input lines (default 1000000)
 #   --seed   the generator's seed (default 1): the same seed makes the same lines
 #   --days   the --today days, comma-separated
+#   --rules  the rule sets, comma-separated (default classic: today's rules have changed on purpose)
 #   --keep   keep the temporary folder (the input, the older build) and print its name
 #
 # BUILD_JOBS (default 4) is cmake's -j for the older build; PARALLEL (default 4) is how many
@@ -33,6 +35,7 @@ seed=1
 # Early, a leap day, the first day of the 2021 resident certificates, a day of this year's end and
 # the last day both accept; 1900-03-01 is just past a 28 February that has no 29th.
 days=0001-01-01,1900-03-01,2000-02-29,2021-01-02,2026-12-22,9999-12-31
+rules_list=classic
 keep=false
 while (($# > 0)); do
   case "$1" in
@@ -43,8 +46,9 @@ while (($# > 0)); do
     --seed) seed=$2; shift 2 ;;
     --days) days=$2; shift 2 ;;
     --keep) keep=true; shift ;;
-    -h | --help) sed -n '12,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) sed -n '12,22p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+    --rules) rules_list=$2; shift 2 ;;
+    -h | --help) sed -n '13,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) sed -n '13,24p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
 build_jobs=${BUILD_JOBS:-4}
@@ -101,8 +105,9 @@ compare_one() {
 n=0
 running=0
 IFS=, read -ra day_list <<<"$days"
+IFS=, read -ra rule_sets <<<"$rules_list"
 for day in "${day_list[@]}"; do
-  for rules in classic current; do
+  for rules in "${rule_sets[@]}"; do
     for format in tab json; do
       for jobs in 1 default; do
         args=(check --today "$day" --rules "$rules")

@@ -121,6 +121,19 @@ TfrmMain::TfrmMain(QWidget* parent)
   move(screen()->availableGeometry().center() - rect().center());
   SetColour(this, QPalette::Window, texts::kWindowBackground);
 
+  PlaceControls();
+  SetUpIdField();
+  ApplyWindowStyle();
+  SetUpTypeBox();
+  SetUpButtons();
+  SetUpShowBox();
+  NameControls();
+  ConnectControls();
+  quenlor::SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+}
+
+// Each control's place and size, and the group boxes' and the label's colours.
+void TfrmMain::PlaceControls() {
   // Places and sizes in pixels at 96 dpi; the toolkit scales them on denser screens.
   gbxId->setGeometry(8, 8, 313, 89);
   edtId->setGeometry(16, 24, 281, 26);
@@ -138,21 +151,29 @@ TfrmMain::TfrmMain(QWidget* parent)
   SetColour(gbxMake, QPalette::WindowText, texts::kGbxMakeText);
   SetColour(gbxShow, QPalette::WindowText, texts::kGbxShowText);
   SetColour(lblType, QPalette::WindowText, texts::kLblTypeText);
+}
 
+// The number field: its colours, the validator and input method hints, and the key filter.
+void TfrmMain::SetUpIdField() {
   SetColour(edtId, QPalette::Base, texts::kEdtIdBackground);
   SetColour(edtId, QPalette::Text, texts::kEdtIdText);
   edtId->setValidator(new IdNumberValidator(edtId));
   // A named input method cannot be chosen here; the hints ask for half-width Latin input.
   edtId->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
   edtId->installEventFilter(this);
+}
 
+void TfrmMain::ApplyWindowStyle() {
   // Group boxes and the type box take the window's own look; the style goes with the window.
   auto* style = new TWindowStyle;
   style->setParent(this);
   for (QWidget* control : std::initializer_list<QWidget*>{gbxId, gbxMake, gbxShow, cbxType}) {
     control->setStyle(style);
   }
+}
 
+// The type box: the window's kinds, none chosen, in the window's colours.
+void TfrmMain::SetUpTypeBox() {
   // Each row of the open list is as wide as the box, which every item fits.
   for (const texts::Kind& kind : texts::kKinds) {
     cbxType->addItem(QString::fromUtf8(kind.label));
@@ -166,12 +187,19 @@ TfrmMain::TfrmMain(QWidget* parent)
   for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
     SetColour(cbxType, role, texts::kCbxTypeText);
   }
+}
+
+// Make waits for a kind; Enter reaches the filter rather than a default button.
+void TfrmMain::SetUpButtons() {
   btnMake->setEnabled(false);
   for (QPushButton* button : {btnCheck, btnCut, btnClean, btnMake}) {
     button->setAutoDefault(false);
     button->installEventFilter(this);
   }
+}
 
+// The read-only text of verdicts and made numbers, starting with the start text.
+void TfrmMain::SetUpShowBox() {
   meoShow->setReadOnly(true);
   meoShow->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   meoShow->setFocusPolicy(Qt::StrongFocus);
@@ -183,7 +211,9 @@ TfrmMain::TfrmMain(QWidget* parent)
   SetColour(meoShow, QPalette::Base, texts::kMeoShowBackground);
   SetColour(meoShow, QPalette::Text, texts::kMeoShowText);
   meoShow->setPlainText(StartText());
+}
 
+void TfrmMain::NameControls() {
   // Object names as in the code, for tests and debugging tools.
   const std::pair<QWidget*, const char*> names[] = {
       {gbxId, "gbxId"},       {gbxMake, "gbxMake"},   {gbxShow, "gbxShow"}, {edtId, "edtId"},
@@ -205,7 +235,10 @@ TfrmMain::TfrmMain(QWidget* parent)
   cbxType->setAccessibleName(texts::kCbxTypeName);
   btnMake->setAccessibleName(texts::kBtnMake.caption);
   meoShow->setAccessibleName(texts::kGbxShowCaption);
+}
 
+// The tab order and each control's event bound to its handler.
+void TfrmMain::ConnectControls() {
   setTabOrder(edtId, btnCheck);
   setTabOrder(btnCheck, btnCut);
   setTabOrder(btnCut, btnClean);
@@ -219,8 +252,6 @@ TfrmMain::TfrmMain(QWidget* parent)
   connect(btnClean, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnCleanClick));
   connect(btnCheck, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnCheckClick));
   connect(btnMake, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnMakeClick));
-
-  quenlor::SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

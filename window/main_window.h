@@ -52,6 +52,16 @@ class TfrmMain : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The steps of building the window, in the order the constructor takes them.
+  void PlaceControls();
+  void SetUpIdField();
+  void ApplyWindowStyle();
+  void SetUpTypeBox();
+  void SetUpButtons();
+  void SetUpShowBox();
+  void NameControls();
+  void ConnectControls();
+
   void edtIdChange();
   void cbxTypeChange();
   void btnCleanClick();

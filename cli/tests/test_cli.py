@@ -112,13 +112,13 @@ class CheckInput(TempFiles):
     def test_files_and_standard_input_in_turn(self):
         a = self.write("a", b"A123456789\n")
         b = self.write("b", b"A123456780\n")
-        status, out, _ = run("check", a, "-", b, stdin=b"ABC\n")
+        status, out, _ = run("check", "--rules", "classic", a, "-", b, stdin=b"ABC\n")
         self.assertEqual(status, 1)
         self.assertEqual(tab_lines(out), [("A123456789", TW_VALID), ("ABC", unsupported("ABC")),
                                           ("A123456780", TW_WRONG_CHECK)])
 
     def test_standard_input_without_files(self):
-        status, out, _ = run("check", stdin=b"A123456789\n")
+        status, out, _ = run("check", "--rules", "classic", stdin=b"A123456789\n")
         self.assertEqual((status, tab_lines(out)), (0, [("A123456789", TW_VALID)]))
 
     def test_only_the_line_ending_is_removed(self):
@@ -139,19 +139,19 @@ class CheckInput(TempFiles):
         ]
         for data, expected in cases:
             with self.subTest(data=data):
-                _, out, _ = run("check", stdin=data)
+                _, out, _ = run("check", "--rules", "classic", stdin=data)
                 self.assertEqual(tab_lines(out), expected)
 
     def test_bytes_that_are_not_utf8(self):
         # The input is written back as it came; the verdict shows the bad bytes as U+FFFD.
-        status, out, _ = run("check", stdin=b"\xff\xfe\x80\nA123456789\n")
+        status, out, _ = run("check", "--rules", "classic", stdin=b"\xff\xfe\x80\nA123456789\n")
         self.assertEqual(status, 1)
         self.assertEqual(out.split(b"\n")[0], b"\xff\xfe\x80\t" + unsupported("\ufffd" * 3).encode())
         self.assertEqual(tab_lines(out)[1], ("A123456789", TW_VALID))
 
     def test_very_long_line(self):
         line = "7" * 100_000
-        status, out, _ = run("check", stdin=(line + "\nA123456789\n").encode())
+        status, out, _ = run("check", "--rules", "classic", stdin=(line + "\nA123456789\n").encode())
         self.assertEqual(status, 1)
         self.assertEqual(tab_lines(out), [(line, unsupported(line)), ("A123456789", TW_VALID)])
 
@@ -159,7 +159,7 @@ class CheckInput(TempFiles):
         # A person typing, or a slow pipe: each line is answered before the next is written.
         for jobs in ("1", "8"):
             with self.subTest(jobs=jobs):
-                process = subprocess.Popen([CLI, "check", "--jobs", jobs], stdin=subprocess.PIPE,
+                process = subprocess.Popen([CLI, "check", "--rules", "classic", "--jobs", jobs], stdin=subprocess.PIPE,
                                            stdout=subprocess.PIPE)
                 for number, verdict in (("A123456789", TW_VALID), ("A123456780", TW_WRONG_CHECK)):
                     process.stdin.write(number.encode() + b"\n")
@@ -172,14 +172,14 @@ class CheckInput(TempFiles):
                 process.stdout.close()
 
     def test_empty_input(self):
-        self.assertEqual(run("check", stdin=b""), (0, b"", b""))
+        self.assertEqual(run("check", "--rules", "classic", stdin=b""), (0, b"", b""))
 
     def test_control_characters_never_reach_the_verdict(self):
         # The input column stays as read; the verdict shows TAB, escapes, DEL, C1 controls and
         # the line separators as U+FFFD, so the last TAB of a line always ends the input.
         lines = [b"\t", b"\x1b[31mred\x1b[0m", b"AB\x7f\xc2\x9b2J", b"a\xe2\x80\xa8b\xe2\x80\xa9",
                  b"\x00\x01\x02\x1f", b"\t" * 300_000 + b"\x1b]0;title\x07"]
-        _, out, _ = run("check", stdin=b"\n".join(lines) + b"\n")
+        _, out, _ = run("check", "--rules", "classic", stdin=b"\n".join(lines) + b"\n")
         rows = out.split(b"\n")[:-1]
         self.assertEqual(len(rows), len(lines))
         for line, row in zip(lines, rows):
@@ -193,7 +193,7 @@ class CheckInput(TempFiles):
         lines = [b"\x1b[2J\tA\x7f", b"\xff\xc2\x9b", b"A123456789", b"\x1b" + b"x" * 300_000]
         master, slave = pty.openpty()
         tty.setraw(slave)  # no translation of line feeds
-        process = subprocess.Popen([CLI, "check"], stdin=subprocess.PIPE, stdout=slave)
+        process = subprocess.Popen([CLI, "check", "--rules", "classic"], stdin=subprocess.PIPE, stdout=slave)
         os.close(slave)
         process.stdin.write(b"\n".join(lines) + b"\n")
         process.stdin.close()
@@ -220,7 +220,7 @@ class CheckInput(TempFiles):
         a = self.write("a", bom + b"A123456789\n" + bom + b"A123456789\n")
         only_mark = self.write("only-mark", bom)
         half_mark = self.write("half-mark", b"\xef\xbb\n")
-        status, out, _ = run("check", a, "-", only_mark, half_mark, stdin=bom + b"A123456780\r\n")
+        status, out, _ = run("check", "--rules", "classic", a, "-", only_mark, half_mark, stdin=bom + b"A123456780\r\n")
         self.assertEqual(status, 1)
         self.assertEqual(tab_lines(out), [
             ("A123456789", TW_VALID),
@@ -231,7 +231,7 @@ class CheckInput(TempFiles):
         ])
 
     def test_byte_order_mark_in_pieces_from_a_pipe(self):
-        process = subprocess.Popen([CLI, "check"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        process = subprocess.Popen([CLI, "check", "--rules", "classic"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         for piece in (b"\xef", b"\xbb", b"\xbfA1234", b"56789\n"):
             process.stdin.write(piece)
             process.stdin.flush()
@@ -260,13 +260,13 @@ class CheckInput(TempFiles):
             for source in ("file", "pipe"):
                 with self.subTest(data=data[:20], source=source):
                     if source == "file":
-                        _, out, _ = run("check", "--trim", path)
+                        _, out, _ = run("check", "--rules", "classic", "--trim", path)
                     else:
-                        _, out, _ = run("check", "--trim", stdin=data)
+                        _, out, _ = run("check", "--rules", "classic", "--trim", stdin=data)
                     self.assertEqual(tab_lines(out), expected)
-        _, out, _ = run("check", "--trim", "--json", stdin=b"  A123456789\n")
+        _, out, _ = run("check", "--rules", "classic", "--trim", "--json", stdin=b"  A123456789\n")
         self.assertEqual(json.loads(out)["input"], "A123456789")
-        self.assertEqual(run("check", "--trim", stdin=b"  \n A123456789\t\n")[0], 0)
+        self.assertEqual(run("check", "--rules", "classic", "--trim", stdin=b"  \n A123456789\t\n")[0], 0)
 
 
 class CheckStatus(TempFiles):
@@ -280,14 +280,14 @@ class CheckStatus(TempFiles):
         ]
         for data, expected in cases:
             with self.subTest(data=data):
-                self.assertEqual(run("check", stdin=data)[0], expected)
+                self.assertEqual(run("check", "--rules", "classic", stdin=data)[0], expected)
 
     def test_unreadable_file_among_readable_ones(self):
         a = self.write("a", b"A123456789\n")
         b = self.write("b", b"A123456789")
         missing = os.path.join(os.path.dirname(a), "missing")
         directory = os.path.dirname(a)
-        status, out, err = run("check", a, missing, directory, b)
+        status, out, err = run("check", "--rules", "classic", a, missing, directory, b)
         self.assertEqual(status, 2)
         self.assertEqual(tab_lines(out), [("A123456789", TW_VALID)] * 2)
         messages = err.decode().splitlines()
@@ -306,7 +306,7 @@ class CheckStatus(TempFiles):
             ("bad\udcff", "'bad'$'\\377'"),
         ]
         names = [os.fsencode(name) for name, _ in cases]
-        status, out, err = run("check", *names, cwd=folder)
+        status, out, err = run("check", "--rules", "classic", *names, cwd=folder)
         self.assertEqual((status, out), (2, b""))
         messages = err.decode("utf-8").split("\n")
         self.assertEqual(messages[-1], "")
@@ -358,7 +358,7 @@ class CheckStatus(TempFiles):
                 self.assertEqual((done.returncode, done.stdout), run(*args, stdin=data)[:2])
         # A closed standard input is named as unreadable, and the files after it are read.
         path = self.write("one", b"A123456789\n")
-        done = subprocess.run([CLI, "check", "-", path], stdout=subprocess.PIPE,
+        done = subprocess.run([CLI, "check", "--rules", "classic", "-", path], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60, preexec_fn=closing(0))
         self.assertEqual((done.returncode, done.stdout, done.stderr),
                          (2, f"A123456789\t{TW_VALID}\n".encode(),
@@ -422,7 +422,7 @@ class CheckStatus(TempFiles):
     def test_closed_output_pipe_ends_quietly(self):
         data = self.write("many", b"A123456789\n" * 2_000_000)
         with open(data, "rb") as stdin:
-            process = subprocess.Popen([CLI, "check", "--jobs", "4"], stdin=stdin,
+            process = subprocess.Popen([CLI, "check", "--rules", "classic", "--jobs", "4"], stdin=stdin,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             process.stdout.read(100)
             process.stdout.close()
@@ -442,8 +442,8 @@ class CheckLongLines(TempFiles):
         """The output of `check ARGS` on `data` named as a file and through a pipe, which must
         be the same."""
         path = self.write("long", data)
-        from_file = run("check", *args, path)
-        from_pipe = run("check", *args, stdin=data, env={"TMPDIR": self._dir.name})
+        from_file = run("check", "--rules", "classic", *args, path)
+        from_pipe = run("check", "--rules", "classic", *args, stdin=data, env={"TMPDIR": self._dir.name})
         self.assertEqual(from_file, from_pipe)
         return from_file
 
@@ -519,7 +519,7 @@ class CheckLongLines(TempFiles):
     def test_endless_line(self):
         # /dev/zero is one line that never ends: its input column streams out steadily, and
         # neither memory nor disk fills up.
-        process = subprocess.Popen([CLI, "check", "--jobs", "1", "/dev/zero"],
+        process = subprocess.Popen([CLI, "check", "--rules", "classic", "--jobs", "1", "/dev/zero"],
                                    stdout=subprocess.PIPE, env={**os.environ, "TMPDIR": "/nonexistent"})
         try:
             first = process.stdout.read(1 << 20)
@@ -546,7 +546,7 @@ class CheckLongLines(TempFiles):
                  ({"TMPDIR": self._dir.name}, ((resource.RLIMIT_FSIZE, 1 << 20),))]
         for env, limits in cases:
             with self.subTest(env=env, limits=limits):
-                status, out, err = run("check", stdin=data, env=env, limits=limits)
+                status, out, err = run("check", "--rules", "classic", stdin=data, env=env, limits=limits)
                 self.assertEqual(status, 2)
                 messages = err.decode().splitlines()
                 self.assertEqual(len(messages), 1, err)
@@ -564,7 +564,7 @@ class CheckPipes(TempFiles):
         _, numbers, _ = run("make", "--type", "tw", "--count", "1500000", "--seed", "3")
         for jobs in ("1", "8"):
             with self.subTest(jobs=jobs):
-                process = subprocess.Popen([CLI, "check", "--jobs", jobs], stdin=subprocess.PIPE,
+                process = subprocess.Popen([CLI, "check", "--rules", "classic", "--jobs", jobs], stdin=subprocess.PIPE,
                                            stdout=subprocess.DEVNULL)
 
                 def feed():
@@ -589,12 +589,12 @@ class CheckResources(TempFiles):
         # ran out, status 2 and output that ends at a line's end; never an abort.
         _, numbers, _ = run("make", "--type", "tw", "--count", "300000", "--seed", "5")
         path = self.write("numbers", numbers + b"x" * 600_000 + b"\n" + numbers)
-        _, whole, _ = run("check", "--jobs", "1", path)
+        _, whole, _ = run("check", "--rules", "classic", "--jobs", "1", path)
         failures = set()
         for jobs in ("1", "4", "1024"):
             for megabytes in (12, 16, 24, 32, 48, 64, 128, 1024):
                 with self.subTest(jobs=jobs, megabytes=megabytes):
-                    status, out, err = run("check", "--jobs", jobs, path,
+                    status, out, err = run("check", "--rules", "classic", "--jobs", jobs, path,
                                            limits=((resource.RLIMIT_AS, megabytes << 20),))
                     if status == 1:
                         self.assertEqual((out, err), (whole, b""))
@@ -612,8 +612,8 @@ class CheckResources(TempFiles):
 
 
 class CheckJson(unittest.TestCase):
-    def check_json(self, *lines):
-        status, out, _ = run("check", "--json", "--today", "2025-06-01",
+    def check_json(self, *lines, rules=()):
+        status, out, _ = run("check", "--json", "--today", "2025-06-01", *rules,
                              stdin=b"".join(line + b"\n" for line in lines))
         text = out.decode("utf-8")  # strict: JSON text is always UTF-8
         objects = [json.loads(line) for line in text.splitlines()]
@@ -654,9 +654,11 @@ class CheckJson(unittest.TestCase):
         ]
         for line, expected in cases:
             with self.subTest(line=line):
-                # Every line says which rules judged it: the classic ones unless asked.
-                self.assertEqual(self.check_json(line)[1],
+                # Every line says which rules judged it: today's unless the classic ones are
+                # asked for, whose sentences these are.
+                self.assertEqual(self.check_json(line, rules=("--rules", "classic"))[1],
                                  [{**expected, "rules": "classic", "lang": "zh-Hant"}])
+                self.assertEqual(self.check_json(line)[1][0]["rules"], "current")
 
     def test_bytes_json_cannot_hold(self):
         _, objects = self.check_json(b"\xff\xfe\x80", b"A1234\x006789")
@@ -675,7 +677,7 @@ class CheckJson(unittest.TestCase):
         # C0 controls, DEL and the C1 controls (U+009B would open a terminal's control sequence)
         # stand in the raw line only as escapes; U+00A0 and above as they are.
         line = "\x1b[31m\x7f\x80\x9b[2J\x9f\xa0é".encode()
-        _, out, _ = run("check", "--json", stdin=line + b"\n")
+        _, out, _ = run("check", "--rules", "classic", "--json", stdin=line + b"\n")
         self.assertIn(b'"input":"\\u001b[31m\\u007f\\u0080\\u009b[2J\\u009f\xc2\xa0\xc3\xa9"', out)
         self.assertNotIn(b"\x7f", out)
         self.assertNotIn(b"\xc2\x9b", out)
@@ -689,7 +691,7 @@ class CheckJson(unittest.TestCase):
         with open(page, encoding="utf-8") as f:
             example = next(line for line in f if "| jq" in line)
         jq_filter = example.split("'")[1]
-        _, out, _ = run("check", "--json", "--trim", stdin=b"A123456789\n\nA123456780\n  \nABC\n")
+        _, out, _ = run("check", "--rules", "classic", "--json", "--trim", stdin=b"A123456789\n\nA123456780\n  \nABC\n")
         listed = subprocess.run(["jq", "-c", jq_filter], input=out, capture_output=True,
                                 check=True).stdout
         self.assertEqual([json.loads(line)["input"] for line in listed.splitlines()],
@@ -782,8 +784,8 @@ class CheckCompact(TempFiles):
         path = self.write("long", data)
         for args in ((), ("--json",)):
             with self.subTest(args=args):
-                from_file = run("check", "--compact", *args, path)
-                from_pipe = run("check", "--compact", *args, stdin=data,
+                from_file = run("check", "--rules", "classic", "--compact", *args, path)
+                from_pipe = run("check", "--rules", "classic", "--compact", *args, stdin=data,
                                 env={"TMPDIR": self._dir.name})
                 self.assertEqual(from_file, from_pipe)
                 status, out, _ = from_file
@@ -829,11 +831,12 @@ class CheckType(unittest.TestCase):
 
 
 class CheckToday(unittest.TestCase):
-    # A Korea number born on 31 December 2025; its year 25 is read against today's date.
+    # A Korea number born on 31 December 2025; by the classic rules its year 25 is read against
+    # today's date.
     NUMBER = b"2512311000001\n"
 
     def verdict(self, today):
-        status, out, _ = run("check", "--today", today, stdin=self.NUMBER)
+        status, out, _ = run("check", "--rules", "classic", "--today", today, stdin=self.NUMBER)
         self.assertEqual(status, 0)
         return tab_lines(out)[0][1]
 
@@ -848,7 +851,8 @@ class CheckToday(unittest.TestCase):
                 self.assertEqual(self.verdict(today), expected)
 
     def test_json_birth_date_follows_today(self):
-        _, out, _ = run("check", "--json", "--today", "2024-06-01", stdin=self.NUMBER)
+        _, out, _ = run("check", "--rules", "classic", "--json", "--today", "2024-06-01",
+                        stdin=self.NUMBER)
         self.assertEqual(json.loads(out)["birth_date"], "1925-12-31")
 
 
@@ -866,7 +870,7 @@ class CheckJobs(TempFiles):
         outputs = {}
         for jobs in ("1", "8"):
             for form in ((), ("--json",)):
-                status, out, _ = run("check", "--jobs", jobs, "--today", "2025-06-01", *form, data)
+                status, out, _ = run("check", "--rules", "classic", "--jobs", jobs, "--today", "2025-06-01", *form, data)
                 self.assertEqual(status, 1)
                 outputs[jobs, form] = out
         self.assertEqual(outputs["1", ()], outputs["8", ()])
@@ -963,7 +967,7 @@ class Make(unittest.TestCase):
 
 
 class Rules(unittest.TestCase):
-    """--rules current: the forms issued since; the classic rules, the default, unchanged."""
+    """--rules current, the default: the forms issued since; --rules classic unchanged."""
 
     NUMBERS = [b"A800000014", b"AA00000009", b"0001013000008", b"8001011234561",
                b"810000199001010019", b"A123456789", b"8001011234560", b"A300000000"]
@@ -987,10 +991,10 @@ class Rules(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertTrue(all(v.startswith("「") for v in verdicts[:7]), verdicts)
 
-    def test_classic_rules_are_the_default_and_unchanged(self):
-        default = self.check()
-        self.assertEqual(self.check("--rules", "classic"), default)
-        old_forms = [line.split(b"\t", 1)[1].decode() for line in default[1].splitlines()][:5]
+    def test_current_rules_are_the_default_and_classic_unchanged(self):
+        self.assertEqual(self.check(), self.check("--rules", "current"))
+        classic = self.check("--rules", "classic")
+        old_forms = [line.split(b"\t", 1)[1].decode() for line in classic[1].splitlines()][:5]
         self.assertTrue(all(not v.startswith("「") or "未知出生地" in v for v in old_forms), old_forms)
 
     def test_tag_characters_count_only_by_current_rules(self):
@@ -1037,9 +1041,12 @@ class Rules(unittest.TestCase):
         self.assertEqual((objects[3]["check_digit"], objects[3]["expected_check"]),
                          ("absent-or-wrong", "0"))
         self.assertEqual((objects[4]["permit"], objects[4]["birthplace"]), (True, "香港居民"))
-        _, classic, _ = self.check("--json")
+        _, classic, _ = self.check("--rules", "classic", "--json")
         self.assertEqual({json.loads(line)["rules"] for line in classic.decode().splitlines()},
                          {"classic"})
+        _, default, _ = self.check("--json")
+        self.assertEqual({json.loads(line)["rules"] for line in default.decode().splitlines()},
+                         {"current"})
 
     def test_make_by_current_rules(self):
         cases = [(("--type", "tw-resident"), "tw-resident", "2021"),
@@ -1063,7 +1070,8 @@ class Rules(unittest.TestCase):
         self.assertEqual({n[6] for n in out.decode().split()}, set("12345678"))
 
     def test_make_refuses_what_the_rules_cannot_make(self):
-        for args in (("--type", "tw-resident"), ("--type", "tw", "--form", "legacy"),
+        for args in (("--type", "tw-resident", "--rules", "classic"),
+                     ("--type", "tw", "--form", "legacy"),
                      ("--type", "tw-resident", "--rules", "current", "--form", "old"),
                      ("--type", "kr", "--rules", "current", "--today", "2185-01-01"),
                      ("--type", "kr", "--rules", "current", "--today", "1805-12-31"),
@@ -1087,10 +1095,11 @@ class Languages(TempFiles):
 
     def test_each_language_words_the_same_facts(self):
         stdin = b"".join(line + b"\n" for line in self.LINES)
-        _, default, _ = run("check", "--json", "--today", "2025-06-15", stdin=stdin)
+        _, default, _ = run("check", "--rules", "classic", "--json", "--today", "2025-06-15", stdin=stdin)
         objects = {}
         for lang in languages():
-            status, out, err = run("check", "--json", "--lang", lang, "--today", "2025-06-15",
+            status, out, err = run("check", "--rules", "classic", "--json", "--lang", lang,
+                                   "--today", "2025-06-15",
                                    stdin=stdin)
             self.assertEqual((status, err), (1, b""))
             objects[lang] = [json.loads(line) for line in out.decode().splitlines()]
@@ -1117,7 +1126,8 @@ class Languages(TempFiles):
                          "“A123456789”是有效的台湾身份证号码，持证人为男性，出生地为台北市。")
 
     def test_tab_output_and_long_lines(self):
-        status, out, _ = run("check", "--lang", "en", stdin=b"A123456789\n")
+        status, out, _ = run("check", "--rules", "classic", "--lang", "en",
+                             stdin=b"A123456789\n")
         self.assertEqual(out.decode(), "A123456789\t“A123456789” is a valid Taiwan identity card "
                                        "number of a male holder whose birthplace is Taipei City.\n")
         # A line longer than a chunk is written in pieces, with the same sentence as whole.
@@ -1125,7 +1135,7 @@ class Languages(TempFiles):
         path = self.write("long", long + b"\n")
         for args in ((), ("--json",)):
             with self.subTest(args=args):
-                status, out, _ = run("check", "--lang", "en", *args, path)
+                status, out, _ = run("check", "--rules", "classic", "--lang", "en", *args, path)
                 self.assertEqual(status, 1)
                 if args:
                     made = json.loads(out)
@@ -1140,7 +1150,7 @@ class Languages(TempFiles):
         for tag, lang in (("en-US", "en"), ("zh-TW", "zh-Hant"), ("zh-cn", "zh-Hans"),
                           ("ZH", "zh-Hans"), ("zh-Hant-HK", "zh-Hant")):
             with self.subTest(tag=tag):
-                status, out, _ = run("check", "--json", "--lang", tag, stdin=b"A123456789\n")
+                status, out, _ = run("check", "--rules", "classic", "--json", "--lang", tag, stdin=b"A123456789\n")
                 self.assertEqual(status, 0)
                 self.assertEqual(json.loads(out)["lang"], lang)
 
@@ -1158,12 +1168,13 @@ class Languages(TempFiles):
                 args = ("--type", "cn", "--seed", "4", "--count", "50", "--today", "2025-06-15")
                 _, numbers, _ = run("make", *args)
                 _, made, _ = run("make", *args, "--json", "--lang", lang)
+                # Both by today's rules, the default of each.
                 _, checked, _ = run("check", "--json", "--lang", lang, "--today", "2025-06-15",
                                     stdin=numbers)
                 self.assertEqual(made, checked)
 
 
-class Usage(unittest.TestCase):
+class Usage(TempFiles):
     def test_help_and_version(self):
         for args in (("--help",), ("check", "--help"), ("make", "--help"), ("--version",)):
             with self.subTest(args=args):
@@ -1224,6 +1235,29 @@ class Usage(unittest.TestCase):
                                 ("category", r"--category CATEGORY For ([a-z, -]*) of")]:
             with self.subTest(option=option):
                 self.assertEqual(page_kinds(option), names(re.search(pattern, help_text).group(1)))
+
+    def test_a_number_given_as_a_file_is_shown_how_to_check_it(self):
+        # The first thing a new user tries: the number as an argument, which names no file.
+        cases = [
+            ("A123456789", "echo A123456789 | quenlor-cli check\n"),
+            ("A123456(3)", "echo 'A123456(3)' | quenlor-cli check --compact\n"),
+            ("110101198001010010", "echo 110101198001010010 | quenlor-cli check\n"),
+            ("numbers.txt", None),
+            ("abc", None),
+            ("with blank", None),
+            ("data1234", None),
+        ]
+        for name, hint in cases:
+            with self.subTest(name=name):
+                status, out, err = run("check", name, cwd=self._dir.name)
+                self.assertEqual((status, out), (2, b""))
+                self.assertIn("No such file or directory", err.decode())
+                self.assertEqual(len(err.decode().splitlines()), 1)
+                if hint is None:
+                    self.assertNotIn("echo", err.decode())
+                else:
+                    self.assertTrue(err.decode().endswith("to check it as a number: " + hint),
+                                    err)
 
     def test_wrong_arguments(self):
         cases = [

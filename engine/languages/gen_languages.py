@@ -170,7 +170,7 @@ def literal(text):
 
 
 def phrase(text):
-    return f"P<{literal(text)}>()"
+    return f"PhraseOf<{literal(text)}>()"
 
 
 def column(name):
@@ -296,6 +296,25 @@ def read_languages(paths):
         values = [l[key] for l in languages]
         if len(set(values)) != len(values):
             raise LanguageError(f"two languages have the same `{key}`")
+    # Every language says what the first says of each kind: the same kinds, the same phrases.
+    first = languages[0]
+    for language in languages[1:]:
+        for kind, phrases in first["kinds"].items():
+            if kind not in language["kinds"]:
+                raise LanguageError(f"{language['tag']}.toml: no [kinds.{kind}], which "
+                                    f"{first['tag']}.toml has")
+            for key in phrases:
+                if key not in language["kinds"][kind]:
+                    raise LanguageError(f"{language['tag']}.toml: [kinds.{kind}] has no `{key}`, "
+                                        f"which {first['tag']}.toml has")
+        for kind, phrases in language["kinds"].items():
+            if kind not in first["kinds"]:
+                raise LanguageError(f"{language['tag']}.toml: [kinds.{kind}], which "
+                                    f"{first['tag']}.toml lacks")
+            for key in phrases:
+                if key not in first["kinds"][kind]:
+                    raise LanguageError(f"{language['tag']}.toml: [kinds.{kind}] `{key}`, which "
+                                        f"{first['tag']}.toml lacks")
     return languages
 
 

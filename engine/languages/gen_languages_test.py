@@ -116,6 +116,33 @@ class RefusedFiles(unittest.TestCase):
             with self.subTest(what):
                 self.assertIn(message, self.refused(spoil))
 
+    def refused_together(self, spoil):
+        """The message for the committed files with the English one spoilt."""
+        with tempfile.TemporaryDirectory() as folder:
+            paths = []
+            for path in FILES:
+                data = tomllib.loads(path.read_text(encoding="utf-8"))
+                if path.name == "en.toml":
+                    spoil(data)
+                paths.append(pathlib.Path(folder) / path.name)
+                paths[-1].write_text(dump(data), encoding="utf-8")
+            with self.assertRaises(gen_languages.LanguageError) as caught:
+                gen_languages.read_languages(paths)
+        return str(caught.exception)
+
+    def test_every_language_names_the_kinds_and_phrases_of_the_first(self):
+        cases = [
+            ("a kind left out", lambda d: d["kinds"].pop("hk"),
+             "en.toml: no [kinds.hk], which zh-Hant.toml has"),
+            ("a sentence left out", lambda d: d["kinds"]["kr"].pop("foreigner"),
+             "en.toml: [kinds.kr] has no `foreigner`, which zh-Hant.toml has"),
+            ("a kind of its own", lambda d: d["kinds"].update(xx={"name": "x", "valid": "x"}),
+             "en.toml: [kinds.xx], which zh-Hant.toml lacks"),
+        ]
+        for what, spoil, message in cases:
+            with self.subTest(what):
+                self.assertIn(message, self.refused_together(spoil))
+
     def test_orders_must_number_the_languages_without_a_gap(self):
         with tempfile.TemporaryDirectory() as folder:
             paths = []

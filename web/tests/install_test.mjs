@@ -55,7 +55,8 @@ test('installs with its licence, its readme and the program version', () => {
 
 test('require and import give the sentences of quenlor-cli', () => {
   const texts = numbers();
-  const expected = cliCheck(texts, TODAY);
+  // The package's default rules are the command line's: today's.
+  const expected = cliCheck(texts, TODAY, 'current');
   const fromRequire = run('use.cjs', `
     const { checkMany, make, version, toCliJson } = require('quenlor');
     const texts = JSON.parse(process.argv[2]);
@@ -144,8 +145,8 @@ test('the classic script defines the global quenlor where there is no Node', asy
   const texts = numbers();
   const results = context.quenlor.checkMany(texts, { today: TODAY });
   assert.deepEqual(JSON.parse(JSON.stringify(results.map(context.quenlor.toCliJson))),
-    cliCheck(texts, TODAY));
-  assert.equal(context.quenlor.make('kr', { seed: 4 }), cliMake('kr', 1, 4, TODAY)[0]);
+    cliCheck(texts, TODAY, 'current'));
+  assert.equal(context.quenlor.make('kr', { seed: 4, today: TODAY }), cliMake('kr', 1, 4, TODAY)[0]);
   assert.equal(context.quenlor.makeMany('hk', 3, { seed: 4 }).join(), cliMake('hk', 3, 4, TODAY).join());
 });
 

@@ -40,7 +40,7 @@ describe('check and checkMany', () => {
 
   test('give the command line JSON fields and sentences for every text', () => {
     assert.equal(expected.length, texts.length);
-    assert.deepEqual(cliJson(quenlor.checkMany(texts, { today: TODAY })), expected);
+    assert.deepEqual(cliJson(quenlor.checkMany(texts, { today: TODAY, rules: 'classic' })), expected);
   });
 
   test("give the command line's fields by today's rules too", () => {
@@ -52,7 +52,7 @@ describe('check and checkMany', () => {
 
   test('check gives what checkMany gives, one text at a time', () => {
     texts.forEach((text, i) => {
-      assert.deepEqual(quenlor.toCliJson(quenlor.check(text, { today: TODAY })), expected[i],
+      assert.deepEqual(quenlor.toCliJson(quenlor.check(text, { today: TODAY, rules: 'classic' })), expected[i],
         JSON.stringify(text));
     });
   });
@@ -104,7 +104,7 @@ describe('check and checkMany', () => {
       for (const number of cliMake(kind, 3000, 23, TODAY)) many.push(number, ...spoilt(number));
     }
     for (const lang of ['zh-Hant', 'en', 'zh-Hans', 'zh-Hant']) {
-      assert.deepEqual(cliJson(quenlor.checkMany(many, { today: TODAY, lang })),
+      assert.deepEqual(cliJson(quenlor.checkMany(many, { today: TODAY, rules: 'classic', lang })),
         cliCheck(many, TODAY, 'classic', ['--lang', lang]), lang);
     }
   });
@@ -121,7 +121,7 @@ describe('check and checkMany', () => {
       const byName = context.quenlor;
       const all = texts.concat(['A123456(3)', '130121-491001124', 'A800000014']);
       for (const [options, extra] of [[{ rules: 'current' }, []],
-        [{ compact: true, lang: 'en' }, ['--compact', '--lang', 'en']]]) {
+        [{ rules: 'classic', compact: true, lang: 'en' }, ['--compact', '--lang', 'en']]]) {
         const results = byName.checkMany(all, { today: TODAY, ...options });
         assert.deepEqual(JSON.parse(JSON.stringify(results.map(byName.toCliJson))),
           cliCheck(all, TODAY, options.rules, extra));
@@ -133,15 +133,15 @@ describe('check and checkMany', () => {
   test('checkMany keeps order across its chunks', () => {
     const many = [];
     for (let i = 0; i < 10000; i++) many.push(texts[(i * 7) % texts.length]);
-    const results = quenlor.checkMany(many, { today: TODAY });
+    const results = quenlor.checkMany(many, { today: TODAY, rules: 'classic' });
     assert.equal(results.length, many.length);
     results.forEach((result, i) =>
       assert.deepEqual(quenlor.toCliJson(result), expected[((i * 7) % texts.length)]));
   });
 
   test('without verdicts, the same results less the sentence', () => {
-    const facts = quenlor.checkMany(texts, { today: TODAY, verdicts: false });
-    const withVerdicts = quenlor.checkMany(texts, { today: TODAY, verdicts: true });
+    const facts = quenlor.checkMany(texts, { today: TODAY, rules: 'classic', verdicts: false });
+    const withVerdicts = quenlor.checkMany(texts, { today: TODAY, rules: 'classic', verdicts: true });
     facts.forEach((result, i) => {
       const { verdict, ...rest } = withVerdicts[i];
       assert.equal(typeof verdict, 'string');
@@ -169,8 +169,8 @@ describe('check and checkMany', () => {
     const many = [];
     for (let i = 0; i < 9000; i++) many.push(texts[(i * 7) % texts.length]);
     many.splice(4000, 0, 'X'.repeat(1 << 20), 'A123456789');
-    const valid = quenlor.validMany(many, { today: TODAY });
-    quenlor.checkMany(many, { today: TODAY, verdicts: false }).forEach((result, i) => {
+    const valid = quenlor.validMany(many, { today: TODAY, rules: 'classic' });
+    quenlor.checkMany(many, { today: TODAY, rules: 'classic', verdicts: false }).forEach((result, i) => {
       assert.equal(valid[i], result.valid ? 1 : 0, String(i));
     });
     assert.deepEqual(quenlor.validMany([]), new Uint8Array(0));
@@ -179,7 +179,7 @@ describe('check and checkMany', () => {
 
   test('results are plain objects with camelCase names, and toCliJson gives the command line\'s',
     () => {
-      const result = quenlor.check('110101198002291248', { today: TODAY });
+      const result = quenlor.check('110101198002291248', { today: TODAY, rules: 'classic' });
       assert.equal(Object.getPrototypeOf(result), Object.prototype);
       assert.deepEqual(Object.keys(result),
         ['input', 'kind', 'valid', 'rules', 'lang', 'verdict', 'gender', 'birthDate', 'birthplace',
@@ -250,7 +250,7 @@ describe('check and checkMany', () => {
       },
     ];
     for (const { text, result, options } of cases) {
-      assert.deepEqual(quenlor.check(text, { today: TODAY, ...options }), result, text);
+      assert.deepEqual(quenlor.check(text, { today: TODAY, rules: 'classic', ...options }), result, text);
     }
   });
 
@@ -262,7 +262,7 @@ describe('check and checkMany', () => {
       gender: 'male', area: '台北市', form: '2021', category: 'foreign-or-stateless',
       lang: 'zh-Hant', faults: [],
     });
-    const [classic, current] = [undefined, 'current'].map(
+    const [classic, current] = ['classic', 'current'].map(
       (rules) => quenlor.checkMany(['810000199001010019'], { today: TODAY, rules })[0]);
     assert.equal(classic.rules, 'classic');
     assert.equal(classic.permit, undefined);
@@ -293,22 +293,22 @@ describe('check and checkMany', () => {
   test('texts that UTF-8 cannot carry as they are, and line breaks', () => {
     // A lone surrogate is U+FFFD, as TextEncoder writes it; a pair split between two texts of
     // checkMany stays split.
-    const [lone, high, low] = quenlor.checkMany(['A1\uD800', 'AB\uD83D', '\uDE00CD'], { today: TODAY });
+    const [lone, high, low] = quenlor.checkMany(['A1\uD800', 'AB\uD83D', '\uDE00CD'], { today: TODAY, rules: 'classic' });
     assert.equal(lone.input, 'A1\uFFFD');
     assert.equal(high.input, 'AB\uFFFD');
     assert.equal(low.input, '\uFFFDCD');
-    const broken = quenlor.check('A1\nB\r', { today: TODAY });
+    const broken = quenlor.check('A1\nB\r', { today: TODAY, rules: 'classic' });
     assert.equal(broken.input, 'A1\nB\r');
     assert.equal(broken.verdict, '您輸入的「A1\uFFFDB\uFFFD」是錯誤或程式不支援的的身分證字號！請重新輸入....');
   });
 
   test('today decides what is not yet born, as a Date or as a day', () => {
     const korea = '2512311234562';
-    const before = quenlor.check(korea, { today: '2025-12-30' });
-    const onTheDay = quenlor.check(korea, { today: new Date(2025, 11, 31) });
+    const before = quenlor.check(korea, { today: '2025-12-30', rules: 'classic' });
+    const onTheDay = quenlor.check(korea, { today: new Date(2025, 11, 31), rules: 'classic' });
     assert.match(before.verdict, /\(尚未出生\)/);
     assert.doesNotMatch(onTheDay.verdict, /尚未出生/);
-    assert.deepEqual(quenlor.check(korea, { today: '2025-12-31' }), onTheDay);
+    assert.deepEqual(quenlor.check(korea, { today: '2025-12-31', rules: 'classic' }), onTheDay);
   });
 
   test('refuse what is not a text, and days that do not exist', () => {
@@ -366,9 +366,9 @@ describe('checkColumns', () => {
     const many = [];
     for (let i = 0; i < 9000; i++) many.push(texts[(i * 5) % texts.length]);
     many.splice(5000, 0, 'X'.repeat(1 << 20));
-    const columns = quenlor.checkColumns(many, { today: TODAY });
+    const columns = quenlor.checkColumns(many, { today: TODAY, rules: 'classic' });
     assert.deepEqual([...columns.valid],
-      quenlor.checkMany(many, { today: TODAY, verdicts: false })
+      quenlor.checkMany(many, { today: TODAY, rules: 'classic', verdicts: false })
         .map((result) => (result.valid === null ? -1 : result.valid ? 1 : 0)));
     const none = quenlor.checkColumns([]);
     assert.equal(none.count, 0);
@@ -598,7 +598,9 @@ describe('make and makeMany', () => {
       const sevenths = new Set(quenlor.makeMany('kr', 2000, { ...current, seed: 9, today: '2026-12-22' })
         .map((number) => number[6]));
       assert.deepEqual([...sevenths].sort().join(''), '12345678');
-      assert.throws(() => quenlor.make('tw-resident'), RangeError);
+      // Today's rules are the default; the classic ones make no resident certificate.
+      assert.equal(quenlor.isValid(quenlor.make('tw-resident', { today: TODAY }), { today: TODAY }), true);
+      assert.throws(() => quenlor.make('tw-resident', { rules: 'classic' }), RangeError);
       assert.throws(() => quenlor.make('tw-resident', { ...current, form: 'old' }), RangeError);
       assert.throws(() => quenlor.make('tw', { form: 'legacy' }), RangeError);
     });
@@ -817,7 +819,7 @@ describe('arguments are checked before any work', () => {
         await loading.ready;
         const texts = ['A123456789', '110101198001010014', 'ABC'];
         assert.deepEqual(JSON.parse(JSON.stringify(loading.checkMany(texts, { today: TODAY })
-          .map(loading.toCliJson))), cliCheck(texts, TODAY), `largest ${largest}`);
+          .map(loading.toCliJson))), cliCheck(texts, TODAY, 'current'), `largest ${largest}`);
       }
     });
 

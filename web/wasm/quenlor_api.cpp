@@ -23,9 +23,9 @@
 #include "engine/kinds.h"
 #include "engine/make.h"
 #include "engine/random.h"
-#include "engine/utf8.h"
 #include "engine/verdict.h"
 #include "engine/wording.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,9 +49,7 @@ constexpr std::size_t kKeyCount = quenlor::kFieldCount + 1;
 
 // The options of a make request, in the order quenlor_make reads their values and quenlor_list(3)
 // names them for JavaScript.
-constexpr quenlor::MakeOption kRequestOptions[] = {
-    quenlor::MakeOption::kForm, quenlor::MakeOption::kGender, quenlor::MakeOption::kBorn,
-    quenlor::MakeOption::kPlace, quenlor::MakeOption::kCategory};
+using quenlor::kRequestOptions;
 
 // A result is one record of kRecordSize integers: the set of its fields (bit i for key i), then
 // one value for each key, read only where its bit is set. A value is

@@ -402,8 +402,9 @@ function createQuenlor(embedded, version) {
     return allKinds.indexOf(choice('kind', kind, allKinds)) + 1;
   }
 
+  // Today's rules unless the classic ones are asked for.
   function rulesNumber(rules) {
-    if (rules === undefined || rules === null) return 0;
+    if (rules === undefined || rules === null) return 1;
     return choice('rules', rules, ['classic', 'current']) === 'current' ? 1 : 0;
   }
 

@@ -18,7 +18,7 @@ export type ResidentCategory = 'foreign-or-stateless' | 'national-without-househ
 /** The options of make() that the engine reads, besides the day, the rules and the seed. */
 export type MakeOption = 'form' | 'gender' | 'born' | 'place' | 'category';
 
-/** The classic rules (the window's and the command line's default) or today's. */
+/** Today's rules (the default of the package and the command line) or the classic ones (the window's). */
 export type Rules = 'classic' | 'current';
 
 /**
@@ -143,7 +143,10 @@ export interface CheckOptions {
    * An object that only inherits from Date.prototype is a TypeError. Default: today.
    */
   today?: Date | string;
-  /** Default: 'classic'. Today's rules also accept the forms issued since. */
+  /**
+   * Default: 'current', today's rules, which also accept the forms issued since; 'classic' gives
+   * the answers of the rules the program was designed with, as the window judges.
+   */
   rules?: Rules;
   /**
    * The language of the verdicts: a tag as browsers name languages ('en-US', 'zh-TW', 'zh-CN'
@@ -181,8 +184,9 @@ export interface MakeOptions {
   /** The day mainland and Korean years of birth are counted back from. Default: today. */
   today?: Date | string;
   /**
-   * Default: 'classic'. By today's rules 'kr' makes numbers of every century and of foreign
-   * residents, and 'tw-resident' (which needs them) makes resident certificate numbers.
+   * Default: 'current'. By today's rules 'kr' makes numbers of every century and of foreign
+   * residents, and 'tw-resident' (which needs them) makes resident certificate numbers; 'classic'
+   * makes the numbers of the rules the program was designed with.
    */
   rules?: Rules;
   /** For 'tw-resident': the form of 2021 (the default) or the older one. */

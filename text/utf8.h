@@ -1,4 +1,5 @@
-// Reading UTF-8 strictly, one well-formed sequence at a time.
+// UTF-8: read strictly, one well-formed sequence at a time, and written. A leaf that the tables,
+// the engine and the front ends all use.
 #pragma once
 
 #include <cstddef>
@@ -89,19 +90,30 @@ constexpr bool IsUtf8SequenceStart(std::string_view text) {
   return Utf8SequenceLength({padded, length}) == length;
 }
 
-// Appends the UTF-8 form of a code point below U+110000.
-inline void AppendUtf8(std::string& out, char32_t code_point) {
+// The most bytes the UTF-8 form of one code point takes.
+inline constexpr std::size_t kMaxUtf8Size = 4;
+
+// Writes the UTF-8 form of `code_point` (a scalar value: up to U+10FFFF, no surrogate) at `out`
+// and returns its end.
+constexpr char* PutUtf8(char* out, char32_t code_point) {
   if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-    return;
+    *out++ = static_cast<char>(code_point);
+    return out;
   }
   // The lead byte's marks for two, three and four bytes, then six bits a byte.
   constexpr unsigned char kLeads[] = {0xC0, 0xE0, 0xF0};
   const int more = code_point < 0x800 ? 1 : code_point < 0x10000 ? 2 : 3;
-  out += static_cast<char>(kLeads[more - 1] | code_point >> (6 * more));
+  *out++ = static_cast<char>(kLeads[more - 1] | code_point >> (6 * more));
   for (int i = more - 1; i >= 0; --i) {
-    out += static_cast<char>(0x80 | (code_point >> (6 * i) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code_point >> (6 * i) & 0x3F));
   }
+  return out;
+}
+
+// Appends the UTF-8 form of `code_point` to `out`.
+inline void AppendUtf8(std::string& out, char32_t code_point) {
+  char bytes[kMaxUtf8Size];
+  out.append(bytes, PutUtf8(bytes, code_point));
 }
 
 }  // namespace quenlor
