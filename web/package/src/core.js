@@ -3,8 +3,9 @@
 // instantiates the engine's WebAssembly module, embedded so that no file has to be fetched,
 // checks every argument before any work, and turns the engine's results into plain objects.
 //
-// `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, and the
-// small module (as base64) that inflates it. Type-checked against the package's own types
+// `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, the
+// small module (as base64) that inflates it, and code page 950's compact table (cp950.js),
+// compressed too, with its size and its checksum. Type-checked against the package's own types
 // (quenlor.d.ts) by the install test.
 // @ts-check
 
@@ -17,7 +18,8 @@
 
 /**
  * The package's functions around the engine.
- * @param {{ module: string, size: number, inflate: string }} embedded
+ * @param {{ module: string, size: number, inflate: string,
+ *   codePage950: { deltas: string, size: number, checksum: number } }} embedded
  * @param {string} version
  * @returns {typeof import('./quenlor').default}
  */
@@ -132,6 +134,10 @@ function createQuenlor(embedded, version) {
       emscripten_notify_memory_growth() {
         bytes = null;
       },
+      // Asked once, when the engine first converts a text to code page 950.
+      quenlor_code_page_950(pointer) {
+        new Uint16Array(memory.buffer, pointer >>> 0, 0x10000).set(codePage950());
+      },
     },
     wasi_snapshot_preview1: {
       clock_time_get(clock, precision, out) {
@@ -209,19 +215,40 @@ function createQuenlor(embedded, version) {
   // The inflating module's one import: its memory grew, which it needs no one to know.
   const inflateImports = { env: { emscripten_notify_memory_growth() {} } };
 
-  // The engine's module, inflated by an instance of the inflating module: a view of that
-  // instance's memory, which compiling copies.
-  /** @param {WebAssembly.Instance} inflater @returns {Uint8Array<ArrayBuffer>} */
-  function unpack(inflater) {
+  // `size` bytes inflated from `packed` by an instance of the inflating module: a view of that
+  // instance's memory.
+  /** @param {WebAssembly.Instance} inflater @param {Uint8Array} packed @param {number} size */
+  function inflate(inflater, packed, size) {
     const exports = /** @type {any} */ (inflater.exports);
-    exports._initialize();
-    const packed = decodeBase64(embedded.module);
-    const start = exports.quenlor_inflate_area(packed.length + embedded.size) >>> 0;
+    const start = exports.quenlor_inflate_area(packed.length + size) >>> 0;
     if (start === 0) throw new RangeError('no memory to unpack the engine in');
     new Uint8Array(exports.memory.buffer).set(packed, start);
-    const status = exports.quenlor_inflate(start, packed.length, start + packed.length, embedded.size);
+    const status = exports.quenlor_inflate(start, packed.length, start + packed.length, size);
     if (status !== 0) throw new Error('the embedded engine is damaged (status ' + status + ')');
-    return new Uint8Array(exports.memory.buffer, start + packed.length, embedded.size);
+    return new Uint8Array(exports.memory.buffer, start + packed.length, size);
+  }
+
+  // The engine's module, inflated: a view of the inflater's memory, which compiling copies.
+  /** @param {WebAssembly.Instance} inflater @returns {Uint8Array<ArrayBuffer>} */
+  function unpack(inflater) {
+    /** @type {any} */ (inflater.exports)._initialize();
+    return inflate(inflater, decodeBase64(embedded.module), embedded.size);
+  }
+
+  // Code page 950's codes, from the platform's Big5 decoder where it gives the table the package
+  // was built from, else from the compact table.
+  function codePage950() {
+    const derived = codePage950FromDecoder();
+    if (derived !== null && derived.checksum === embedded.codePage950.checksum) return derived.codes;
+    const { deltas, size } = embedded.codePage950;
+    const inflater = unpackingInstance();
+    /** @type {any} */ (inflater.exports)._initialize();
+    return codePage950FromDeltas(inflate(inflater, decodeBase64(deltas), size));
+  }
+
+  function unpackingInstance() {
+    return new WebAssembly.Instance(new WebAssembly.Module(decodeBase64(embedded.inflate)),
+      inflateImports);
   }
 
   // Synchronous where the platform allows it: Node, workers, and the main thread of Chromium
@@ -230,13 +257,13 @@ function createQuenlor(embedded, version) {
   // Content-Security-Policy without 'wasm-unsafe-eval'), `ready` rejects and every call says why.
   let ready;
   try {
-    const inflate = decodeBase64(embedded.inflate);
+    const inflater = decodeBase64(embedded.inflate);
     try {
-      const wasm = unpack(new WebAssembly.Instance(new WebAssembly.Module(inflate), inflateImports));
+      const wasm = unpack(new WebAssembly.Instance(new WebAssembly.Module(inflater), inflateImports));
       attach(new WebAssembly.Instance(new WebAssembly.Module(wasm), imports));
       ready = Promise.resolve();
     } catch (syncError) {
-      ready = WebAssembly.instantiate(inflate, inflateImports)
+      ready = WebAssembly.instantiate(inflater, inflateImports)
         .then((result) => WebAssembly.instantiate(unpack(result.instance), imports))
         .then((result) => attach(result.instance))
         .catch(failedToStart);
