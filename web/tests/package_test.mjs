@@ -902,3 +902,27 @@ describe('the package', () => {
     for (const [text, length] of cases) assert.equal(quenlor.codePage950Length(text), length, text);
   });
 });
+
+// A text checked as one kind whatever its length: the same results as `check --type`, and the
+// validity of each alike; an unknown kind refused before any work.
+describe('kind', () => {
+  const texts = ['A12345678', 'A123456789', 'A800000014', 'A1234567', '中12345678', '', 'x'];
+  for (const kind of ['tw', 'hk', 'cn']) {
+    for (const rules of ['classic', 'current']) {
+      test(`${kind} by the ${rules} rules as the command line's --type`, () => {
+        const options = { today: TODAY, rules, kind, lang: 'en' };
+        const expected = cliCheck(texts, TODAY, rules, ['--type', kind, '--lang', 'en']);
+        assert.deepEqual(cliJson(quenlor.checkMany(texts, options)), expected);
+        assert.deepEqual(texts.map((text) => quenlor.isValid(text, options)),
+          expected.map((line) => line.valid === true));
+        assert.deepEqual(Array.from(quenlor.validMany(texts, options)),
+          expected.map((line) => (line.valid === true ? 1 : 0)));
+      });
+    }
+  }
+  test('an unknown kind is refused', () => {
+    for (const kind of ['xx', 'TW', '', 7]) {
+      assert.throws(() => quenlor.check('A1', { kind }), { message: /kind/ });
+    }
+  });
+});

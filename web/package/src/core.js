@@ -422,6 +422,13 @@ function createQuenlor(embedded, version) {
       shown(today));
   }
 
+  // The kind a text is checked as, whatever its length: 0 for none (the length chooses), else the
+  // kind's number in the engine's list plus one.
+  function kindNumber(kind) {
+    if (kind === undefined || kind === null) return 0;
+    return allKinds.indexOf(choice('kind', kind, allKinds)) + 1;
+  }
+
   // Today's rules unless the classic ones are asked for.
   function rulesNumber(rules) {
     if (rules === undefined || rules === null) return 1;
@@ -443,6 +450,7 @@ function createQuenlor(embedded, version) {
   let dayCurrent = 0;
   let optionLanguage = 0;
   let optionCompact = 0;
+  let optionKind = 0;
   let optionVerdicts;
   let optionStrings;
   let optionSeed;
@@ -508,6 +516,7 @@ function createQuenlor(embedded, version) {
     const current = rulesNumber(settings.rules);
     let language = 0;
     let compact = 0;
+    let kind = 0;
     let verdicts;
     let strings;
     let seed;
@@ -518,6 +527,7 @@ function createQuenlor(embedded, version) {
     } else {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
+      kind = kindNumber(settings.kind);
       if (more === 'check') verdicts = settings.verdicts ?? undefined;
       if (more === 'columns') strings = settings.strings;
     }
@@ -525,10 +535,16 @@ function createQuenlor(embedded, version) {
     dayCurrent = current;
     optionLanguage = language;
     optionCompact = compact;
+    optionKind = kind;
     optionVerdicts = verdicts;
     optionStrings = strings;
     optionSeed = seed;
     optionRequest = request;
+  }
+
+  // The rules and the kind asked for, as the engine takes them in one number.
+  function rulesAndKind() {
+    return dayCurrent | optionKind << 1;
   }
 
   function notText(value, index) {
@@ -667,6 +683,7 @@ function createQuenlor(embedded, version) {
       const day = dayToday;
       const current = dayCurrent;
       const compact = optionCompact;
+      const kind = optionKind;
       const verdicts = optionVerdicts;
       const strings = optionStrings;
       const seed = optionSeed;
@@ -677,6 +694,7 @@ function createQuenlor(embedded, version) {
       dayCurrent = current;
       optionLanguage = language;
       optionCompact = compact;
+      optionKind = kind;
       optionVerdicts = verdicts;
       optionStrings = strings;
       optionSeed = seed;
@@ -701,14 +719,14 @@ function createQuenlor(embedded, version) {
 
   function dayOfText(text, size) {
     if (dayToday !== CLOCK) return dayToday;
-    if (optionCompact || size !== text.length) return localToday();
+    if (optionCompact || optionKind !== 0 || size !== text.length) return localToday();
     return datedLengths[dayCurrent][size] ? localToday() : 0;
   }
 
   // Checks list[first] to list[first + count - 1] and stores their results in `out`.
   function checkChunk(list, first, count, out, leftOut) {
     const size = writeTexts(list, first, count);
-    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), dayCurrent,
+    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), rulesAndKind(),
       leftOut | leaveOutInput, optionLanguage, optionCompact) >>> 2;
     // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
     readResults(list, first, count, out, size === writtenUnits, written);
@@ -811,7 +829,12 @@ function createQuenlor(embedded, version) {
     for (let i = 0; i < count; i++) {
       const fault = w[at + 2 + i];
       const code = faultCodes[fault & 255];
-      if (code === 'length') {
+      if (code === 'length' && fault >>> 8 !== 0) {
+        // A text checked as one kind: the lengths it has and the kind needs.
+        const needs = [(fault >>> 8) & 31];
+        if (((fault >>> 13) & 31) !== 0) needs.push((fault >>> 13) & 31);
+        faults.push({ code, has: fault >>> 18, needs });
+      } else if (code === 'length') {
         faults.push({ code });
       } else if (code === 'check') {
         faults.push({
@@ -1041,7 +1064,7 @@ function createQuenlor(embedded, version) {
       const chunk = chunkCount(list, first);
       const size = writeTexts(list, first, chunk);
       const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk, size),
-        dayCurrent, optionCompact) >>> 2;
+        rulesAndKind(), optionCompact) >>> 2;
       views();
       COLUMNS.forEach(([name, Type], i) => {
         columns[name].set(new Type(memory.buffer, words[pointers + i], chunk), first);
@@ -1073,7 +1096,7 @@ function createQuenlor(embedded, version) {
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
-    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), dayCurrent,
+    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), rulesAndKind(),
       optionCompact) >>> 0;
   }
 
@@ -1088,7 +1111,8 @@ function createQuenlor(embedded, version) {
     if (typeof text !== 'string') throw notText(text);
     judging(options);
     const size = writeText(text);
-    return engine.quenlor_valid_one(size, dayOfText(text, size), dayCurrent, optionCompact) === 1;
+    return engine.quenlor_valid_one(size, dayOfText(text, size), rulesAndKind(), optionCompact) ===
+      1;
   }
 
   /**
