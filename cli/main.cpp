@@ -272,8 +272,8 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
   check->add_flag("--json", args.json,
                   "Write JSON Lines: input, (with --compact) number, kind, valid, rules, lang, "
                   "verdict, and where the number carries them gender, birth_date, birthplace, "
-                  "area, form, category, upgraded, expected_check, check_digit, foreigner, "
-                  "permit; and faults");
+                  "region, area, form, category, upgraded, expected_check, check_digit, "
+                  "foreigner, permit; and faults");
   check->add_option("--today", args.today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
