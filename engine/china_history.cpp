@@ -113,7 +113,7 @@ std::size_t CityPrefixCount(const ChinaCounty& row) {
   const int county = row.rest % 100;
   if (county < 1 || county > 20) return 0;
   const int city = row.province * 10000 + row.rest / 100 * 100;
-  const std::span<const std::int32_t> codes = ChinaCountyPacked.codes;
+  const std::span<const std::int32_t> codes = ChinaCountyCodes();
   const auto* found = std::lower_bound(codes.data(), codes.data() + codes.size(), city);
   if (found == codes.data() + codes.size() || *found != city) return 0;
   const std::string_view name =
@@ -236,7 +236,7 @@ class History {
       new_names.push_back(data.new_names.substr(at, end - at));
       at = end + 1;
     }
-    const std::span<const std::int32_t> old_codes = ChinaCountyPacked.codes;
+    const std::span<const std::int32_t> old_codes = ChinaCountyCodes();
     std::size_t next_new = 0;
     std::int32_t code = 0;
     records_.reserve(data.count);
