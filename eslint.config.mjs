@@ -34,10 +34,28 @@ export default [
   },
   // The package's implementation: a script that build.mjs wraps for CommonJS, ES modules and the
   // classic script, each of which calls createQuenlor; it runs in browsers and in Node.
+  // cp950.js's functions come before it in the same function, and core.js uses them.
   {
     files: ['web/package/src/core.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser, ...globals.node } },
+    languageOptions: {
+      sourceType: 'script',
+      globals: {
+        ...globals.browser, ...globals.node,
+        codePage950FromDecoder: 'readonly', codePage950FromDeltas: 'readonly',
+      },
+    },
     rules: { 'no-unused-vars': ['error', { varsIgnorePattern: '^createQuenlor$', caughtErrors: 'none' }] },
+  },
+  {
+    files: ['web/package/src/cp950.js'],
+    languageOptions: { sourceType: 'script', globals: globals.browser },
+    rules: { 'no-unused-vars': ['error', { varsIgnorePattern: '^codePage950', caughtErrors: 'none' }] },
+  },
+  // Declarations of the module's imports for emscripten's linker, which defines mergeInto.
+  {
+    files: ['web/wasm/*.js'],
+    languageOptions: { sourceType: 'script', globals: { mergeInto: 'readonly', LibraryManager: 'readonly' } },
+    rules: { 'no-unused-vars': ['error', { args: 'none' }] },
   },
   // The page's script, beside the package's classic script (quenlor) and its texts (quenlorTexts).
   {

@@ -100,7 +100,7 @@ int RunCheck(const CheckOptions& options) {
   // On a terminal the input column must not move the cursor or start escape sequences; to a
   // file or a pipe it stays byte for byte what was read.
   settings.visible_input = ::isatty(STDOUT_FILENO) == 1;
-  settings.judging = Judging{TodayDate(), options.rules};
+  settings.judging = Judging{TodayDate(), options.rules, options.kind};
   settings.language = options.language;
   const VerdictLines format(settings);
   StandardOutput output;

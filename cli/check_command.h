@@ -3,6 +3,7 @@
 
 #include "cli/line_format.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,10 @@ namespace quenlor::cli {
 
 struct CheckOptions {
   Format format = Format::kTab;
-  bool trim = false;              // remove ASCII spaces and TABs around each line first
-  bool compact = false;           // judge each line compacted (CompactNumber), after trimming
-  Rules rules = Rules::kClassic;  // the rules numbers are judged by
+  bool trim = false;               // remove ASCII spaces and TABs around each line first
+  bool compact = false;            // judge each line compacted (CompactNumber), after trimming
+  Rules rules = Rules::kClassic;   // the rules numbers are judged by
+  std::optional<NumberKind> kind;  // every line checked as this kind; none: chosen by length
   Language language = Language::kTraditionalChinese;  // of the verdicts
   unsigned jobs = 1;               // threads that check; 1 checks on the calling thread
   std::vector<std::string> files;  // read in turn; none, or "-", is standard input

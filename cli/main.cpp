@@ -169,6 +169,13 @@ std::string PlaceHelp() {
 }
 
 // "tw, tw-resident, hk, cn or kr": the kinds that can be made, from the registry.
+// Every kind's name, for check --type.
+std::vector<std::string> KindNames() {
+  std::vector<std::string> names;
+  for (const KindInfo& kind : Kinds()) names.emplace_back(kind.name);
+  return names;
+}
+
 std::vector<std::string> MadeKindNames() {
   std::vector<std::string> names;
   for (const KindInfo& kind : Kinds()) {
@@ -240,6 +247,7 @@ struct CheckArguments {
   std::string rules = std::string(RulesName(Rules::kCurrent));
   std::string lang = std::string(LanguageTag(kLanguages[0]));
   std::string jobs = std::to_string(std::min(CoreCount(), kMostJobs));
+  std::string type;  // the kind every line is checked as; empty: the length chooses
   std::vector<std::string> files;
 };
 
@@ -272,8 +280,8 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
   check->add_flag("--json", args.json,
                   "Write JSON Lines: input, (with --compact) number, kind, valid, rules, lang, "
                   "verdict, and where the number carries them gender, birth_date, birthplace, "
-                  "area, form, category, upgraded, expected_check, check_digit, foreigner, "
-                  "permit; and faults");
+                  "region, area, form, category, upgraded, expected_check, check_digit, "
+                  "foreigner, permit; and faults");
   check->add_option("--today", args.today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
       ->check(kIsoDate);
@@ -301,6 +309,15 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
       ->type_name("TAG")
       ->check(LanguageTagValidator())
       ->capture_default_str();
+  std::string kind_list;
+  for (const std::string& name : KindNames()) kind_list += (kind_list.empty() ? "" : ", ") + name;
+  check
+      ->add_option("--type", args.type,
+                   "Check every line as this kind of number whatever its length (" + kind_list +
+                       "); a line of another length is not valid, and its verdict says the "
+                       "lengths the kind has")
+      ->type_name("KIND")
+      ->check(CLI::IsMember(KindNames()));
   check->add_option("--jobs", args.jobs, "Threads that check, keeping input order (1 to 1024)")
       ->type_name("N")
       ->check(WholeNumber(1, kMostJobs))
@@ -438,6 +455,15 @@ int RunParsedCheck(const CheckArguments& args) {
   options.trim = args.trim;
   options.compact = args.compact;
   options.rules = RulesOfName(args.rules);
+  if (!args.type.empty()) {
+    const KindInfo& kind = *FindKind(args.type);
+    if (kind.current_rules_only && options.rules != Rules::kCurrent) {
+      PrintError("--type: numbers of kind " + args.type +
+                 " are judged by today's rules (--rules current)");
+      return 2;
+    }
+    options.kind = kind.kind;
+  }
   options.jobs = static_cast<unsigned>(NumberValue(args.jobs));
   options.files = args.files;
   return RunCheck(options);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -107,6 +106,17 @@ std::string_view KoreanProvince(int province) {
   }
 }
 
+// The `count` decimal digits of a number from 0 up, leading zeros kept: years and region codes.
+// (Written here rather than with the C library's formatting, which would take many bytes in the
+// WebAssembly module.)
+std::string Digits(int value, int count) {
+  std::string digits(static_cast<std::size_t>(count), '0');
+  for (int at = count - 1; at >= 0 && value > 0; --at, value /= 10) {
+    digits[static_cast<std::size_t>(at)] = static_cast<char>('0' + value % 10);
+  }
+  return digits;
+}
+
 // The number of characters of a UTF-8 name.
 std::size_t CharacterCount(std::string_view name) {
   std::size_t count = 0;
@@ -120,7 +130,7 @@ std::size_t CityPrefixCount(const ChinaCounty& row) {
   const int county = row.rest % 100;
   if (county < 1 || county > 20) return 0;
   const int city = row.province * 10000 + row.rest / 100 * 100;
-  const std::span<const std::int32_t> codes = ChinaCountyPacked.codes;
+  const std::span<const std::int32_t> codes = ChinaCountyCodes();
   const auto* found = std::lower_bound(codes.data(), codes.data() + codes.size(), city);
   if (found == codes.data() + codes.size() || *found != city) return 0;
   const std::string_view name =
@@ -243,7 +253,7 @@ class History {
       new_names.push_back(data.new_names.substr(at, end - at));
       at = end + 1;
     }
-    const std::span<const std::int32_t> old_codes = ChinaCountyPacked.codes;
+    const std::span<const std::int32_t> old_codes = ChinaCountyCodes();
     std::size_t next_new = 0;
     std::int32_t code = 0;
     records_.reserve(data.count);
@@ -388,7 +398,7 @@ class History {
     return now[0]->from >= r.until ? Change::kBecame : Change::kMerged;
   }
 
-  static std::string Year(int year) { return std::to_string(year); }
+  static std::string Year(int year) { return Digits(year, 4); }
 
   // The note of a retired record in one language: （2010 年併入東城區）.
   std::string Note(const Record& r, PlaceNames names) const {
@@ -456,14 +466,12 @@ class History {
     json_ += ",\"status\":\"";
     json_ += RegionStatusName(facts.status);
     json_ += '"';
-    if (facts.from != 0) json_ += ",\"from\":" + std::to_string(facts.from);
-    if (facts.until != 0) json_ += ",\"until\":" + std::to_string(facts.until);
+    if (facts.from != 0) json_ += ",\"from\":" + Digits(facts.from, 4);
+    if (facts.until != 0) json_ += ",\"until\":" + Digits(facts.until, 4);
     json_ += ",\"successors\":[";
     for (std::size_t i = 0; i < facts.successors.size(); ++i) {
       if (i != 0) json_ += ',';
-      char code[8];
-      std::snprintf(code, sizeof code, "%06d", static_cast<int>(facts.successors[i]));
-      (json_ += '"') += code;
+      (json_ += '"') += Digits(facts.successors[i], 6);
       json_ += '"';
     }
     json_ += "]}";

@@ -1,5 +1,6 @@
 #include "engine/encoding.h"
 
+#include "tables/cp950_codes.h"
 #include "tables/cp950_table.h"
 #include "text/utf8.h"
 
@@ -13,9 +14,8 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-// The code-page-950 codes of the Basic Multilingual Plane, unpacked from the generated rows
-// once, on first use: 0 where code page 950 lacks the character, below 0x100 one byte, else the
-// lead byte and the trail byte. One load a character.
+// The code-page-950 codes of the Basic Multilingual Plane, loaded once, on first use (see
+// LoadCodePage950Codes): one load a character.
 class CodePage950Codes {
  public:
   static const CodePage950Codes& Get() {
@@ -26,16 +26,7 @@ class CodePage950Codes {
   std::uint16_t operator[](char32_t code_point) const { return codes_[code_point]; }
 
  private:
-  CodePage950Codes() {
-    for (const CodePage950Row& row : CodePage950Table) {
-      for (std::size_t i = 0; i + 2 <= row.codes.size(); i += 2) {
-        codes_[row.first + i / 2] =
-            static_cast<std::uint16_t>(Byte(row.codes[i]) << 8 | Byte(row.codes[i + 1]));
-      }
-    }
-  }
-
-  static unsigned Byte(char byte) { return static_cast<unsigned char>(byte); }
+  CodePage950Codes() { LoadCodePage950Codes(codes_); }
 
   std::array<std::uint16_t, 0x10000> codes_{};
 };

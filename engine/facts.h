@@ -22,10 +22,14 @@ constexpr std::string_view RulesName(Rules rules) {
   return rules == Rules::kCurrent ? "current" : "classic";
 }
 
+enum class NumberKind : std::uint8_t;
+
 // What a verdict is judged against: today's date (read once for a batch of numbers) and the rules.
 struct Judging {
   Today today;
   Rules rules = Rules::kClassic;
+  // The kind a text is checked as, whatever its length; none chooses the kind by the length.
+  std::optional<NumberKind> kind = std::nullopt;
 };
 
 // The kinds of number, one per verdict builder (both Hong Kong forms are one kind). Taiwan's

@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -233,7 +234,10 @@ namespace {
 // Writes the fields as one JSON object.
 class JsonWriter {
  public:
-  explicit JsonWriter(char* out) : out_(Put(out, '{')) {}
+  // `facts`, when given, is the judgement whose fields are written: a length fault of a text
+  // checked as one kind says the lengths from there.
+  explicit JsonWriter(char* out, const Judgement* facts = nullptr)
+      : out_(Put(out, '{')), facts_of_(facts) {}
 
   void Text(Field field, std::string_view text, TextSource source) {
     Key(field);
@@ -266,7 +270,7 @@ class JsonWriter {
       out_ = Put(out_, "[]");
       return;
     }
-    out_ = PutFaults(out_, faults);
+    out_ = PutFaults(out_, faults, facts_of_);
   }
 
   char* End() { return Put(out_, "}\n"); }
@@ -281,7 +285,9 @@ class JsonWriter {
   char* out_;
 
  private:
-  [[gnu::noinline]] static char* PutFaults(char* out, std::span<const Fault> faults);
+  [[gnu::noinline]] static char* PutFaults(char* out, std::span<const Fault> faults,
+                                           const Judgement* facts);
+  const Judgement* facts_of_;
   static char* PutRegion(char* out, int region_code, std::uint16_t place);
 };
 
@@ -319,7 +325,7 @@ class FaultOpenings {
   std::array<FaultOpening, kFaultCodes.size()> openings_;
 };
 
-char* JsonWriter::PutFaults(char* out, std::span<const Fault> faults) {
+char* JsonWriter::PutFaults(char* out, std::span<const Fault> faults, const Judgement* facts) {
   static const FaultOpenings openings;
   out = Put(out, '[');
   for (std::size_t i = 0; i < faults.size(); ++i) {
@@ -332,6 +338,16 @@ char* JsonWriter::PutFaults(char* out, std::span<const Fault> faults) {
     }
     if (fault.code == FaultCode::kCheck) {
       out = Put(Put(Put(out, ",\"expected\":\""), fault.expected), '"');
+    }
+    // A text checked as one kind: its length and the kind's,
+    // {"code":"length","has":9,"needs":[10]}.
+    if (fault.code == FaultCode::kLength && facts != nullptr && facts->kind) {
+      const auto [end, error] = std::to_chars(Put(out, ",\"has\":"), out + 24, facts->typed_length);
+      (void)error;  // ten digits hold any 32-bit length
+      const std::array<std::uint8_t, 2>& lengths = KindOf(*facts->kind).lengths;
+      out = PutSmallDecimal(Put(end, ",\"needs\":["), lengths[0]);
+      if (lengths[1] != 0) out = PutSmallDecimal(Put(out, ','), lengths[1]);
+      out = Put(out, ']');
     }
     out = Put(out, '}');
   }
@@ -445,7 +461,7 @@ struct UnwordedVerdict {
 // JsonWriter with the head fields copied whole and the verdict worded in place.
 class LineWriter : public JsonWriter {
  public:
-  LineWriter(char* out, const Judgement& facts) : JsonWriter(out), facts_(facts) {}
+  LineWriter(char* out, const Judgement& facts) : JsonWriter(out, &facts), facts_(facts) {}
 
   // The birth date written straight into the line, not into memory of its own and copied from
   // there with loads that would wait for its stores.
@@ -520,7 +536,7 @@ class LineWriter : public JsonWriter {
 
 char* WriteJsonLine(std::string_view input, std::string_view verdict, const Judgement& facts,
                     char* out, Language language) {
-  JsonWriter writer(out);
+  JsonWriter writer(out, &facts);
   VisitFields(input, verdict, facts, language, writer);
   return writer.End();
 }

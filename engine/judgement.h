@@ -125,6 +125,10 @@ struct Judgement {
   // Mainland by today's rules: the place the region code names in the years the number was given
   // (ChinaRegionPlace); 0 for the classic rules and for a residence permit.
   std::uint16_t region_place = 0;
+  // A text checked as one kind (Judging::kind) of a length the kind has not: its length, in
+  // characters by today's rules and in code-page-950 bytes by the classic ones, beside the one
+  // fault kLength.
+  std::uint32_t typed_length = 0;
   std::optional<BirthDate> birth_date;           // Korea (century placed), mainland
   std::optional<std::array<char, 18>> upgraded;  // the 18-character form of a valid old number
   // The number judged, in code-page-950 bytes, when it has a kind: a valid number's own text.

@@ -4,7 +4,9 @@
 #include "engine/number_text.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -215,9 +217,54 @@ std::optional<NumberKind> KindForLength(std::size_t length) {
 
 namespace {
 
+// Judges a text as the kind Judging::kind names, whatever its length: read as JudgeMade reads it
+// (ASCII as it is; otherwise by today's rules one position a character, by the classic ones its
+// code-page-950 form), then by the kind's judge when the kind has its length, claimed or not;
+// else the one fault kLength, with the text's length.
+[[gnu::noinline]] void JudgeAsKind(std::string_view utf8, const Judging& judging,
+                                   Judgement& judgement) {
+  const KindInfo& kind = KindOf(*judging.kind);
+  if (utf8.empty()) return;
+  char text[MaxCodePage950Size(4 * kLongestNumber)];
+  std::size_t size = 0;
+  const bool ascii = IsAscii(utf8);
+  if (ascii) {
+    size = utf8.size();
+    if (size <= kLongestNumber) std::memcpy(text, utf8.data(), size);
+  } else if (judging.rules == Rules::kCurrent) {
+    for (std::size_t at = 0; at < utf8.size(); ++size) {
+      const std::size_t length = CharacterLength(utf8.substr(at));
+      if (size < kLongestNumber) {
+        text[size] =
+            length == 1 && static_cast<unsigned char>(utf8[at]) < 0x80 ? utf8[at] : kOtherCharacter;
+      }
+      at += length;
+    }
+  } else if (utf8.size() <= 4 * kLongestNumber) {
+    size = static_cast<std::size_t>(WriteCodePage950(utf8, text) - text);
+  } else {
+    size = CodePage950Length(utf8);
+  }
+  if (TakesLength(kind, size)) {
+    std::memcpy(judgement.number.data(), text, size);
+    judgement.length = static_cast<std::uint8_t>(size);
+    kind.judge({text, size}, judging, judgement);
+    if (!ascii && judging.rules == Rules::kClassic) CountFaultsInCharacters(utf8, judgement);
+    return;
+  }
+  judgement.kind = kind.kind;
+  judgement.typed_length = static_cast<std::uint32_t>(
+      std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
+  judgement.AddFault(FaultCode::kLength, 0, 0);
+}
+
 // Judges into `judgement`, which is as a Judgement is made.
 void JudgeMade(std::string_view utf8, const Judging& judging, Judgement& judgement) {
   judgement.rules = judging.rules;
+  if (judging.kind) [[unlikely]] {
+    JudgeAsKind(utf8, judging, judgement);
+    return;
+  }
   // The common case first: an ASCII text of a supported length, tested with loads of fixed size.
   if (JudgeAscii(utf8, judging, judgement)) return;
   // Anything else: no text, a text that is not ASCII (judged by its code-page-950 form), or an

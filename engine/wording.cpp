@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -45,6 +46,8 @@ enum class Slot : std::uint8_t {
   kName,          // the name of a mainland birthplace, in the phrase of a place
   kAge,           // the holder's age in completed years, in a date's remark
   kCharacter,     // the character at fault, as typed, in a fault's phrase that names it
+  kHas,           // the length of a text checked as one kind, when the kind has no such length
+  kNeeds,         // the lengths of that kind
 };
 
 // A phrase is a list of segments: a piece of fixed text, then what fills a slot.
@@ -54,7 +57,7 @@ struct Segment {
 };
 
 constexpr Slot SlotNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Slot>, 22> kNames = {{
+  constexpr std::array<std::pair<std::string_view, Slot>, 24> kNames = {{
       {"number", Slot::kNumber},     {"area", Slot::kArea},
       {"place", Slot::kPlace},       {"permit", Slot::kPermit},
       {"gender", Slot::kGender},     {"date", Slot::kDate},
@@ -66,6 +69,7 @@ constexpr Slot SlotNamed(std::string_view name) {
       {"year", Slot::kYear},         {"month", Slot::kMonth},
       {"day", Slot::kDay},           {"name", Slot::kName},
       {"age", Slot::kAge},           {"char", Slot::kCharacter},
+      {"has", Slot::kHas},           {"needs", Slot::kNeeds},
   }};
   for (const auto& [slot_name, slot] : kNames) {
     if (slot_name == name) return slot;
@@ -165,10 +169,12 @@ struct Wording {
   Phrase digit_named;
   Phrase full_width_digit;
   Phrase gender_named;
-  Phrase check;                // of a check digit: Taiwan, resident certificates, Korea
-  Phrase check_character;      // of a check character that may be a letter: Hong Kong, the mainland
-  Phrase region;               // by today's rules, a mainland province that no list of codes has
-  std::string_view separator;  // between two faults of three
+  Phrase check;            // of a check digit: Taiwan, resident certificates, Korea
+  Phrase check_character;  // of a check character that may be a letter: Hong Kong, the mainland
+  Phrase region;           // by today's rules, a mainland province that no list of codes has
+  Phrase length;  // a text checked as one kind whatever its length: the lengths it has and needs
+  std::string_view length_or;       // between a kind's two lengths
+  std::string_view separator;       // between two faults of three
   std::string_view last_separator;  // before the last of three faults
   std::string_view pair_separator;  // between the two of two faults
   Phrase faults_closing;
@@ -404,10 +410,11 @@ static_assert([] {
   };
   for (const Wording* w : kWordings) {
     for (const Phrase* phrase :
-         {&w->faults_opening, &w->letter, &w->letters, &w->digits, &w->all_digits, &w->gender,
-          &w->birth_date, &w->check, &w->check_character, &w->region, &w->faults_closing,
-          &w->position, &w->position_pair, &w->position_range, &w->date, &w->not_yet_born,
-          &w->beyond_record, &w->place_known, &w->place_unknown}) {
+         {&w->faults_opening,  &w->letter,        &w->letters,        &w->digits,
+          &w->all_digits,      &w->gender,        &w->birth_date,     &w->check,
+          &w->check_character, &w->region,        &w->length,         &w->faults_closing,
+          &w->position,        &w->position_pair, &w->position_range, &w->date,
+          &w->not_yet_born,    &w->beyond_record, &w->place_known,    &w->place_unknown}) {
       if (!plain_phrase(*phrase)) return false;
     }
     std::string_view before_echo = w->unsupported.segments[0].text;
@@ -737,6 +744,15 @@ struct WordingWriter {
       return PutDecimal(out, j.age);
     } else if constexpr (S == Slot::kCharacter) {
       return WriteEcho(f.character, out);
+    } else if constexpr (S == Slot::kHas) {
+      const auto [end, error] = std::to_chars(out, out + 10, j.typed_length);
+      (void)error;  // ten digits hold any 32-bit length
+      return end;
+    } else if constexpr (S == Slot::kNeeds) {
+      const std::array<std::uint8_t, 2>& lengths = KindOf(*j.kind).lengths;
+      out = PutSmallDecimal(out, lengths[0]);
+      if (lengths[1] != 0) out = PutSmallDecimal(Put(out, W.length_or), lengths[1]);
+      return out;
     } else {
       // The year, month and day are written with the date's tables, never as slots.
       static_assert(S == Slot::kYear || S == Slot::kMonth || S == Slot::kDay);
@@ -871,7 +887,8 @@ struct WordingWriter {
       case FaultCode::kRegion:
         return WriteOwn<&Wording::region>(f, out);
       case FaultCode::kLength:
-        break;
+        // Only a text checked as one kind has a kind and this fault.
+        return WriteOwn<&Wording::length>(f, out);
     }
     return out;
   }

@@ -46,18 +46,38 @@ class SimplifiedChars {
   std::vector<char32_t> simplified_;  // 0 where the character is kept
 };
 
+// The codes from their steps. The generator wrote whole varints.
+std::vector<std::int32_t> UnpackCodes(std::span<const std::uint8_t> steps) {
+  std::vector<std::int32_t> codes;
+  std::int32_t code = 0;
+  std::uint32_t step = 0;
+  int shift = 0;
+  for (const std::uint8_t byte : steps) {
+    step |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+    shift += 7;
+    if ((byte & 0x80) == 0) {
+      code += static_cast<std::int32_t>(step);
+      codes.push_back(code);
+      step = 0;
+      shift = 0;
+    }
+  }
+  return codes;
+}
+
 class Unpacked {
  public:
   std::string simplified;
+  std::vector<std::int32_t> codes;
   std::vector<ChinaCounty> rows;
 
-  Unpacked() {
+  Unpacked() : codes(UnpackCodes(ChinaCountyPacked.code_steps)) {
     const ChinaCountyData& data = ChinaCountyPacked;
     // The Simplified names first, all in one text, which the rows then view.
     std::vector<std::string_view> names;
     std::vector<std::size_t> simplified_ends;
-    names.reserve(data.codes.size());
-    simplified_ends.reserve(data.codes.size());
+    names.reserve(codes.size());
+    simplified_ends.reserve(codes.size());
     simplified.reserve(data.names.size());
     const SimplifiedChars chars;
     for (std::size_t at = 0; at < data.names.size();) {
@@ -67,10 +87,10 @@ class Unpacked {
       simplified_ends.push_back(simplified.size());
       at = end + 1;
     }
-    rows.reserve(data.codes.size());
+    rows.reserve(codes.size());
     std::size_t simplified_start = 0;
-    for (std::size_t i = 0; i < data.codes.size(); ++i) {
-      const std::int32_t code = data.codes[i];
+    for (std::size_t i = 0; i < codes.size() && i < names.size(); ++i) {
+      const std::int32_t code = codes[i];
       rows.push_back({static_cast<std::int16_t>(code / 10000),
                       static_cast<std::int16_t>(code % 10000),
                       names[i],
@@ -166,11 +186,19 @@ class Unpacked {
   }
 };
 
+const Unpacked& TheUnpacked() {
+  static const Unpacked unpacked;
+  return unpacked;
+}
+
 }  // namespace
 
 std::span<const ChinaCounty> ChinaCountyRows::Rows() {
-  static const Unpacked unpacked;
-  return unpacked.rows;
+  return TheUnpacked().rows;
+}
+
+std::span<const std::int32_t> ChinaCountyCodes() {
+  return TheUnpacked().codes;
 }
 
 }  // namespace quenlor

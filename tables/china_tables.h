@@ -36,13 +36,15 @@ struct ChinaSimplifiedChar {
 };
 
 // The county table as it is stored, without pointers, so that it takes few bytes in the
-// WebAssembly module: the six-digit code of each row in ascending order, no code twice; the
+// WebAssembly module: the six-digit code of each row in ascending order, no code twice, each as
+// its step from the one before it (from 0 for the first) in an unsigned LEB128 varint, seven bits
+// a byte, the lowest first (a step takes one or two bytes where a code took four); the
 // Traditional name of each row, in the same order, each followed by a zero byte; and the
 // characters, in ascending order of Traditional code point, that a row's Simplified name
 // replaces in its Traditional one, character for character (any other character is the same in
 // both). Generated from public GB/T 2260 data by tables/gen_china_counties.py.
 struct ChinaCountyData {
-  std::span<const std::int32_t> codes;
+  std::span<const std::uint8_t> code_steps;
   std::string_view names;
   std::span<const ChinaSimplifiedChar> simplified_chars;
 };
@@ -102,5 +104,8 @@ inline constexpr std::array<ChinaProvince, 31> ChinaProvinceTable{{
 
 // Every prefecture- and county-level division, sorted by six-digit code with no code twice.
 inline constexpr ChinaCountyRows ChinaCountyTable{};
+
+// The six-digit codes of ChinaCountyTable's rows, in the same order, unpacked with them.
+std::span<const std::int32_t> ChinaCountyCodes();
 
 }  // namespace quenlor

@@ -118,12 +118,20 @@ class ComposeBothTest(unittest.TestCase):
 
 
 class RenderTest(unittest.TestCase):
+    def test_codes_out_of_order_are_refused(self):
+        # A step is never 0 or negative: the rows' lookups need the codes ascending.
+        for codes in ([110101, 110101], [110102, 110101], [0]):
+            with self.subTest(codes=codes), self.assertRaises(gen.InputError):
+                gen.code_steps(codes)
+
     def test_codes_names_and_replaced_characters(self):
         rows = [("110100", "(市轄區)", "(市辖区)"), ("110101", "東城區", "东城区"),
                 ("659001", "石河子市", "石河子市")]
         text = gen.render(rows, "mca-199912.tsv", "0" * 64)
-        self.assertIn("constexpr std::int32_t kCodes[] = {\n    110100, 110101, 659001,\n};\n",
-                      text)
+        # The codes as steps, seven bits a byte, the lowest first: 110100 = 6 * 128 * 128 +
+        # 92 * 128 + 20, then 1, then 548900 = 33 * 128 * 128 + 64 * 128 + 36.
+        self.assertIn("constexpr std::uint8_t kCodeSteps[] = {\n"
+                      "    148, 220, 6, 1, 164, 192, 33,\n};\n", text)
         # One Traditional name a line, each ended by a zero byte, the last line ending the text.
         self.assertIn('constexpr char kNames[] =\n'
                       '    "(市轄區)\\0"  // 110100\n'

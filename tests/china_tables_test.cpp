@@ -51,8 +51,18 @@ TEST(ChinaCountyPacked, OneNameForEachCodeAndCharactersInOrder) {
   ASSERT_FALSE(data.names.empty());
   EXPECT_EQ(data.names.back(), '\0');
   EXPECT_EQ(static_cast<std::size_t>(std::count(data.names.begin(), data.names.end(), '\0')),
-            data.codes.size());
-  EXPECT_EQ(ChinaCountyTable.size(), data.codes.size());
+            ChinaCountyCodes().size());
+  EXPECT_EQ(ChinaCountyTable.size(), ChinaCountyCodes().size());
+  // The codes unpacked from their steps: ascending, and each its row's.
+  const std::span<const std::int32_t> codes = ChinaCountyCodes();
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.front(), 110100);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    EXPECT_EQ(codes[i], ChinaCountyTable[i].province * 10000 + ChinaCountyTable[i].rest) << i;
+    if (i > 0) {
+      EXPECT_LT(codes[i - 1], codes[i]) << i;
+    }
+  }
   for (std::size_t i = 1; i < data.simplified_chars.size(); ++i) {
     EXPECT_LT(data.simplified_chars[i - 1].traditional, data.simplified_chars[i].traditional);
   }

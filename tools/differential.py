@@ -17,6 +17,8 @@ output; summary prints a table of those objects and exits 1 if any setting diffe
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import datetime
 import json
 import random
@@ -290,6 +292,8 @@ def generate(args):
 # Comparison
 
 # Deliberate changes since the older revision, which the JSON comparison allows, each with why.
+# Each is undone only where the older line shows it lacks it, so that one table serves revisions
+# from before and after each change.
 DELIBERATE = {
     "lang": 'new field "lang": the language of the verdict, zh-Hant unless --lang is given',
     "faults": 'new field "faults": the judgement\'s faults, each with its code and positions',
@@ -297,6 +301,15 @@ DELIBERATE = {
                         'nor invalid, and false made jq \'select(.valid | not)\' list blank lines',
     "c1-escaped": 'DEL and the C1 controls U+0080 to U+009F in "input" are escaped as \\u00XX, as '
                   'a terminal would obey U+009B; the same text once parsed',
+    "region": 'new field "region" of a mainland number by today\'s rules: the county code as data '
+              '(its status, years and successors); absent by the classic rules',
+    "faults-in-characters": '"faults" positions count characters of the input as given, as '
+                            'readers and other libraries do, by both rule sets (a Chinese '
+                            'character was two positions, a tag character none); a fault on the '
+                            'characters of the one before it is named once. The classic rules\' '
+                            'zh-Hant sentences still count bytes',
+    "default-rules": 'today\'s rules are the default of check and make; every run names --rules, '
+                     'so this is never seen here',
 }
 
 LANG = b',"lang":"zh-Hant"'
@@ -322,18 +335,90 @@ def parsed(line):
         return None
 
 
-def normalised_new(fields, used):
-    """The fields of a new JSON line with the deliberate changes undone, noting which were used."""
+class CodePage950:
+    """How many bytes a character takes in code page 950, where the classic rules count positions,
+    as glibc's iconv converts it (the program's table follows glibc's): two for most Chinese
+    characters and full-width forms, none for a tag character (which glibc drops), one for ASCII,
+    for a byte of invalid UTF-8 and for a character it lacks (which becomes "?"). Python's own
+    cp950 codec differs from glibc's (it has Cyrillic, for one), so glibc is asked, once for each
+    character."""
+
+    def __init__(self):
+        libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        libc.iconv_open.restype = ctypes.c_void_p
+        libc.iconv_open.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        pointer = ctypes.POINTER(ctypes.c_char_p)
+        size = ctypes.POINTER(ctypes.c_size_t)
+        libc.iconv.restype = ctypes.c_size_t
+        libc.iconv.argtypes = [ctypes.c_void_p, pointer, size, pointer, size]
+        self.libc = libc
+        self.converter = libc.iconv_open(b"CP950", b"UTF-8")
+        if self.converter in (None, ctypes.c_void_p(-1).value):
+            raise OSError("iconv has no CP950")
+        self.sizes = {}
+
+    def size(self, character):
+        known = self.sizes.get(character)
+        if known is not None:
+            return known
+        data = character.encode("utf-8", "surrogateescape")
+        room = 16
+        out = ctypes.create_string_buffer(room)
+        in_at, in_left = ctypes.c_char_p(data), ctypes.c_size_t(len(data))
+        out_at, out_left = ctypes.cast(out, ctypes.c_char_p), ctypes.c_size_t(room)
+        self.libc.iconv(self.converter, None, None, None, None)
+        done = self.libc.iconv(self.converter, ctypes.byref(in_at), ctypes.byref(in_left),
+                               ctypes.byref(out_at), ctypes.byref(out_left))
+        known = 1 if done == ctypes.c_size_t(-1).value else room - out_left.value
+        self.sizes[character] = known
+        return known
+
+
+CODE_PAGE_950 = None
+
+
+def faults_in_characters(text, faults):
+    """Faults counted in code-page-950 bytes of `text`, counted in its characters instead: each
+    byte's position becomes that of the character it lies in, and a fault on the same characters
+    as the one before it is left out. Written from the rule alone, not from the program's code."""
+    global CODE_PAGE_950
+    if CODE_PAGE_950 is None:
+        CODE_PAGE_950 = CodePage950()
+    character_of = [0]
+    for number, character in enumerate(text, 1):
+        character_of += [number] * CODE_PAGE_950.size(character)
     out = []
-    for key, value in fields:
-        if key in ("lang", "faults"):
+    for fault in faults:
+        fault = [(key, character_of[value] if key in ("from", "to") and value < len(character_of)
+                  else value) for key, value in fault]
+        if out and [v for k, v in out[-1] if k in ("from", "to")] == \
+                [v for k, v in fault if k in ("from", "to")] and any(k == "from" for k, _ in fault):
+            continue
+        out.append(fault)
+    return out
+
+
+def normalised(old_fields, new_fields, used):
+    """The fields of an old and a new JSON line with the deliberate changes undone that the old
+    line shows it lacks, noting which were used."""
+    old_keys = {key for key, _ in old_fields}
+    out = []
+    for key, value in new_fields:
+        if key in ("lang", "faults", "region") and key not in old_keys:
             used.add(key)
             continue
         out.append((key, value))
-    if dict(out).get("input") == "" and ("valid", None) in out:
+    old = dict(old_fields)
+    if out and dict(out).get("input") == "" and ("valid", None) in out and \
+            old.get("valid") is False:
         out[out.index(("valid", None))] = ("valid", False)
         used.add("empty-valid-null")
-    return out
+    if "faults" in old and dict(out).get("faults") != old["faults"]:
+        moved = faults_in_characters(old.get("input", ""), old["faults"])
+        if moved == dict(out).get("faults"):
+            old_fields = [(k, moved if k == "faults" else v) for k, v in old_fields]
+            used.add("faults-in-characters")
+    return old_fields, out
 
 
 def visible(line):
@@ -369,17 +454,22 @@ def compare(args):
             if args.format == "tab":
                 same = a == b
             else:
-                same = a == strip_new_fields(b)
-                if same:
-                    for key, text in (("lang", LANG), ("faults", FAULTS)):
-                        if text in b:
-                            note(key)
-                elif a and b:
+                # The fast way for the common line: the same bytes, or (against a revision
+                # before "lang" and "faults") the same once those are taken out.
+                same = a == b
+                if not same and LANG not in a:
+                    same = a == strip_new_fields(b)
+                    if same:
+                        for key, text in (("lang", LANG), ("faults", FAULTS)):
+                            if text in b:
+                                note(key)
+                if not same and a and b:
                     used = set()
                     old_fields = parsed(a)
                     new_fields = parsed(b)
                     if old_fields is not None and new_fields is not None:
-                        same = old_fields == normalised_new(new_fields, used)
+                        old_fields, new_fields = normalised(old_fields, new_fields, used)
+                        same = old_fields == new_fields
                     if same:
                         if C1_OR_DEL.search(a):
                             used.add("c1-escaped")

@@ -13,7 +13,8 @@
 #   tools/differential.sh [--rev REV] [--old CLI] [--new CLI] [--lines N] [--seed S]
 #                         [--days D,D,...] [--rules R,...] [--keep]
 #
-#   --rev    the older revision (default: the last before the judgement was split from its wording)
+#   --rev    the older revision (default: the last before the county history and today's rules
+#            became the default)
 #   --old    an older quenlor-cli already built, instead of building --rev
 #   --new    the quenlor-cli to check (default build/cli/quenlor-cli, made by `make build`)
 #   --lines  how many input lines (default 1000000)
@@ -27,7 +28,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-rev=7cb42772bb35c79030b4d16fc3fcdc813a7c86b4
+rev=8ac4a83011f2c7a7c3217abb0c7595e3f4fb1ac2
 old=
 new=build/cli/quenlor-cli
 lines=1000000
@@ -47,8 +48,8 @@ while (($# > 0)); do
     --days) days=$2; shift 2 ;;
     --keep) keep=true; shift ;;
     --rules) rules_list=$2; shift 2 ;;
-    -h | --help) sed -n '13,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) sed -n '13,24p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+    -h | --help) sed -n '13,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) sed -n '13,25p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
 build_jobs=${BUILD_JOBS:-4}

@@ -802,6 +802,34 @@ class CheckCompact(TempFiles):
                 self.assertEqual(rows[2]["verdict"], unsupported(streamed))
 
 
+class CheckType(unittest.TestCase):
+    """check --type KIND: every line judged as that kind whatever its length."""
+
+    def test_each_line_as_the_kind_asked_for(self):
+        lines = b"A12345678\nA123456789\nA800000014\n\n"
+        status, out, _ = run("check", "--type", "tw", "--rules", "current", "--json", "--lang",
+                             "en", stdin=lines)
+        self.assertEqual(status, 1)
+        results = [json.loads(line) for line in out.decode().splitlines()]
+        self.assertEqual([r["kind"] for r in results], ["tw", "tw", "tw", None])
+        self.assertEqual([r["valid"] for r in results], [False, True, False, None])
+        self.assertEqual(results[0]["faults"], [{"code": "length", "has": 9, "needs": [10]}])
+        self.assertIn("it should have 10 characters, not 9", results[0]["verdict"])
+        self.assertEqual(results[2]["faults"][0]["code"], "gender")
+
+    def test_without_it_the_length_chooses(self):
+        status, out, _ = run("check", "--json", stdin=b"A12345678\n")
+        self.assertEqual(json.loads(out)["kind"], "hk")
+
+    def test_refused_as_other_bad_options(self):
+        for args in (["--type", "xx"], ["--type", ""], ["--type", "TW"],
+                     ["--type", "tw-resident", "--rules", "classic"]):
+            with self.subTest(args=args):
+                status, out, err = run("check", *args, stdin=b"A123456789\n")
+                self.assertEqual((status, out), (2, b""))
+                self.assertIn(b"--type", err)
+
+
 class CheckToday(unittest.TestCase):
     # A Korea number born on 31 December 2025; by the classic rules its year 25 is read against
     # today's date.

@@ -64,9 +64,10 @@ class Fault(_NamedTuple):
     """One thing wrong with a number.
 
     `code` is one of `FAULT_CODES`; `start` and `end` the positions it covers, counted from 1 in
-    bytes of the number's code-page-950 form, as the verdicts count them (a Chinese character
-    counts two), None for a text of no supported length; `expected` the check character the
-    number should have, for a wrong check character, else None.
+    characters of the text as given (a Chinese character counts one, though the Traditional
+    verdicts of the classic rules count it two, as bytes of its code-page-950 form), None for a
+    text of no supported length; `expected` the check character the number should have, for a
+    wrong check character, else None.
     """
 
     code: str

@@ -2,7 +2,7 @@
 //
 //   node web/package/build.mjs --wasm build-web/quenlor.wasm \
 //       --deflated build-web/quenlor.wasm.deflate --inflate build-web/quenlor-inflate.wasm \
-//       --version 3.0.0 --license LICENSE --out build-web/package
+//       --cp950 tables/cp950_table.cpp --version 3.0.0 --license LICENSE --out build-web/package
 //
 // src/core.js is wrapped once, with the engine embedded, into quenlor.js: require loads it and,
 // as a classic script, it defines the global `quenlor` for pages. quenlor.mjs, which import and
@@ -13,10 +13,16 @@
 // beside the small module that inflates it. Base64 of the bare module would be a third longer
 // than the module and, as it spreads each byte over two characters, compress a quarter worse in
 // a bundle or over HTTP; base64 of compressed bytes compresses back to their own size.
+//
+// The module carries no code-page-950 table: src/cp950.js derives it from the platform's Big5
+// decoder, or unpacks the compact form made here from the generated table (--cp950), embedded
+// compressed as the module is. Both are checked here against the generated table, code by code.
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import vm from 'node:vm';
+import { deflateRawSync, constants } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values } = parseArgs({
@@ -24,12 +30,13 @@ const { values } = parseArgs({
     wasm: { type: 'string' },
     deflated: { type: 'string' },
     inflate: { type: 'string' },
+    cp950: { type: 'string' },
     version: { type: 'string' },
     license: { type: 'string' },
     out: { type: 'string' },
   },
 });
-for (const name of ['wasm', 'deflated', 'inflate', 'version', 'license', 'out']) {
+for (const name of ['wasm', 'deflated', 'inflate', 'cp950', 'version', 'license', 'out']) {
   if (!values[name]) {
     console.error(`build.mjs: --${name} is needed`);
     process.exit(2);
@@ -37,6 +44,7 @@ for (const name of ['wasm', 'deflated', 'inflate', 'version', 'license', 'out'])
 }
 
 const core = readFileSync(join(here, 'src', 'core.js'), 'utf8');
+const cp950 = readFileSync(join(here, 'src', 'cp950.js'), 'utf8');
 const wasm = readFileSync(values.wasm);
 const inflater = readFileSync(values.inflate);
 const packed = readFileSync(values.deflated);
@@ -57,10 +65,50 @@ const packed = readFileSync(values.deflated);
   }
 }
 
+// Code page 950's codes as the generated table has them: rows of a first code point and its
+// codes, two bytes each.
+const generated = new Uint16Array(0x10000);
+for (const row of readFileSync(values.cp950, 'utf8').matchAll(/\{0x([0-9A-F]+), "((?:\\x[0-9A-F]{2})*)"sv\}/g)) {
+  const first = parseInt(row[1], 16);
+  const codes = row[2].split('\\x').slice(1).map((hex) => parseInt(hex, 16));
+  for (let i = 0; i + 1 < codes.length; i += 2) generated[first + i / 2] = codes[i] << 8 | codes[i + 1];
+}
+const pageCode = vm.runInNewContext(`${cp950}
+({ codePage950FromDecoder, codePage950FromDeltas, codePage950Deltas })`,
+{ TextDecoder, Uint8Array, Uint16Array });
+const sameCodes = (codes) => codes.length === generated.length && codes.every((code, i) => code === generated[i]);
+if (generated[0x4e00] !== 0xa440 || generated[0x80] !== 0x80) {
+  console.error(`build.mjs: ${values.cp950} holds no code-page-950 table`);
+  process.exit(1);
+}
+const deltas = pageCode.codePage950Deltas(generated);
+if (!sameCodes(pageCode.codePage950FromDeltas(deltas))) {
+  console.error('build.mjs: the compact code-page-950 table does not give the generated one back');
+  process.exit(1);
+}
+// The Big5 decoder of the Node that builds (with full ICU, as Debian's and the official builds
+// have it) must give the table: else the package would always fall back to the compact form.
+// What it decoded is the one the package then trusts.
+const fromDecoder = pageCode.codePage950FromDecoder();
+const derived = fromDecoder?.codes;
+if (!derived || !sameCodes(derived)) {
+  const differing = !derived ? 'no Big5 decoder'
+    : [...derived.keys()].filter((i) => derived[i] !== generated[i]).slice(0, 10)
+      .map((i) => `U+${i.toString(16).toUpperCase()}: ${generated[i].toString(16)}, ` +
+        `decoded ${derived[i].toString(16)}`).join('; ');
+  console.error(`build.mjs: code page 950 from this Node's Big5 decoder is not the generated table (${differing})`);
+  process.exit(1);
+}
+
 const embedded = {
   module: packed.toString('base64'),
   size: wasm.length,
   inflate: inflater.toString('base64'),
+  codePage950: {
+    deltas: deflateRawSync(deltas, { level: constants.Z_BEST_COMPRESSION, memLevel: 9 }).toString('base64'),
+    size: deltas.length,
+    checksum: fromDecoder.checksum,
+  },
 };
 const create = `createQuenlor(${JSON.stringify(embedded)}, ${JSON.stringify(values.version)})`;
 const banner = `// quenlor ${values.version}: identity-card numbers checked and made up by the Quenlor engine.
@@ -79,6 +127,7 @@ export default quenlor;
   if (typeof module === 'object' && module.exports) module.exports = factory();
   else root.quenlor = factory();
 })(typeof globalThis !== 'undefined' ? globalThis : this, function () {
+${cp950}
 ${core}
 return ${create};
 });
@@ -92,7 +141,12 @@ for (const [name, text] of Object.entries(builds)) writeFileSync(join(values.out
 function engineLists(module) {
   let memory = null;
   const { exports } = new WebAssembly.Instance(new WebAssembly.Module(module), {
-    env: { emscripten_notify_memory_growth() {} },
+    env: {
+      emscripten_notify_memory_growth() {},
+      quenlor_code_page_950() {
+        throw new Error('the engine converted to code page 950 while naming its lists');
+      },
+    },
     wasi_snapshot_preview1: {
       clock_time_get: () => 0,
       environ_sizes_get(count, size) {

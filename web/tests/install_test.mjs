@@ -79,10 +79,12 @@ test('require and import give the sentences of quenlor-cli', () => {
 });
 
 test("the package's script passes TypeScript's checks against the package's own types", () => {
-  const source = join(dirname(fileURLToPath(import.meta.url)), '..', 'package', 'src', 'core.js');
+  // core.js with code page 950's functions, which build.mjs puts before it.
+  const sources = ['cp950.js', 'core.js'].map(
+    (name) => join(dirname(fileURLToPath(import.meta.url)), '..', 'package', 'src', name));
   const tsc = testDependencyPath(join('typescript', 'bin', 'tsc'));
   execFileSync(process.execPath, [tsc, '--noEmit', '--allowJs', '--checkJs', '--target', 'es2022',
-    '--lib', 'es2024,dom', source], { stdio: ['ignore', 'inherit', 'inherit'] });
+    '--lib', 'es2024,dom', ...sources], { stdio: ['ignore', 'inherit', 'inherit'] });
 });
 
 test("the types' unions are the engine's lists", () => {

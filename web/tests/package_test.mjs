@@ -864,8 +864,68 @@ describe('the package', () => {
     assert.equal(quenlor.check('A123456789').valid, true);
   });
 
+  test("converts to code page 950 as the command line does, with the platform's Big5 decoder, a different one or none", () => {
+    // Every character of the Basic Multilingual Plane but the surrogates, after the first eight
+    // characters of a Taiwan number: by the classic rules judged by its Big5 bytes.
+    const texts = [];
+    for (let point = 0x80; point <= 0xffff; point++) {
+      if (point < 0xd800 || point > 0xdfff) texts.push('A1234567' + String.fromCharCode(point));
+    }
+    const expected = cliCheck(texts, TODAY);
+    // Node's own decoder; one that decodes one code to another character (as browsers' Big5 of
+    // Hong Kong does for many); and none, as in Node built with small-icu.
+    class Different extends TextDecoder {
+      decode(input, options) {
+        return super.decode(input, options).replace('\u4e00', '\u4e01');
+      }
+    }
+    class WithoutBig5 extends TextDecoder {
+      constructor(label, options) {
+        if (String(label).toLowerCase() === 'big5') throw new RangeError(`no ${label}`);
+        super(label, options);
+      }
+    }
+    const lengths = texts.map(quenlor.codePage950Length);
+    assert.equal(lengths[0x4e00 - 0x80], 10);
+    assert.equal(lengths[0], 9);
+    const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
+    for (const decoder of [TextDecoder, Different, WithoutBig5]) {
+      const context = vm.createContext({ TextEncoder, TextDecoder: decoder, WebAssembly, atob, crypto,
+        Date, Promise, Buffer });
+      vm.runInContext(script, context);
+      const loaded = context.quenlor;
+      assert.deepEqual(JSON.parse(JSON.stringify(loaded.checkMany(texts, { today: TODAY, rules: 'classic' })
+        .map(loaded.toCliJson))), expected, decoder.name);
+      assert.deepEqual(texts.map(loaded.codePage950Length), lengths, decoder.name);
+    }
+  });
+
   test('counts lengths in bytes of the Big5 form', () => {
     const cases = [['', 0], ['A1', 2], ['中文', 4], ['😀', 1], ['A\u{E0041}1', 2], ['\uD800', 1]];
     for (const [text, length] of cases) assert.equal(quenlor.codePage950Length(text), length, text);
+  });
+});
+
+// A text checked as one kind whatever its length: the same results as `check --type`, and the
+// validity of each alike; an unknown kind refused before any work.
+describe('kind', () => {
+  const texts = ['A12345678', 'A123456789', 'A800000014', 'A1234567', '中12345678', '', 'x'];
+  for (const kind of ['tw', 'hk', 'cn']) {
+    for (const rules of ['classic', 'current']) {
+      test(`${kind} by the ${rules} rules as the command line's --type`, () => {
+        const options = { today: TODAY, rules, kind, lang: 'en' };
+        const expected = cliCheck(texts, TODAY, rules, ['--type', kind, '--lang', 'en']);
+        assert.deepEqual(cliJson(quenlor.checkMany(texts, options)), expected);
+        assert.deepEqual(texts.map((text) => quenlor.isValid(text, options)),
+          expected.map((line) => line.valid === true));
+        assert.deepEqual(Array.from(quenlor.validMany(texts, options)),
+          expected.map((line) => (line.valid === true ? 1 : 0)));
+      });
+    }
+  }
+  test('an unknown kind is refused', () => {
+    for (const kind of ['xx', 'TW', '', 7]) {
+      assert.throws(() => quenlor.check('A1', { kind }), { message: /kind/ });
+    }
   });
 });

@@ -501,6 +501,16 @@ class RecordWriter {
     Value(field, kDateBase + date.year * 10000 + date.month * 100 + date.day);
   }
 
+  // The length fault of a text checked as one kind: its code, the kind's lengths (5 bits each)
+  // and the text's (14 bits, 16383 for a longer one).
+  static std::int32_t TypedLengthFault(const quenlor::Judgement& judgement) {
+    const std::array<std::uint8_t, 2>& lengths = quenlor::KindOf(*judgement.kind).lengths;
+    const std::uint32_t has = std::min<std::uint32_t>(judgement.typed_length, 16383);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(quenlor::FaultCode::kLength) |
+                                     std::uint32_t{lengths[0]} << 8 |
+                                     std::uint32_t{lengths[1]} << 13 | has << 18);
+  }
+
   void Region(quenlor::Field field, int region_code, std::uint16_t place) {
     if (!Wanted(static_cast<std::int32_t>(field))) return;
     const quenlor::RegionFacts region = quenlor::ChinaRegionFacts(place);
@@ -521,6 +531,10 @@ class RecordWriter {
     *extra_++ = kFaults;
     *extra_++ = static_cast<std::int32_t>(faults.size());
     for (const quenlor::Fault& fault : faults) {
+      if (fault.code == quenlor::FaultCode::kLength && judgement_ != nullptr && judgement_->kind) {
+        *extra_++ = TypedLengthFault(*judgement_);
+        continue;
+      }
       *extra_++ = static_cast<std::int32_t>(
           static_cast<std::uint32_t>(fault.code) | static_cast<std::uint32_t>(fault.from) << 8 |
           static_cast<std::uint32_t>(fault.to) << 16 |
@@ -819,8 +833,14 @@ void ForEachText(std::uint32_t count, std::uint32_t size, Judge judge) {
   }
 }
 
+// `current`: bit 0 the rules (1 today's), the bits above it the kind a text is checked as, as its
+// number in quenlor::Kinds() plus one (0: the length chooses).
 Judging JudgingOf(std::int32_t today, std::int32_t current) {
-  return {quenlor::TodayOf(today), current ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic};
+  Judging judging{quenlor::TodayOf(today),
+                  (current & 1) != 0 ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic};
+  const auto kind = static_cast<std::size_t>(current >> 1);
+  if (kind > 0 && kind <= quenlor::Kinds().size()) judging.kind = quenlor::Kinds()[kind - 1].kind;
+  return judging;
 }
 
 // `language` numbers the languages of quenlor::kLanguages, as quenlor_list(2) names them.

@@ -3,8 +3,9 @@
 // instantiates the engine's WebAssembly module, embedded so that no file has to be fetched,
 // checks every argument before any work, and turns the engine's results into plain objects.
 //
-// `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, and the
-// small module (as base64) that inflates it. Type-checked against the package's own types
+// `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, the
+// small module (as base64) that inflates it, and code page 950's compact table (cp950.js),
+// compressed too, with its size and its checksum. Type-checked against the package's own types
 // (quenlor.d.ts) by the install test.
 // @ts-check
 
@@ -17,7 +18,8 @@
 
 /**
  * The package's functions around the engine.
- * @param {{ module: string, size: number, inflate: string }} embedded
+ * @param {{ module: string, size: number, inflate: string,
+ *   codePage950: { deltas: string, size: number, checksum: number } }} embedded
  * @param {string} version
  * @returns {typeof import('./quenlor').default}
  */
@@ -132,6 +134,10 @@ function createQuenlor(embedded, version) {
       emscripten_notify_memory_growth() {
         bytes = null;
       },
+      // Asked once, when the engine first converts a text to code page 950.
+      quenlor_code_page_950(pointer) {
+        new Uint16Array(memory.buffer, pointer >>> 0, 0x10000).set(codePage950());
+      },
     },
     wasi_snapshot_preview1: {
       clock_time_get(clock, precision, out) {
@@ -209,19 +215,40 @@ function createQuenlor(embedded, version) {
   // The inflating module's one import: its memory grew, which it needs no one to know.
   const inflateImports = { env: { emscripten_notify_memory_growth() {} } };
 
-  // The engine's module, inflated by an instance of the inflating module: a view of that
-  // instance's memory, which compiling copies.
-  /** @param {WebAssembly.Instance} inflater @returns {Uint8Array<ArrayBuffer>} */
-  function unpack(inflater) {
+  // `size` bytes inflated from `packed` by an instance of the inflating module: a view of that
+  // instance's memory.
+  /** @param {WebAssembly.Instance} inflater @param {Uint8Array} packed @param {number} size */
+  function inflate(inflater, packed, size) {
     const exports = /** @type {any} */ (inflater.exports);
-    exports._initialize();
-    const packed = decodeBase64(embedded.module);
-    const start = exports.quenlor_inflate_area(packed.length + embedded.size) >>> 0;
+    const start = exports.quenlor_inflate_area(packed.length + size) >>> 0;
     if (start === 0) throw new RangeError('no memory to unpack the engine in');
     new Uint8Array(exports.memory.buffer).set(packed, start);
-    const status = exports.quenlor_inflate(start, packed.length, start + packed.length, embedded.size);
+    const status = exports.quenlor_inflate(start, packed.length, start + packed.length, size);
     if (status !== 0) throw new Error('the embedded engine is damaged (status ' + status + ')');
-    return new Uint8Array(exports.memory.buffer, start + packed.length, embedded.size);
+    return new Uint8Array(exports.memory.buffer, start + packed.length, size);
+  }
+
+  // The engine's module, inflated: a view of the inflater's memory, which compiling copies.
+  /** @param {WebAssembly.Instance} inflater @returns {Uint8Array<ArrayBuffer>} */
+  function unpack(inflater) {
+    /** @type {any} */ (inflater.exports)._initialize();
+    return inflate(inflater, decodeBase64(embedded.module), embedded.size);
+  }
+
+  // Code page 950's codes, from the platform's Big5 decoder where it gives the table the package
+  // was built from, else from the compact table.
+  function codePage950() {
+    const derived = codePage950FromDecoder();
+    if (derived !== null && derived.checksum === embedded.codePage950.checksum) return derived.codes;
+    const { deltas, size } = embedded.codePage950;
+    const inflater = unpackingInstance();
+    /** @type {any} */ (inflater.exports)._initialize();
+    return codePage950FromDeltas(inflate(inflater, decodeBase64(deltas), size));
+  }
+
+  function unpackingInstance() {
+    return new WebAssembly.Instance(new WebAssembly.Module(decodeBase64(embedded.inflate)),
+      inflateImports);
   }
 
   // Synchronous where the platform allows it: Node, workers, and the main thread of Chromium
@@ -230,13 +257,13 @@ function createQuenlor(embedded, version) {
   // Content-Security-Policy without 'wasm-unsafe-eval'), `ready` rejects and every call says why.
   let ready;
   try {
-    const inflate = decodeBase64(embedded.inflate);
+    const inflater = decodeBase64(embedded.inflate);
     try {
-      const wasm = unpack(new WebAssembly.Instance(new WebAssembly.Module(inflate), inflateImports));
+      const wasm = unpack(new WebAssembly.Instance(new WebAssembly.Module(inflater), inflateImports));
       attach(new WebAssembly.Instance(new WebAssembly.Module(wasm), imports));
       ready = Promise.resolve();
     } catch (syncError) {
-      ready = WebAssembly.instantiate(inflate, inflateImports)
+      ready = WebAssembly.instantiate(inflater, inflateImports)
         .then((result) => WebAssembly.instantiate(unpack(result.instance), imports))
         .then((result) => attach(result.instance))
         .catch(failedToStart);
@@ -395,6 +422,13 @@ function createQuenlor(embedded, version) {
       shown(today));
   }
 
+  // The kind a text is checked as, whatever its length: 0 for none (the length chooses), else the
+  // kind's number in the engine's list plus one.
+  function kindNumber(kind) {
+    if (kind === undefined || kind === null) return 0;
+    return allKinds.indexOf(choice('kind', kind, allKinds)) + 1;
+  }
+
   // Today's rules unless the classic ones are asked for.
   function rulesNumber(rules) {
     if (rules === undefined || rules === null) return 1;
@@ -416,6 +450,7 @@ function createQuenlor(embedded, version) {
   let dayCurrent = 0;
   let optionLanguage = 0;
   let optionCompact = 0;
+  let optionKind = 0;
   let optionVerdicts;
   let optionStrings;
   let optionSeed;
@@ -481,6 +516,7 @@ function createQuenlor(embedded, version) {
     const current = rulesNumber(settings.rules);
     let language = 0;
     let compact = 0;
+    let kind = 0;
     let verdicts;
     let strings;
     let seed;
@@ -491,6 +527,7 @@ function createQuenlor(embedded, version) {
     } else {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
+      kind = kindNumber(settings.kind);
       if (more === 'check') verdicts = settings.verdicts ?? undefined;
       if (more === 'columns') strings = settings.strings;
     }
@@ -498,10 +535,16 @@ function createQuenlor(embedded, version) {
     dayCurrent = current;
     optionLanguage = language;
     optionCompact = compact;
+    optionKind = kind;
     optionVerdicts = verdicts;
     optionStrings = strings;
     optionSeed = seed;
     optionRequest = request;
+  }
+
+  // The rules and the kind asked for, as the engine takes them in one number.
+  function rulesAndKind() {
+    return dayCurrent | optionKind << 1;
   }
 
   function notText(value, index) {
@@ -640,6 +683,7 @@ function createQuenlor(embedded, version) {
       const day = dayToday;
       const current = dayCurrent;
       const compact = optionCompact;
+      const kind = optionKind;
       const verdicts = optionVerdicts;
       const strings = optionStrings;
       const seed = optionSeed;
@@ -650,6 +694,7 @@ function createQuenlor(embedded, version) {
       dayCurrent = current;
       optionLanguage = language;
       optionCompact = compact;
+      optionKind = kind;
       optionVerdicts = verdicts;
       optionStrings = strings;
       optionSeed = seed;
@@ -674,14 +719,14 @@ function createQuenlor(embedded, version) {
 
   function dayOfText(text, size) {
     if (dayToday !== CLOCK) return dayToday;
-    if (optionCompact || size !== text.length) return localToday();
+    if (optionCompact || optionKind !== 0 || size !== text.length) return localToday();
     return datedLengths[dayCurrent][size] ? localToday() : 0;
   }
 
   // Checks list[first] to list[first + count - 1] and stores their results in `out`.
   function checkChunk(list, first, count, out, leftOut) {
     const size = writeTexts(list, first, count);
-    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), dayCurrent,
+    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), rulesAndKind(),
       leftOut | leaveOutInput, optionLanguage, optionCompact) >>> 2;
     // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
     readResults(list, first, count, out, size === writtenUnits, written);
@@ -784,7 +829,12 @@ function createQuenlor(embedded, version) {
     for (let i = 0; i < count; i++) {
       const fault = w[at + 2 + i];
       const code = faultCodes[fault & 255];
-      if (code === 'length') {
+      if (code === 'length' && fault >>> 8 !== 0) {
+        // A text checked as one kind: the lengths it has and the kind needs.
+        const needs = [(fault >>> 8) & 31];
+        if (((fault >>> 13) & 31) !== 0) needs.push((fault >>> 13) & 31);
+        faults.push({ code, has: fault >>> 18, needs });
+      } else if (code === 'length') {
         faults.push({ code });
       } else if (code === 'check') {
         faults.push({
@@ -1014,7 +1064,7 @@ function createQuenlor(embedded, version) {
       const chunk = chunkCount(list, first);
       const size = writeTexts(list, first, chunk);
       const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk, size),
-        dayCurrent, optionCompact) >>> 2;
+        rulesAndKind(), optionCompact) >>> 2;
       views();
       COLUMNS.forEach(([name, Type], i) => {
         columns[name].set(new Type(memory.buffer, words[pointers + i], chunk), first);
@@ -1046,7 +1096,7 @@ function createQuenlor(embedded, version) {
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
-    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), dayCurrent,
+    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), rulesAndKind(),
       optionCompact) >>> 0;
   }
 
@@ -1061,7 +1111,8 @@ function createQuenlor(embedded, version) {
     if (typeof text !== 'string') throw notText(text);
     judging(options);
     const size = writeText(text);
-    return engine.quenlor_valid_one(size, dayOfText(text, size), dayCurrent, optionCompact) === 1;
+    return engine.quenlor_valid_one(size, dayOfText(text, size), rulesAndKind(), optionCompact) ===
+      1;
   }
 
   /**

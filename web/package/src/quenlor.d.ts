@@ -47,7 +47,12 @@ export type FaultCode = 'length' | 'letter' | 'digits' | 'gender' | 'birth-date'
  * one the number should have.
  */
 export type Fault =
-  | { code: 'length' }
+  | { code: 'length'; has?: undefined; needs?: undefined }
+  /**
+   * A text checked as one kind (`kind`) of a length that kind has not: the length it has (16383
+   * for any longer) and the lengths the kind needs.
+   */
+  | { code: 'length'; has: number; needs: number[] }
   | { code: Exclude<FaultCode, 'length' | 'check'>; from: number; to: number }
   | { code: 'check'; from: number; to: number; expected: string };
 
@@ -156,6 +161,12 @@ export interface CheckOptions {
    * made ASCII, letters upper case. The result's `number` is what was judged. Default: false.
    */
   compact?: boolean;
+  /**
+   * Check every text as this kind whatever its length: a length the kind has not is not valid,
+   * with one length fault saying the lengths the text has and the kind needs. Default: the
+   * length of each text chooses its kind.
+   */
+  kind?: NumberKind;
 }
 
 export interface CheckManyOptions extends CheckOptions {
