@@ -89,6 +89,23 @@ std::string_view EnglishProvince(int province) {
   }
 }
 
+// The Korean names of the provinces, and of the three the county table leaves out.
+std::string_view KoreanProvince(int province) {
+  for (const ChinaProvinceNames& names : ChinaProvinceNamesTable) {
+    if (names.code == province) return names.korean;
+  }
+  switch (province) {
+    case 71:
+      return "대만";
+    case 81:
+      return "홍콩";
+    case 82:
+      return "마카오";
+    default:
+      return {};
+  }
+}
+
 // The `count` decimal digits of a number from 0 up, leading zeros kept: years and region codes.
 // (Written here rather than with the C library's formatting, which would take many bytes in the
 // WebAssembly module.)
@@ -361,6 +378,20 @@ class History {
     return out;
   }
 
+  // A record's Korean name: its province's Korean name, then its prefecture's and its own names in
+  // the mainland's characters, as Korean writing has no settled Hangul forms for counties; a
+  // province alone by its Korean name.
+  std::string Korean(const Record& r) const {
+    const std::string_view province = KoreanProvince(r.code / 10000);
+    if (province.empty()) return Composed(r, 1, nullptr);
+    if (r.code % 10000 == 0) return std::string(province);
+    std::string out(province);
+    out += ' ';
+    const Record* prefecture = PrefectureOf(r);
+    if (prefecture != nullptr) out += prefecture->simplified;
+    return out + r.simplified;
+  }
+
   // What became of a retired record, and the records in use today that its area belongs to.
   Change ChangeOf(const Record& r, std::vector<const Record*>& now) const {
     now.clear();
@@ -387,6 +418,10 @@ class History {
         // The successor's own name, with its province when that is another.
         places +=
             now[i]->code / 10000 == r.code / 10000 ? std::string(Own(*now[i])) : English(*now[i]);
+      } else if (names == PlaceNames::kKorean) {
+        if (i > 0) places += ", ";
+        places +=
+            now[i]->code / 10000 == r.code / 10000 ? Composed(*now[i], 1, &r) : Korean(*now[i]);
       } else {
         if (i > 0) places += "、";
         places += Composed(*now[i], names == PlaceNames::kTraditional ? 0 : 1, &r);
@@ -405,6 +440,24 @@ class History {
                                                             "分属"};
         return "（" + year + "年" + std::string(kVerbs[static_cast<std::size_t>(change)]) + places +
                "）";
+      }
+      case PlaceNames::kKorean: {
+        // Korean puts the new name after 지금의 ("today's") or the place merged into before 에,
+        // which reads right after any name.
+        const std::string when = "(" + year + "년 ";
+        switch (change) {
+          case Change::kAbolished:
+            return when + "폐지)";
+          case Change::kRenamed:
+            return when + "개칭, 지금의 " + places + ")";
+          case Change::kBecame:
+            return when + "개편, 지금의 " + places + ")";
+          case Change::kMerged:
+            return when + places + "에 편입)";
+          case Change::kDivided:
+            return when + places + "에 분할 편입)";
+        }
+        break;
       }
       case PlaceNames::kEnglish:
         break;
@@ -433,8 +486,8 @@ class History {
   }
 
   void AddPlace(const std::string& traditional, const std::string& simplified,
-                const std::string& english) {
-    const std::array<const std::string*, 3> forms = {&traditional, &simplified, &english};
+                const std::string& english, const std::string& korean) {
+    const std::array<const std::string*, 4> forms = {&traditional, &simplified, &english, &korean};
     for (std::size_t form = 0; form < forms.size(); ++form) {
       if (forms[form]->size() > kMaxRegionNameSize) throw std::length_error("region name");
       texts_[form] += *forms[form];
@@ -448,23 +501,26 @@ class History {
       ends.push_back(0);
     }
     for (std::string& texts : texts_) texts.reserve(records_.size() * 64);
-    AddPlace({}, {}, {});  // place 0: none
+    AddPlace({}, {}, {}, {});  // place 0: none
     for (const Record& r : records_) {
       std::string traditional = Composed(r, 0, nullptr);
       std::string simplified = Composed(r, 1, nullptr);
       std::string english = English(r);
+      std::string korean = Korean(r);
       if (r.until != 0) {
         traditional += Note(r, PlaceNames::kTraditional);
         simplified += Note(r, PlaceNames::kSimplified);
         english += Note(r, PlaceNames::kEnglish);
+        korean += Note(r, PlaceNames::kKorean);
       }
-      AddPlace(traditional, simplified, english);
+      AddPlace(traditional, simplified, english, korean);
     }
     // The unlisted places: under each prefecture code, named by its latest record, and under each
     // province.
     constexpr std::string_view kTraditionalNote = "（縣級代碼不在任何一年的行政區劃代碼表中）";
     constexpr std::string_view kSimplifiedNote = "（县级代码不在任何一年的行政区划代码表中）";
     constexpr std::string_view kEnglishNote = " (its county code is in no year's list)";
+    constexpr std::string_view kKoreanNote = "(현급 코드가 어느 해의 행정구역 코드표에도 없음)";
     for (std::size_t i = 0; i < records_.size(); ++i) {
       const Record& r = records_[i];
       const bool last_of_code = i + 1 == records_.size() || records_[i + 1].code != r.code;
@@ -473,7 +529,7 @@ class History {
         const auto place = static_cast<std::uint16_t>(ends_[0].size() - 1);
         AddPlace(Composed(r, 0, nullptr) + std::string(kTraditionalNote),
                  Composed(r, 1, nullptr) + std::string(kSimplifiedNote),
-                 English(r) + std::string(kEnglishNote));
+                 English(r) + std::string(kEnglishNote), Korean(r) + std::string(kKoreanNote));
         if (r.code % 10000 == 0) {
           province_unlisted_[static_cast<std::size_t>(r.code / 10000)] = place;
         } else {
@@ -499,10 +555,10 @@ class History {
   std::array<std::uint16_t, 10000> prefecture_unlisted_{};
   // Each form's names one after another, and where each place's ends (from place 0, which is
   // empty).
-  std::array<std::string, 3> texts_;
+  std::array<std::string, 4> texts_;
   std::string json_;  // each place's ChinaRegionJsonTail, one after another
   std::vector<std::uint32_t> json_ends_;
-  std::array<std::vector<std::uint32_t>, 3> ends_;
+  std::array<std::vector<std::uint32_t>, 4> ends_;
   struct Years {
     std::int16_t from;
     std::int16_t until;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kUnknownPlace = "未知出生地";
 
-// Every birthplace name, built once in each of its three forms: the names of the county rows, of
+// Every birthplace name, built once in each of its four forms: the names of the county rows, of
 // each province alone and of the unknown place (place 0). Each name lies in a record of its own of
 // one cache line, the name from its start and its size in the last byte, so that a writer copies
 // the whole line and no name is split over two. A county's place is found by its six-digit code in
@@ -29,7 +29,7 @@ class PlaceTexts {
   PlaceTexts() {
     const std::size_t places = 1 + ChinaProvinceTable.size() + ChinaCountyTable.size();
     for (std::vector<Record>& records : records_) records.reserve(places);
-    Add({kUnknownPlace}, {}, {});
+    Add({kUnknownPlace}, {}, {}, {});
     province_place_.fill(0);
     std::array<const ChinaProvince*, 100> provinces{};
     for (std::size_t p = 0; p < ChinaProvinceTable.size(); ++p) {
@@ -37,7 +37,7 @@ class PlaceTexts {
       const ChinaProvinceNames& names = ChinaProvinceNamesTable[p];
       provinces[static_cast<std::size_t>(province.code)] = &province;
       province_place_[static_cast<std::size_t>(province.code)] =
-          Add({province.name}, {names.simplified}, {names.english});
+          Add({province.name}, {names.simplified}, {names.english}, {names.korean});
     }
     for (const ChinaCounty& county : ChinaCountyTable) {
       const ChinaProvince* province = provinces[static_cast<std::size_t>(county.province)];
@@ -51,9 +51,12 @@ class PlaceTexts {
       const std::string_view comma = own.empty() || city_english.empty() ? "" : ", ";
       const std::string_view before_province = own.empty() && city_english.empty() ? "" : ", ";
       const SimplifiedPlace simplified(county.simplified);
+      // Korean: the province in Hangul, a space, the county in the mainland's characters.
+      const std::string_view space = simplified.name.empty() && simplified.tail.empty() ? "" : " ";
       const std::uint32_t place =
           Add({province->name, county.name}, {names.simplified, simplified.name, simplified.tail},
-              {own, comma, city_english, before_province, names.english});
+              {own, comma, city_english, before_province, names.english},
+              {names.korean, space, simplified.name, simplified.tail});
       const auto code = static_cast<std::uint32_t>(county.province * 10000 + county.rest);
       std::size_t slot = Slot(code);
       while (slots_[slot] != 0) slot = (slot + 1) % kSlots;
@@ -137,12 +140,13 @@ class PlaceTexts {
     }
   };
 
-  // Adds a place in its three forms, each given in pieces, and returns its number.
+  // Adds a place in its four forms, each given in pieces, and returns its number.
   std::uint32_t Add(std::initializer_list<std::string_view> traditional,
                     std::initializer_list<std::string_view> simplified,
-                    std::initializer_list<std::string_view> english) {
-    const std::array<std::initializer_list<std::string_view>, 3> forms = {traditional, simplified,
-                                                                          english};
+                    std::initializer_list<std::string_view> english,
+                    std::initializer_list<std::string_view> korean) {
+    const std::array<std::initializer_list<std::string_view>, 4> forms = {traditional, simplified,
+                                                                          english, korean};
     for (std::size_t form = 0; form < forms.size(); ++form) {
       Record record{};
       std::size_t size = 0;
@@ -161,7 +165,7 @@ class PlaceTexts {
     return place;
   }
 
-  std::array<std::vector<Record>, 3> records_;
+  std::array<std::vector<Record>, 4> records_;
   std::array<std::uint32_t, 100> province_place_{};
   std::array<std::uint32_t, kSlots> slots_{};
 };

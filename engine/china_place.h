@@ -25,8 +25,10 @@ PlaceText ChinaBirthPlaceSlot(int region_code);
 
 // The three forms of a birthplace's name: the Traditional verdict's, 河北省石家莊市長安區; the
 // Simplified one's, 河北省石家庄市长安区; and the English one's, 石家庄市长安区, Hebei (counties
-// keep their Simplified names after the province's English one), or Hebei for a province alone.
-enum class PlaceNames : std::uint8_t { kTraditional, kSimplified, kEnglish };
+// keep their Simplified names after the province's English one), or Hebei for a province alone;
+// the Korean one's, 허베이성 石家庄市长安区 (the province in Hangul, the county in the mainland's
+// own characters, which Korean has no settled Hangul forms for).
+enum class PlaceNames : std::uint8_t { kTraditional, kSimplified, kEnglish, kKorean };
 
 // The name of the region code's birthplace in one form; `known` becomes false for a province the
 // table lacks, whose name is the unknown place's (未知出生地 in Traditional, empty otherwise).

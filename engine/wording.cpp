@@ -278,6 +278,9 @@ constexpr std::array<std::string_view, TaiwanAreaTable.size()> AreaNamesIn(Place
       case PlaceNames::kEnglish:
         names[i] = TaiwanAreaNamesTable[i].english;
         break;
+      case PlaceNames::kKorean:
+        names[i] = TaiwanAreaNamesTable[i].korean;
+        break;
     }
   }
   return names;
@@ -299,6 +302,9 @@ constexpr std::array<std::string_view, 26> AreaNamesTodayIn(PlaceNames column, b
       case PlaceNames::kEnglish:
         names[i] = then ? area.then_english : area.english;
         break;
+      case PlaceNames::kKorean:
+        names[i] = then ? area.then_korean : area.korean;
+        break;
     }
   }
   return names;
@@ -317,6 +323,9 @@ constexpr auto ColumnIn(const std::array<Names, N>& rows, PlaceNames column) {
         break;
       case PlaceNames::kEnglish:
         names[i] = rows[i].english;
+        break;
+      case PlaceNames::kKorean:
+        names[i] = rows[i].korean;
         break;
     }
   }
@@ -949,6 +958,7 @@ std::optional<Language> LanguageOfTag(std::string_view tag) {
   }
   const std::string_view language = subtags[0];
   if (language == "en") return Language::kEnglish;
+  if (language == "ko") return Language::kKorean;
   if (language != "zh") return std::nullopt;
   std::string_view script;
   std::string_view region;

@@ -18,7 +18,7 @@ namespace quenlor {
 // The languages (Language, kLanguages) are generated from their files in engine/languages/, one
 // file a language. Traditional Chinese is the program's own wording and the default everywhere.
 
-// The language's tag: "zh-Hant", "zh-Hans", "en".
+// The language's tag: "zh-Hant", "zh-Hans", "en", "ko".
 std::string_view LanguageTag(Language language);
 
 // The name of a kind of number in a language, as its sentence of faults says it: "Taiwan identity
@@ -28,9 +28,9 @@ std::string_view KindNameIn(NumberKind kind, Language language);
 // The language of a BCP 47 tag as browsers and systems name languages, by lookup: letters in any
 // case, subtags after the ones that decide ignored. zh-Hant, zh-TW, zh-HK, zh-MO and zh-Hant-*
 // are Traditional Chinese; zh-Hans, zh-CN, zh-SG, zh-Hans-* and zh alone Simplified (a script
-// subtag decides before a region); en and en-* English. Nullopt for a tag of no wording, or for
-// anything that is no tag (empty, other characters than letters, digits and hyphens, an empty
-// subtag, over 35 bytes as no language tag needs).
+// subtag decides before a region); en and en-* English; ko and ko-* Korean. Nullopt for a tag of no
+// wording, or for anything that is no tag (empty, other characters than letters, digits and
+// hyphens, an empty subtag, over 35 bytes as no language tag needs).
 std::optional<Language> LanguageOfTag(std::string_view tag);
 
 // The room the verdict of any number of a supported length needs in every language; the writers

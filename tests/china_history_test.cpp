@@ -20,6 +20,7 @@ struct RegionCase {
   const char* traditional;
   const char* simplified;
   const char* english;
+  const char* korean;
   RegionStatus status;
   int from;
   int until;
@@ -27,7 +28,8 @@ struct RegionCase {
 };
 
 // Each place against the yearly lists, read by hand; judged in 2026. English names every division
-// in Hanyu Pinyin with its kind translated, those the 1999 county table lacks as well.
+// in Hanyu Pinyin with its kind translated, those the 1999 county table lacks as well; Korean
+// names the province in Hangul and the rest in Simplified Chinese.
 TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
   const RegionCase cases[] = {
       {110115,
@@ -35,6 +37,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "北京市大興區",
        "北京市大兴区",
        "Daxing District, Beijing",
+       "베이징시 大兴区",
        RegionStatus::kInUse,
        2001,
        0,
@@ -44,6 +47,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "北京市崇文區（2010 年併入東城區）",
        "北京市崇文区（2010年并入东城区）",
        "Chongwen District, Beijing (merged into Dongcheng District in 2010)",
+       "베이징시 崇文区(2010년 东城区에 편입)",
        RegionStatus::kRetired,
        1981,
        2010,
@@ -53,6 +57,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "北京市大興縣（2001 年改為大興區）",
        "北京市大兴县（2001年改为大兴区）",
        "Daxing County, Beijing (became Daxing District in 2001)",
+       "베이징시 大兴县(2001년 개편, 지금의 大兴区)",
        RegionStatus::kRetired,
        1981,
        2001,
@@ -63,6 +68,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "天津市東郊區（1992 年改名為東麗區）",
        "天津市东郊区（1992年改名为东丽区）",
        "Dongjiao District, Tianjin (renamed Dongli District in 1992)",
+       "톈진시 东郊区(1992년 개칭, 지금의 东丽区)",
        RegionStatus::kRetired,
        1981,
        1992,
@@ -73,6 +79,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "河北省石家莊市欒城縣（2014 年分屬裕華區、欒城區）",
        "河北省石家庄市栾城县（2014年分属裕华区、栾城区）",
        "Luancheng County, Hebei (divided among Yuhua District and Luancheng District in 2014)",
+       "허베이성 石家庄市栾城县(2014년 裕华区, 栾城区에 분할 편입)",
        RegionStatus::kRetired,
        1986,
        2014,
@@ -83,6 +90,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "四川省涪陵市枳城區（1997 年改為重慶市涪陵區）",
        "四川省涪陵市枳城区（1997年改为重庆市涪陵区）",
        "Zhicheng District, Fuling, Sichuan (became Fuling District, Chongqing in 1997)",
+       "쓰촨성 涪陵市枳城区(1997년 개편, 지금의 충칭시 涪陵区)",
        RegionStatus::kRetired,
        1995,
        1997,
@@ -92,6 +100,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "四川省眉山市東坡區",
        "四川省眉山市东坡区",
        "Dongpo District, Meishan, Sichuan",
+       "쓰촨성 眉山市东坡区",
        RegionStatus::kInUse,
        2000,
        0,
@@ -101,6 +110,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "四川省涪陵市枳城區（1997 年改為重慶市涪陵區）",
        "四川省涪陵市枳城区（1997年改为重庆市涪陵区）",
        "Zhicheng District, Fuling, Sichuan (became Fuling District, Chongqing in 1997)",
+       "쓰촨성 涪陵市枳城区(1997년 개편, 지금의 충칭시 涪陵区)",
        RegionStatus::kRetired,
        1995,
        1997,
@@ -111,17 +121,19 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "河北省石家莊市",
        "河北省石家庄市",
        "Shijiazhuang, Hebei",
+       "허베이성 石家庄市",
        RegionStatus::kInUse,
        1981,
        0,
        {}},
-      {440000, 1990, "廣東省", "广东省", "Guangdong", RegionStatus::kInUse, 1981, 0, {}},
+      {440000, 1990, "廣東省", "广东省", "Guangdong", "광둥성", RegionStatus::kInUse, 1981, 0, {}},
       // No year's list has the code: its prefecture's or its province's name, and a note.
       {119999,
        1990,
        "北京市（縣級代碼不在任何一年的行政區劃代碼表中）",
        "北京市（县级代码不在任何一年的行政区划代码表中）",
        "Beijing (its county code is in no year's list)",
+       "베이징시(현급 코드가 어느 해의 행정구역 코드표에도 없음)",
        RegionStatus::kUnlisted,
        0,
        0,
@@ -131,6 +143,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        "河北省石家莊市（縣級代碼不在任何一年的行政區劃代碼表中）",
        "河北省石家庄市（县级代码不在任何一年的行政区划代码表中）",
        "Shijiazhuang, Hebei (its county code is in no year's list)",
+       "허베이성 石家庄市(현급 코드가 어느 해의 행정구역 코드표에도 없음)",
        RegionStatus::kUnlisted,
        0,
        0,
@@ -143,6 +156,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
     EXPECT_EQ(ChinaRegionName(place, PlaceNames::kTraditional), c.traditional);
     EXPECT_EQ(ChinaRegionName(place, PlaceNames::kSimplified), c.simplified);
     EXPECT_EQ(ChinaRegionName(place, PlaceNames::kEnglish), c.english);
+    EXPECT_EQ(ChinaRegionName(place, PlaceNames::kKorean), c.korean);
     const RegionFacts facts = ChinaRegionFacts(place);
     EXPECT_EQ(facts.status, c.status);
     EXPECT_EQ(facts.from, c.from);

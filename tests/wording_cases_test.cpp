@@ -98,6 +98,11 @@ std::string EnglishDate(const BirthDate& date) {
          std::to_string(date.year);
 }
 
+std::string KoreanDate(const BirthDate& date) {
+  return "생년월일은 " + std::to_string(date.year) + "년 " + std::to_string(date.month) + "월 " +
+         std::to_string(date.day) + "일";
+}
+
 std::string SimplifiedDate(const BirthDate& date) {
   return "出生日期为" + std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
          std::to_string(date.day) + "日";
@@ -123,8 +128,88 @@ MainlandPlace FindMainlandPlace(std::string_view number) {
   return place;
 }
 
-// What every sentence must say of its judgement, in either language.
+// What a Korean sentence must say of its judgement. No particle follows a slot whose last sound
+// varies: the number takes 은(는), and the facts stand after the fixed words that name them.
+void ExpectKoreanFactsSaid(const WordingCase& c, const JudgedCase& facts) {
+  const std::string_view s = c.expected;
+  const std::string number = "“" + c.input + "”은(는) ";
+  if (!facts.kind) {
+    EXPECT_TRUE(StartsWith(s, number + "지원하는 종류의 신분증 번호가 아닙니다(")) << s;
+    return;
+  }
+  EXPECT_TRUE(StartsWith(s, number + "유효한 ")) << s;
+  EXPECT_EQ(Contains(s, "번호가 아닙니다: "), !facts.valid) << s;
+  EXPECT_FALSE(Contains(s, "「") || Contains(s, "」")) << s;
+  if (facts.gender) {
+    const std::string gender = *facts.gender == Gender::kMale ? "남성" : "여성";
+    EXPECT_TRUE(Contains(s, "성별은 " + gender) || Contains(s, "소지자는 " + gender)) << s;
+  }
+  if (facts.birth_date) {
+    EXPECT_TRUE(Contains(s, KoreanDate(*facts.birth_date))) << s;
+  }
+  const bool unborn = Contains(facts.verdict, "(尚未出生)");
+  EXPECT_EQ(unborn, Contains(s, "(아직 오지 않은 날짜)")) << s;
+  if (facts.birth_date && !unborn) {
+    const int age = AgeOn(*facts.birth_date, *ParseDay(c.today));
+    EXPECT_EQ(age >= 115, Contains(s, "일(만 " + std::to_string(age) + "세")) << s;
+    EXPECT_EQ(age > 122, Contains(s, "세, 기록상 가장 오래 산 사람보다 많은 나이)")) << s;
+  }
+  if (facts.expected_check) {
+    const std::string check(1, *facts.expected_check);
+    EXPECT_TRUE(facts.valid ? Contains(s, "마지막 자리는 검사 숫자(" + check + ")가 아니지만")
+                            : Contains(s, "는 " + check + "이어야 합니다."))
+        << s;
+  }
+  if (facts.upgraded) {
+    const std::string upgraded(facts.upgraded->data(), facts.upgraded->size());
+    EXPECT_TRUE(Contains(s, "18자리 번호는 “" + upgraded + "”입니다.")) << s;
+  }
+  if (facts.category) {
+    const ResidentCategoryNames& names =
+        ResidentCategoryNamesTable[static_cast<std::size_t>(*facts.category)];
+    EXPECT_TRUE(Contains(s, "신분은 " + std::string(names.korean) + ", ")) << s;
+  }
+  EXPECT_EQ(facts.foreigner, Contains(s, "외국인등록번호")) << s;
+  if (facts.valid &&
+      (*facts.kind == NumberKind::kTaiwan || *facts.kind == NumberKind::kTaiwanResident)) {
+    const TaiwanAreaNames* area = FindTaiwanAreaNames(c.input[0]);
+    ASSERT_NE(area, nullptr);
+    std::string korean(area->korean);
+    if (facts.rules == Rules::kCurrent) {
+      const TaiwanAreaToday& today =
+          TaiwanAreaTodayTable[static_cast<std::size_t>(c.input[0] - 'A')];
+      korean = facts.resident_form == ResidentForm::k2021 ? today.korean : today.then_korean;
+    }
+    EXPECT_TRUE(Contains(s, "지는 " + korean + "입니다.")) << s;
+  }
+  if (facts.permit) {
+    const int region = std::stoi(c.input.substr(0, 6));
+    for (const PermitHolderNames& holders : PermitHolderNamesTable) {
+      if (holders.region_code != region) continue;
+      EXPECT_TRUE(Contains(s, "성 " + std::string(holders.korean) + ", 생년월일은 ")) << s;
+    }
+  } else if (facts.valid &&
+             (*facts.kind == NumberKind::kChina || *facts.kind == NumberKind::kChina15)) {
+    // The province in Hangul, the county in the mainland's characters, a heading left out.
+    const MainlandPlace place = FindMainlandPlace(c.input);
+    std::string words = "출생지는 알 수 없습니다.";
+    if (place.province) {
+      const std::string_view county =
+          place.county ? place.county->simplified.substr(0, place.county->simplified.find('('))
+                       : std::string_view();
+      words = "출생지는 " + std::string(place.province->korean) +
+              (county.empty() ? "" : " " + std::string(county));
+    }
+    EXPECT_TRUE(Contains(s, words)) << s << "\nlacks " << words;
+  }
+}
+
+// What every sentence must say of its judgement, in each language.
 void ExpectFactsSaid(const WordingCase& c, const JudgedCase& facts) {
+  if (c.lang == "ko") {
+    ExpectKoreanFactsSaid(c, facts);
+    return;
+  }
   const bool en = c.lang == "en";
   const std::string_view s = c.expected;
   if (!facts.kind) {
@@ -261,8 +346,8 @@ TEST(WordingCases, WellFormedAndInEveryAddedLanguage) {
     // One line of valid UTF-8 without control characters, ending as a sentence ends.
     EXPECT_EQ(ValidUtf8(c.expected), c.expected);
     for (const char ch : c.expected) EXPECT_GE(static_cast<unsigned char>(ch), 0x20);
-    EXPECT_TRUE(c.lang == "en" ? c.expected.back() == '.'
-                               : StartsWith(c.expected.substr(c.expected.size() - 3), "。"))
+    EXPECT_TRUE(c.lang != "zh-Hans" ? c.expected.back() == '.'
+                                    : StartsWith(c.expected.substr(c.expected.size() - 3), "。"))
         << c.expected;
     if (c.lang == "zh-Hans") {
       // Full-width punctuation around the Chinese text.
@@ -329,6 +414,11 @@ TEST(LanguageOfTag, ReadsTagsAsBrowsersNameLanguages) {
       {"zh-SG", Language::kSimplifiedChinese},
       {"zh", Language::kSimplifiedChinese},
       {"ZH", Language::kSimplifiedChinese},
+      {"ko", Language::kKorean},
+      {"ko-KR", Language::kKorean},
+      {"ko-Kore-KR", Language::kKorean},
+      {"KO-kr", Language::kKorean},
+      {"kok", std::nullopt},
       {"zh-yue-HK", Language::kTraditionalChinese},
       {"zh-Hant-TW-u-ca-roc", Language::kTraditionalChinese},
       {"fr", std::nullopt},

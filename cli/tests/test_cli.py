@@ -1089,7 +1089,27 @@ class Rules(unittest.TestCase):
 
 
 class Languages(TempFiles):
-    """--lang: the same judgement worded in Traditional Chinese, Simplified Chinese or English."""
+    """--lang: the same judgement worded in Traditional Chinese, Simplified Chinese, English or
+    Korean."""
+
+    README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+
+    def test_readme_shows_each_languages_real_output(self):
+        """The README's section on languages shows what the program writes, in every language."""
+        with open(self.README, encoding="utf-8") as file:
+            section = file.read().split("### Languages", 1)[1].split("\n## ", 1)[0]
+        blocks = re.findall(r"```\n\$ quenlor-cli (check [^\n]*) kinds\.txt\n(.*?)```", section,
+                            re.S)
+        shown = {re.search(r"--lang (\S+)", command).group(1): (command, lines)
+                 for command, lines in blocks}
+        self.assertEqual(sorted(shown), sorted(languages()))
+        with tempfile.TemporaryDirectory() as folder:
+            numbers = [line.split("\t")[0] for line in blocks[0][1].splitlines()]
+            with open(os.path.join(folder, "kinds.txt"), "w", encoding="utf-8") as file:
+                file.write("".join(number + "\n" for number in numbers))
+            for lang, (command, lines) in shown.items():
+                _, out, err = run(*command.split(), "kinds.txt", cwd=folder)
+                self.assertEqual((out.decode(), err), (lines, b""), lang)
 
     LINES = [b"A123456789", b"A123456780", b"abc", b"", "台北市台中".encode(), b'A"2345678\\']
 

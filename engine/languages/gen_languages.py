@@ -61,7 +61,7 @@ NOT_IN_OWN_WORDING = {("faults", "letter_named"), ("faults", "digit_named"),
                       ("faults", "full_width_digit"), ("faults", "gender_named")}
 # How many names each list holds; None for any number.
 LIST_SIZES = {"genders": 2, "months": 12, "words": None}
-COLUMNS = {"traditional", "simplified", "english"}
+COLUMNS = {"traditional", "simplified", "english", "korean"}
 TOP_KEYS = {"tag", "name", "enumerator", "order", "kinds"} | SCHEMA.keys()
 
 SLOT = re.compile(r"\{([^{}]*)\}")

@@ -18,8 +18,8 @@ Numbers are judged by today's rules (``rules="current"``), which also accept the
 since the program's own rules were set; ``rules="classic"`` gives the program's own answers,
 sentence for sentence. ``today`` (a `datetime.date` or ``"YYYY-MM-DD"``; by default the local
 date) is the day birth dates are judged against. ``lang`` words the verdicts in Traditional
-Chinese (``"zh-Hant"``, the default), Simplified Chinese (``"zh-Hans"``) or English (``"en"``);
-only the verdict changes with it. ``compact=True`` first turns a number as people write it
+Chinese (``"zh-Hant"``, the default), Simplified Chinese (``"zh-Hans"``), English (``"en"``) or
+Korean (``"ko"``); only the verdict changes with it. ``compact=True`` first turns a number as people write it
 (``A123456(3)``, ``A123 456 789``, full-width characters, lower case) into the bare number.
 
 Every option is keyword-only. None stands for an option not given, whichever the option. A value
@@ -44,7 +44,7 @@ __all__ = [
 KINDS = _core.KINDS
 #: The kinds `make` makes.
 MADE_KINDS = _core.MADE_KINDS
-#: The tags of the verdicts' languages: "zh-Hant" (the default), "zh-Hans", "en".
+#: The tags of the verdicts' languages: "zh-Hant" (the default), "zh-Hans", "en", "ko".
 LANGUAGES = _core.LANGUAGES
 #: The codes of faults, the same in every language.
 FAULT_CODES = _core.FAULT_CODES

@@ -14,7 +14,7 @@ RULES: Tuple[str, ...]
 FIELDS: Tuple[str, ...]
 
 _Rules = Literal["current", "classic"]
-_Lang = Literal["zh-Hant", "zh-Hans", "en"]
+_Lang = Literal["zh-Hant", "zh-Hans", "en", "ko"]
 _Today = Union[datetime.date, str, None]
 _Values = Union[Iterable[Optional[str]], numpy.ndarray, "pandas.Series[Any]", "pandas.Index"]
 _Day = Union[str, int, datetime.date]

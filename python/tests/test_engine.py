@@ -66,6 +66,7 @@ def test_faults(text, faults):
     ("zh-Hant", "最後一碼檢查碼應該是(9)，才是正確的台灣身分證字號。"),
     ("zh-Hans", "“A123456780”不是有效的台湾身份证号码：第10位校验码应为9。"),
     ("en", "“A123456780” is not a valid Taiwan identity card number: the check digit should be 9."),
+    ("ko", "“A123456780”은(는) 유효한 대만 신분증 번호가 아닙니다: 검사 숫자는 9이어야 합니다."),
 ])
 def test_languages_change_the_verdict_alone(lang, verdict):
     result = quenlor.check("A123456780", lang=lang, today=TODAY)

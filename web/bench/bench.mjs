@@ -13,7 +13,7 @@
 // quenlor's figures say what is read: validity alone, the columns of checkColumns (kinds,
 // validity, genders, dates and faults as typed arrays), the facts without sentences (`verdicts:
 // false`), or every sentence. Each is printed with the multiple of the fastest peer it is meant to
-// reach, and whether it did.
+// reach, and whether it did. Then what the package weighs, installed and bundled.
 //
 //   node web/bench/bench.mjs PACKAGE_DIR BENCH_DEPS_DIR [PROCESSES [ROUNDS]]
 import { execFileSync } from 'node:child_process';
@@ -163,6 +163,53 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+// What the package weighs: the files npm installs, and the bundle that esbuild (from the bench's
+// own packages) makes of `import { check } from 'quenlor'` for a browser, minified, gzipped at
+// level 9, with each of the parts the script embeds gzipped on its own: the engine's module, the
+// module that unpacks it and code page 950's compact table (all three DEFLATE in base64), and the
+// rest, the script itself. The module is split too, into its code and its data (the tables and
+// texts), each DEFLATEd on its own.
+async function sizes() {
+  const { readdirSync, readFileSync, statSync } = await import('node:fs');
+  const { deflateRawSync, gzipSync } = await import('node:zlib');
+  const esbuild = peer('esbuild');
+  const installed = readdirSync(packageDir)
+    .reduce((sum, name) => sum + statSync(join(packageDir, name)).size, 0);
+  const built = await esbuild.build({
+    stdin: { contents: "import { check } from 'quenlor'; globalThis.check = check;", resolveDir: packageDir },
+    alias: { quenlor: join(resolve(packageDir), 'quenlor.mjs') },
+    bundle: true, minify: true, format: 'esm', platform: 'browser', write: false, logLevel: 'error',
+  });
+  const bundle = Buffer.from(built.outputFiles[0].contents);
+  const gzipped = (bytes) => gzipSync(bytes, { level: 9 }).length;
+  const text = bundle.toString('latin1');
+  const strings = {};
+  for (const [name, key] of [['engine module', 'module'], ['unpacking module', 'inflate'],
+    ['code page 950 table', 'deltas']]) {
+    const match = text.match(new RegExp(`${key}:"([A-Za-z0-9+/=]*)"`));
+    strings[name] = match ? match[1] : '';
+  }
+  let rest = text;
+  for (const value of Object.values(strings)) rest = rest.replace(value, '');
+  const parts = { ...Object.fromEntries(Object.entries(strings).map(([name, value]) =>
+    [name, gzipped(Buffer.from(value, 'latin1'))])), script: gzipped(Buffer.from(rest, 'latin1')) };
+  // The module's sections: code (10) and data (11).
+  const wasm = readFileSync(join(packageDir, '..', 'quenlor.wasm'));
+  const sections = {};
+  for (let at = 8; at < wasm.length;) {
+    const id = wasm[at++];
+    let size = 0;
+    for (let shift = 0; ; shift += 7) {
+      const byte = wasm[at++];
+      size += (byte & 0x7f) * 2 ** shift;
+      if (byte < 0x80) break;
+    }
+    if (id === 10 || id === 11) sections[id === 10 ? 'code' : 'data'] = deflateRawSync(wasm.subarray(at, at + size), { level: 9 }).length;
+    at += size;
+  }
+  return { installed, bundle: bundle.length, gzipped: gzipped(bundle), parts, sections, module: wasm.length };
+}
+
 if (childArg === '--child') {
   process.stdout.write(JSON.stringify(measure()));
 } else {
@@ -223,4 +270,14 @@ if (childArg === '--child') {
     const goal = name.startsWith('quenlor') ? `  target ≤ 5 ms: ${ms <= 5 ? 'met' : 'missed'}` : '';
     console.log(`  ${name.padEnd(18)} ${ms.toFixed(1).padStart(6)} ms${goal}`);
   }
+  const size = await sizes();
+  const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
+  const met = (bytes, limit) => (bytes <= limit * 1000 ? 'met' : 'missed');
+  console.log(`\nInstalled: ${kb(size.installed)}  target ≤ 250 KB: ${met(size.installed, 250)}`);
+  console.log(`Bundle of import { check } (esbuild, minified): ${kb(size.bundle)}, gzipped ` +
+    `${kb(size.gzipped)}  target ≤ 70 KB: ${met(size.gzipped, 70)}`);
+  console.log('  gzipped each alone: ' +
+    Object.entries(size.parts).map(([name, bytes]) => `${name} ${kb(bytes)}`).join(', '));
+  console.log(`  the engine's module ${kb(size.module)}, DEFLATEd alone: its code ` +
+    `${kb(size.sections.code)}, its data (tables and texts) ${kb(size.sections.data)}`);
 }

@@ -62,7 +62,7 @@ describe('check and checkMany', () => {
       'Ａ１２３４５６７８９', 'A１２３４５６（３）', '(A)123456(3)', 'A12345(6)(3)', '１２－３４'];
     const all = texts.concat(written);
     for (const rules of ['classic', 'current']) {
-      for (const lang of ['zh-Hant', 'zh-Hans', 'en']) {
+      for (const lang of ['zh-Hant', 'zh-Hans', 'en', 'ko']) {
         assert.deepEqual(cliJson(quenlor.checkMany(all, { today: TODAY, rules, lang })),
           cliCheck(all, TODAY, rules, ['--lang', lang]), lang);
       }
@@ -88,6 +88,9 @@ describe('check and checkMany', () => {
     assert.equal(langOf('zh-hant-CN'), 'zh-Hant');
     assert.equal(langOf('zh-CN'), 'zh-Hans');
     assert.equal(langOf('zh'), 'zh-Hans');
+    assert.equal(langOf('ko-KR'), 'ko');
+    assert.equal(langOf('ko-Kore-KR'), 'ko');
+    assert.equal(langOf(['fr-FR', 'ko']), 'ko');
     assert.equal(langOf(['fr-FR', 'de', 'en-GB', 'zh-CN']), 'en');
     assert.equal(langOf(['fr-FR', 'de']), 'zh-Hant');
     assert.equal(langOf([]), 'zh-Hant');
@@ -103,7 +106,7 @@ describe('check and checkMany', () => {
     for (const kind of KINDS) {
       for (const number of cliMake(kind, 3000, 23, TODAY)) many.push(number, ...spoilt(number));
     }
-    for (const lang of ['zh-Hant', 'en', 'zh-Hans', 'zh-Hant']) {
+    for (const lang of ['zh-Hant', 'en', 'zh-Hans', 'ko', 'zh-Hant']) {
       assert.deepEqual(cliJson(quenlor.checkMany(many, { today: TODAY, rules: 'classic', lang })),
         cliCheck(many, TODAY, 'classic', ['--lang', lang]), lang);
     }

@@ -776,6 +776,7 @@ describe('languages', () => {
     const rows = [
       ['en', () => quenlor.check('A123456789', { lang: 'en', rules: RULES }).verdict],
       ['zh-Hans', () => quenlor.check('A123456789', { lang: 'zh-Hans', rules: RULES }).verdict],
+      ['ko', () => quenlor.check('A123456789', { lang: 'ko', rules: RULES }).verdict],
       ['zh-Hant', () => TAIWAN_VERDICT],
     ];
     for (const [tag, verdict] of rows) {
@@ -798,6 +799,8 @@ describe('languages', () => {
     ['#lang=zh-Hans', 'zh-Hans'],
     ['#lang=EN', 'en'],
     ['#lang=zh-hant', 'zh-Hant'],
+    ['#lang=ko', 'ko'],
+    ['#lang=KO', 'ko'],
     ['#lang=fr', TEXTS.language],
     ['#en', TEXTS.language],
   ];
@@ -821,6 +824,9 @@ describe('languages', () => {
     [['zh'], 'zh-Hans'],
     [['ZH-hans-TW'], 'zh-Hans'],
     [['fr-FR', 'de', 'en-GB'], 'en'],
+    [['ko-KR', 'en-US'], 'ko'],
+    [['ko-Kore-KR'], 'ko'],
+    [['fr-FR', 'KO'], 'ko'],
     [['fr-FR'], TEXTS.language],
   ];
   for (const [languages, tag] of browserRows) {

@@ -5,17 +5,22 @@
 //
 // The platform's Big5 decoder gives nearly all of it: decoded over the lead bytes A1 to F9, every
 // code maps to its character, and where two codes decode to one character the first is the one
-// that encodes it, but for the two of CODE_PAGE_950_PATCHES. Decoders differ (browsers' Big5
-// is Hong Kong's, with other characters in C6A1 to C8FE; Node built with small-icu has no Big5
-// at all), so the codes derived are kept only when the characters decoded are those from which
-// the package's build derived the table; otherwise they come from the table's own compact form, which the
+// that encodes it, but for two (CODE_PAGE_950_PATCHES); the user-defined codes C6A1 to C8FE,
+// where browsers' Big5 (Hong Kong's) has characters of its own, are glibc's private-use ones in
+// order, and the few other codes where browsers' decoders differ are set apart. Decoders may
+// still differ (Node built with small-icu has no Big5 at all), so the codes
+// derived are kept only when the characters decoded are those from which the package's build
+// derived the table; otherwise they come from the table's own compact form, which the
 // package carries: a varint a code, in code order over the same lead bytes, of the distance
 // (zigzagged) from the code point of the code before it that has one, or 0 for a code that
 // encodes no character.
 // @ts-check
 
-/** The characters that encode to another code than the first that decodes to them, and U+0080. */
-const CODE_PAGE_950_PATCHES = [[0x5341, 0xa451], [0x5345, 0xa4ca], [0x80, 0x80]];
+/**
+ * The characters that encode to another code than the first that decodes to them, the one of
+ * F9FE (where browsers' decoders give U+FFED), and U+0080.
+ */
+const CODE_PAGE_950_PATCHES = [[0x5341, 0xa451], [0x5345, 0xa4ca], [0x2593, 0xf9fe], [0x80, 0x80]];
 
 /** Calls `visit` with every code of code page 950's lead bytes A1 to F9, in order. */
 function forEachBig5Code(/** @type {(code: number) => void} */ visit) {
@@ -58,6 +63,7 @@ function codePage950FromDecoder() {
   const decoded = decoder.decode(bytes);
   const codes = new Uint16Array(0x10000);
   let hash = 0x811c9dc5;
+  let privateUse = 0xf6b1;
   at = 0;
   for (let lead = 0xa1; lead <= 0xf9; lead++) {
     for (let trail = 0x40; trail <= 0xfe; trail++) {
@@ -70,8 +76,17 @@ function codePage950FromDecoder() {
         const end = decoded.indexOf('\n', at);
         at = end < 0 ? decoded.length : end + 1;
       }
+      const code = lead << 8 | trail;
+      // Where decoders differ, not asked of them: code page 950's user-defined codes, which glibc
+      // gives the private-use characters from U+F6B1 on, in code order; A3C0 to A3E0, which it
+      // lacks (browsers give them the control pictures); F9FE, a patch.
+      if (code >= 0xc6a1 && code <= 0xc8fe) {
+        codes[privateUse++] = code;
+        continue;
+      }
+      if ((code >= 0xa3c0 && code <= 0xa3e0) || code === 0xf9fe) continue;
       hash = Math.imul(hash ^ point, 0x1000193);
-      if (point !== 0xfffd && codes[point] === 0) codes[point] = lead << 8 | trail;
+      if (point !== 0xfffd && codes[point] === 0) codes[point] = code;
     }
   }
   for (const [point, code] of CODE_PAGE_950_PATCHES) codes[point] = code;

@@ -29,9 +29,9 @@ export type MakeKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn';
 
 /**
  * The languages of the verdict: Traditional Chinese (the default, the window's sentences),
- * Simplified Chinese and English.
+ * Simplified Chinese, English and Korean.
  */
-export type Language = 'zh-Hant' | 'zh-Hans' | 'en';
+export type Language = 'zh-Hant' | 'zh-Hans' | 'en' | 'ko';
 
 /**
  * What is wrong with a number: its length (no kind has it), a position that must be a letter,
@@ -149,8 +149,8 @@ export interface CheckOptions {
    */
   rules?: Rules;
   /**
-   * The language of the verdicts: a tag as browsers name languages ('en-US', 'zh-TW', 'zh-CN'
-   * read as 'en', 'zh-Hant', 'zh-Hans'), or a list of them in the order of preference
+   * The language of the verdicts: a tag as browsers name languages ('en-US', 'zh-TW', 'zh-CN',
+   * 'ko-KR' read as 'en', 'zh-Hant', 'zh-Hans', 'ko'), or a list of them in the order of preference
    * (navigator.languages), of which the first the package words is taken, 'zh-Hant' when none
    * is. Default: 'zh-Hant'.
    */
