@@ -308,6 +308,15 @@ DELIBERATE = {
                             'character was two positions, a tag character none); a fault on the '
                             'characters of the one before it is named once. The classic rules\' '
                             'zh-Hant sentences still count bytes',
+    "current-not-compared": 'by today\'s rules only the facts of lines of ASCII that are no mainland '
+                            'number are compared: the sentences name today\'s places and ages, the '
+                            'length of other text counts characters, and mainland numbers are '
+                            'judged by the county codes of every year',
+    "current-area-today": 'by today\'s rules a Taiwan area or birthplace that has become or '
+                          'joined a city is named with today\'s name after it, 桃園縣（今桃園市）, '
+                          'and by today\'s name alone on a 2021-form certificate, 桃園市',
+    "current-korea-check-digit": 'by today\'s rules a Korean number without its check digit stands '
+                                 'only on days from 2020-10-01, when such numbers were first issued',
     "default-rules": 'today\'s rules are the default of check and make; every run names --rules, '
                      'so this is never seen here',
 }
@@ -421,6 +430,41 @@ def normalised(old_fields, new_fields, used):
     return old_fields, out
 
 
+# Taiwan's areas that have become or joined a city since the area letters were given, with the
+# city of today: 臺北縣 became 新北市 in 2010 and 桃園縣 桃園市 in 2014, 臺中縣, 臺南縣 and 高雄縣
+# merged into their cities in 2010, and 陽明山 lies in 臺北市.
+TAIWAN_TODAY = {"台北縣": "新北市", "桃園縣": "桃園市", "台中縣": "台中市", "台南縣": "台南市",
+                "高雄縣": "高雄市", "陽明山": "台北市"}
+
+# The fields compared by today's rules: the facts, without the sentence and the region.
+FACTS = ("input", "kind", "valid", "rules", "gender", "birth_date", "birthplace", "area", "form",
+         "category", "upgraded", "expected_check", "check_digit", "foreigner", "permit", "faults")
+
+
+def same_facts_today(old, new, today, used):
+    """Whether two lines judged by today's rules agree on the facts of an ASCII line that is no
+    mainland number, once the deliberate changes are undone; other lines are not compared."""
+    text = old.get("input", "")
+    if not text.isascii() or {old.get("kind"), new.get("kind")} & {"cn", "cn15"}:
+        used.add("current-not-compared")
+        return True
+    old = {key: old.get(key) for key in FACTS}
+    new = {key: new.get(key) for key in FACTS}
+    for key in ("area", "birthplace"):
+        then = old[key]
+        today_name = TAIWAN_TODAY.get(then)
+        if today_name and (new[key] == f"{then}（今{today_name}）" or
+                           new["form"] == "2021" and new[key] == today_name):
+            new[key] = then
+            used.add("current-area-today")
+    if old["kind"] == "kr" and old["check_digit"] == "absent-or-wrong" and \
+            today < "2020-10-01" and new["valid"] is False and len(new["faults"] or []) == 1 and \
+            dict(new["faults"][0]).get("code") == "check":
+        used.add("current-korea-check-digit")
+        return new["kind"] == "kr"
+    return old == new
+
+
 def visible(line):
     """A line of output or input as text to print: invalid UTF-8 as \\xNN, controls as \\uNNNN."""
     text = line.rstrip(b"\n").decode("utf-8", "backslashreplace")
@@ -468,8 +512,12 @@ def compare(args):
                     old_fields = parsed(a)
                     new_fields = parsed(b)
                     if old_fields is not None and new_fields is not None:
-                        old_fields, new_fields = normalised(old_fields, new_fields, used)
-                        same = old_fields == new_fields
+                        if args.rules == "current":
+                            same = same_facts_today(dict(old_fields), dict(new_fields),
+                                                    args.today, used)
+                        else:
+                            old_fields, new_fields = normalised(old_fields, new_fields, used)
+                            same = old_fields == new_fields
                     if same:
                         if C1_OR_DEL.search(a):
                             used.add("c1-escaped")
@@ -561,6 +609,8 @@ def main():
     c.add_argument("--examples", type=int, default=5)
     c.add_argument("--setting", default="")
     c.add_argument("--input-name", default="")
+    c.add_argument("--rules", default="classic", help="the rules both judged by")
+    c.add_argument("--today", default="", help="the day both judged on, YYYY-MM-DD")
     c.add_argument("--statuses", default="0 0", help="the two exit statuses, OLD NEW")
     c.add_argument("--stderr", nargs=2, metavar=("OLD", "NEW"), default=["/dev/null"] * 2)
     c.add_argument("old")

@@ -7,7 +7,9 @@
 # (or those --rules names, each named on every run, so that the newer program's default, today's
 # rules, is never what is compared), TAB and --json, with one job and with the default number. TAB
 # output, the exit status and standard error must be identical; a JSON line may differ only by
-# the deliberate changes listed in tools/differential.py (DELIBERATE), each with its reason.
+# the deliberate changes listed in tools/differential.py (DELIBERATE), each with its reason. By
+# today's rules (--rules current) only the facts of JSON lines of ASCII that are no mainland
+# number are compared, since the sentences have changed on purpose.
 # Prints a summary and exits 1 on any difference, 2 when it cannot run.
 #
 #   tools/differential.sh [--rev REV] [--old CLI] [--new CLI] [--lines N] [--seed S]
@@ -20,7 +22,8 @@
 #   --lines  how many input lines (default 1000000)
 #   --seed   the generator's seed (default 1): the same seed makes the same lines
 #   --days   the --today days, comma-separated
-#   --rules  the rule sets, comma-separated (default classic: today's rules have changed on purpose)
+#   --rules  the rule sets, comma-separated (default classic,current; by today's rules only the
+#            facts of JSON lines are compared)
 #   --keep   keep the temporary folder (the input, the older build) and print its name
 #
 # BUILD_JOBS (default 4) is cmake's -j for the older build; PARALLEL (default 4) is how many
@@ -36,7 +39,7 @@ seed=1
 # Early, a leap day, the first day of the 2021 resident certificates, a day of this year's end and
 # the last day both accept; 1900-03-01 is just past a 28 February that has no 29th.
 days=0001-01-01,1900-03-01,2000-02-29,2021-01-02,2026-12-22,9999-12-31
-rules_list=classic
+rules_list=classic,current
 keep=false
 while (($# > 0)); do
   case "$1" in
@@ -48,8 +51,8 @@ while (($# > 0)); do
     --days) days=$2; shift 2 ;;
     --keep) keep=true; shift ;;
     --rules) rules_list=$2; shift 2 ;;
-    -h | --help) sed -n '13,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) sed -n '13,25p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+    -h | --help) sed -n '15,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) sed -n '15,28p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
 build_jobs=${BUILD_JOBS:-4}
@@ -94,9 +97,12 @@ python3 "$helper" generate --maker "$new" --maker "$old" --seed "$seed" --lines 
 # file, so that exit statuses other than 1 are compared too.
 settings=()
 inputs=()
+rules_of=()
+day_of=()
 compare_one() {
   local n=$1 format=$2
   python3 "$helper" compare --format "$format" --setting "${settings[n]}" \
+    --rules "${rules_of[n]}" --today "${day_of[n]}" \
     --input-name "$(basename "${inputs[n]}")" --statuses "$(cat "$work/status.$n")" \
     --stderr "$work/old.err.$n" "$work/new.err.$n" \
     "$work/old.out.$n" "$work/new.out.$n" "${inputs[n]}" >"$work/result.$n"
@@ -110,6 +116,9 @@ IFS=, read -ra rule_sets <<<"$rules_list"
 for day in "${day_list[@]}"; do
   for rules in "${rule_sets[@]}"; do
     for format in tab json; do
+      # By today's rules the sentences have changed on purpose: only the facts of JSON lines are
+      # compared (tools/differential.py, same_facts_today).
+      [[ $rules == current && $format == tab ]] && continue
       for jobs in 1 default; do
         args=(check --today "$day" --rules "$rules")
         [[ $format == json ]] && args+=(--json)
@@ -117,6 +126,8 @@ for day in "${day_list[@]}"; do
         for file in "$input" "$input.made" "$input.valid" "$input.blank" "$input.empty"; do
           settings[n]="--today $day --rules $rules ${format^^} jobs $jobs"
           inputs[n]=$file
+          rules_of[n]=$rules
+          day_of[n]=$day
           set +e
           "$old" "${args[@]}" "$file" >"$work/old.out.$n" 2>"$work/old.err.$n"
           old_status=$?

@@ -73,5 +73,52 @@ class Normalised(unittest.TestCase):
                          False)
 
 
+class SameFactsToday(unittest.TestCase):
+    def same(self, old, new, today="2025-06-01"):
+        used = set()
+        return differential.same_facts_today(json.loads(old), json.loads(new), today, used), used
+
+    def test_cases(self):
+        tw = '{"input":"F162483501","kind":"tw","valid":true,"birthplace":"%s","faults":[]}'
+        resident = ('{"input":"F800000010","kind":"tw-resident","valid":true,"area":"%s",'
+                    '"form":"%s","faults":[]}')
+        kr_old = ('{"input":"8001011234561","kind":"kr","valid":true,"gender":"male",'
+                  '"birth_date":"1980-01-01","check_digit":"absent-or-wrong","faults":[]}')
+        kr_new = ('{"input":"8001011234561","kind":"kr","valid":false,'
+                  '"faults":[{"code":"check","from":13,"to":13,"expected":"0"}]}')
+        cases = [
+            # Today's name after the name of then, or alone on a 2021-form certificate.
+            (tw % "台北縣", tw % "台北縣（今新北市）", "2025-06-01", True, {"current-area-today"}),
+            (tw % "台北縣", tw % "台北縣（今桃園市）", "2025-06-01", False, set()),
+            (tw % "台北縣", tw % "新北市", "2025-06-01", False, set()),
+            (tw % "台北縣", '{"input":"F162483501","kind":"tw","valid":true,"faults":[]}',
+             "2025-06-01", False, set()),
+            (resident % ("台北縣", "2021"), resident % ("新北市", "2021"), "2025-06-01", True,
+             {"current-area-today"}),
+            (resident % ("台北縣", "legacy"), resident % ("新北市", "legacy"), "2025-06-01", False,
+             set()),
+            # A Korean number without its check digit, refused only before October 2020.
+            (kr_old, kr_new, "2020-09-30", True, {"current-korea-check-digit"}),
+            (kr_old, kr_new, "2020-10-01", False, set()),
+            # Lines whose sentences and facts changed on purpose are not compared.
+            ('{"input":"台12345678","kind":"tw","valid":false}',
+             '{"input":"台12345678","kind":"hk","valid":false}', "2025-06-01", True,
+             {"current-not-compared"}),
+            ('{"input":"110101199001010015","kind":"cn","valid":true}',
+             '{"input":"110101199001010015","kind":"cn","valid":false}', "2025-06-01", True,
+             {"current-not-compared"}),
+            # Anything else is a difference, the sentence and the region aside.
+            ('{"input":"A123456789","kind":"tw","valid":true,"verdict":"a"}',
+             '{"input":"A123456789","kind":"tw","valid":false,"verdict":"a"}', "2025-06-01", False,
+             set()),
+            ('{"input":"A123456789","kind":"tw","valid":true,"verdict":"a"}',
+             '{"input":"A123456789","kind":"tw","valid":true,"verdict":"b"}', "2025-06-01", True,
+             set()),
+        ]
+        for old, new, today, same, used in cases:
+            with self.subTest(old=old, new=new, today=today):
+                self.assertEqual(self.same(old, new, today), (same, used))
+
+
 if __name__ == "__main__":
     unittest.main()
