@@ -145,8 +145,7 @@ struct Record {
   std::uint8_t prefecture;
   std::string traditional;
   std::string simplified;
-  std::string_view
-      english;  // the division's own name in Hanyu Pinyin, where the county table has it
+  std::string_view english;  // the division's own name in English
   std::size_t first_successor;
   std::size_t successor_count;
 };
@@ -255,6 +254,7 @@ class History {
     }
     const std::span<const std::int32_t> old_codes = ChinaCountyCodes();
     std::size_t next_new = 0;
+    std::size_t next_english = 0;
     std::int32_t code = 0;
     records_.reserve(data.count);
     for (std::size_t i = 0; i < data.count; ++i) {
@@ -275,12 +275,22 @@ class History {
         r.traditional = LastCharacters(old.name, count);
         r.simplified = LastCharacters(old.simplified, count);
         // The row's English names its own division: a name taken whole from it, after the name
-        // of the city its districts carry in front, has that English.
-        if (CharacterCount(old.simplified) - CityPrefixCount(old) == count) r.english = old.english;
+        // of the city its districts carry in front, has that English if the row is of the
+        // record's level (a prefecture-level 巴中市 is Bazhong, the county-level one Bazhong City).
+        const bool same_level = (old.rest % 100 == 0) == (code % 100 == 0);
+        if (same_level && CharacterCount(old.simplified) - CityPrefixCount(old) == count) {
+          r.english = old.english;
+        }
       } else {
         const std::size_t index = source == 2 ? next_new++ : names.Next();
         r.traditional = new_names.at(index);
         r.simplified = Simplified(r.traditional, data.simplified_chars);
+      }
+      // The English of the records the 1999 table does not name is stored in their order.
+      if (r.english.empty() && code % 10000 != 0 && next_english < data.english.size()) {
+        const std::size_t end = data.english.find('\0', next_english);
+        r.english = data.english.substr(next_english, end - next_english);
+        next_english = end + 1;
       }
       r.first_successor = successors_.size();
       r.successor_count = successors.Next();
@@ -291,6 +301,7 @@ class History {
       years_.push_back({r.from, r.until});
       records_.push_back(std::move(r));
     }
+    if (next_english != data.english.size()) throw std::length_error("region English names");
   }
 
   void Index() {
@@ -346,18 +357,14 @@ class History {
     return out + name(r);
   }
 
-  // A record's English name: its Simplified name after its prefecture's, then its province's
-  // English name; a province alone by its English name.
-  // A division's own name in English: Hanyu Pinyin where the 1999 county table has it, else its
-  // Simplified name.
+  // A division's own name in English (every record below province level has one).
   static std::string_view Own(const Record& r) {
     return r.english.empty() ? std::string_view(r.simplified) : r.english;
   }
 
-  // A record's English name: its own division's in Hanyu Pinyin where the 1999 county table has
-  // it, else its Simplified name; for a district of a city (01 to 20) the city's after it, as the
-  // county table's districts carry it; then its province's English name. A province alone by its
-  // English name.
+  // A record's English name: its own division's; for a district of a city (01 to 20) the city's
+  // after it, as the county table's districts carry it; then its province's English name. A
+  // province alone by its English name.
   std::string English(const Record& r) const {
     const std::string_view province = EnglishProvince(r.code / 10000);
     if (r.code % 10000 == 0) return province.empty() ? r.simplified : std::string(province);
@@ -457,8 +464,8 @@ class History {
     }
     constexpr std::array<std::string_view, 5> kVerbs = {"abolished", "renamed ", "became ",
                                                         "merged into ", "divided among "};
-    return " (" + std::string(kVerbs[static_cast<std::size_t>(change)]) + places +
-           (change == Change::kAbolished ? "" : " ") + "in " + year + ")";
+    return " (" + std::string(kVerbs[static_cast<std::size_t>(change)]) + places + " in " + year +
+           ")";
   }
 
   void AddJson(std::uint16_t place) {

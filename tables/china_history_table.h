@@ -29,7 +29,10 @@ namespace quenlor {
 //   each as its difference from the record's code, zigzagged (0 for one still in use);
 // - provinces: for each two-digit province code, whether any record has it;
 // - new_names: the names not found in the 1999 table, in Traditional Chinese, each followed by a
-//   zero byte, and the characters their Simplified forms write otherwise.
+//   zero byte, and the characters their Simplified forms write otherwise;
+// - english: the English names of the records below province level that the 1999 county table
+//   does not give (it does where a record's name is a row's own division whole), in the order of
+//   the records, each followed by a zero byte.
 struct ChinaHistoryData {
   std::size_t count;
   std::span<const std::uint8_t> codes;
@@ -42,6 +45,7 @@ struct ChinaHistoryData {
   std::span<const bool, 100> provinces;
   std::string_view new_names;
   std::span<const ChinaSimplifiedChar> simplified_chars;
+  std::string_view english;
 };
 
 extern const ChinaHistoryData ChinaHistoryPacked;

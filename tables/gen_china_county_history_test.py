@@ -123,3 +123,33 @@ class NumbersTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class EnglishNamesTest(unittest.TestCase):
+    def setUp(self):
+        import place_romanise as romanise
+        self.romanise = romanise
+        hand = romanise.HandList()
+        hand.words.update({"巴中": ("ba", "zhong"), "大兴": ("da", "xing")})
+        self.readings = romanise.Readings({}, hand)
+        self.old = gen.OldNames([("110101", "東城區", "东城区"), ("513701", "巴中市", "巴中市")])
+        self.old_english = ["Dongcheng District", "Bazhong City"]
+        self.traditional = {"东城区": "東城區", "巴中市": "巴中市", "大兴区": "大興區",
+                            "北京市": "北京市", "崇文区": "崇文區"}
+
+    def english(self, *lines):
+        return gen.english_names(records(*lines), self.traditional, self.old, self.old_english,
+                                 self.readings)
+
+    def test_stored_only_where_the_1999_row_does_not_name_the_record(self):
+        self.assertEqual(self.english(
+            "110000,北京市,,北京市,省级,在用,1981,,",  # a province: the province list names it
+            "110101,北京市,直辖,东城区,县级,在用,1981,,",  # the 1999 row whole
+            "110115,北京市,直辖,大兴区,县级,在用,2001,,",  # created since
+            # The prefecture-level city of a county-level city's name: not "Bazhong City".
+            "511900,四川省,,巴中市,地级,在用,2000,,",
+        ), ["Daxing District", "Bazhong"])
+
+    def test_a_name_without_a_settled_reading_is_an_error_naming_it(self):
+        with self.assertRaisesRegex(self.romanise.ReadingError, "崇文区"):
+            self.english("110103,北京市,直辖,崇文区,县级,弃用,1981,2010,110101")

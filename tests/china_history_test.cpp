@@ -4,6 +4,7 @@
 #include "engine/judgement.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -26,16 +27,16 @@ struct RegionCase {
   std::vector<std::int32_t> successors;
 };
 
-// Each place against the yearly lists, read by hand; judged in 2026. English names a division in
-// Hanyu Pinyin where the 1999 county table has it, in Simplified Chinese otherwise; Korean names
-// the province in Hangul and the rest in Simplified Chinese.
+// Each place against the yearly lists, read by hand; judged in 2026. English names every division
+// in Hanyu Pinyin with its kind translated, those the 1999 county table lacks as well; Korean
+// names the province in Hangul and the rest in Simplified Chinese.
 TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
   const RegionCase cases[] = {
       {110115,
        1990,
        "北京市大興區",
        "北京市大兴区",
-       "大兴区, Beijing",
+       "Daxing District, Beijing",
        "베이징시 大兴区",
        RegionStatus::kInUse,
        2001,
@@ -55,7 +56,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1990,
        "北京市大興縣（2001 年改為大興區）",
        "北京市大兴县（2001年改为大兴区）",
-       "Daxing County, Beijing (became 大兴区 in 2001)",
+       "Daxing County, Beijing (became Daxing District in 2001)",
        "베이징시 大兴县(2001년 개편, 지금의 大兴区)",
        RegionStatus::kRetired,
        1981,
@@ -66,7 +67,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1985,
        "天津市東郊區（1992 年改名為東麗區）",
        "天津市东郊区（1992年改名为东丽区）",
-       "东郊区, Tianjin (renamed Dongli District in 1992)",
+       "Dongjiao District, Tianjin (renamed Dongli District in 1992)",
        "톈진시 东郊区(1992년 개칭, 지금의 东丽区)",
        RegionStatus::kRetired,
        1981,
@@ -77,7 +78,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1988,
        "河北省石家莊市欒城縣（2014 年分屬裕華區、欒城區）",
        "河北省石家庄市栾城县（2014年分属裕华区、栾城区）",
-       "Luancheng County, Hebei (divided among 裕华区 and 栾城区 in 2014)",
+       "Luancheng County, Hebei (divided among Yuhua District and Luancheng District in 2014)",
        "허베이성 石家庄市栾城县(2014년 裕华区, 栾城区에 분할 편입)",
        RegionStatus::kRetired,
        1986,
@@ -88,7 +89,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1996,
        "四川省涪陵市枳城區（1997 年改為重慶市涪陵區）",
        "四川省涪陵市枳城区（1997年改为重庆市涪陵区）",
-       "枳城区, 涪陵市, Sichuan (became Fuling District, Chongqing in 1997)",
+       "Zhicheng District, Fuling, Sichuan (became Fuling District, Chongqing in 1997)",
        "쓰촨성 涪陵市枳城区(1997년 개편, 지금의 충칭시 涪陵区)",
        RegionStatus::kRetired,
        1995,
@@ -98,7 +99,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        2001,
        "四川省眉山市東坡區",
        "四川省眉山市东坡区",
-       "东坡区, 眉山市, Sichuan",
+       "Dongpo District, Meishan, Sichuan",
        "쓰촨성 眉山市东坡区",
        RegionStatus::kInUse,
        2000,
@@ -108,7 +109,7 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1960,
        "四川省涪陵市枳城區（1997 年改為重慶市涪陵區）",
        "四川省涪陵市枳城区（1997年改为重庆市涪陵区）",
-       "枳城区, 涪陵市, Sichuan (became Fuling District, Chongqing in 1997)",
+       "Zhicheng District, Fuling, Sichuan (became Fuling District, Chongqing in 1997)",
        "쓰촨성 涪陵市枳城区(1997년 개편, 지금의 충칭시 涪陵区)",
        RegionStatus::kRetired,
        1995,
@@ -204,6 +205,12 @@ TEST(ChinaRegionPlace, EveryRecordOfTheListsInAYearOfItsUse) {
     std::string name(ChinaRegionName(place, PlaceNames::kSimplified));
     name = name.substr(0, name.find("（"));
     EXPECT_TRUE(name.ends_with(fields[3])) << name;
+    // English writes no Chinese character, for the place and what became of it: nothing past
+    // the two-byte letters of Latin (Ü of Ürümqi).
+    const std::string_view english = ChinaRegionName(place, PlaceNames::kEnglish);
+    EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0xE0;
+    })) << english;
     // A record in use has no successor; a retired one may have none, when the lists link its
     // area to no code.
     if (until == 0) {
@@ -217,6 +224,28 @@ TEST(ChinaRegionPlace, EveryRecordOfTheListsInAYearOfItsUse) {
     ++checked;
   }
   EXPECT_GT(checked, 6000);
+}
+
+// Records that the 1999 county table does not name, against their English checked by hand.
+TEST(ChinaRegionPlace, EnglishOfRecordsSinceTheCountyTable) {
+  std::ifstream in(QUENLOR_REGION_ENGLISH_CHECKED);
+  ASSERT_TRUE(in) << QUENLOR_REGION_ENGLISH_CHECKED;
+  std::size_t rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::stringstream row(line);
+    std::string code;
+    std::string year;
+    std::string english;
+    ASSERT_TRUE(std::getline(row, code, '\t') && std::getline(row, year, '\t') &&
+                std::getline(row, english))
+        << line;
+    SCOPED_TRACE(line);
+    const std::uint16_t place = ChinaRegionPlace(std::stoi(code), std::stoi(year), 2026);
+    EXPECT_EQ(ChinaRegionName(place, PlaceNames::kEnglish), english);
+    ++rows;
+  }
+  EXPECT_GT(rows, 0U);
 }
 
 TEST(ChinaRegionPlace, EveryNameFitsItsBound) {
