@@ -103,11 +103,11 @@ for format in tab json; do
   done
 done
 
-# The verdicts in Simplified Chinese and English beside the default Traditional Chinese, one job,
+# The verdicts in every other language beside the default Traditional Chinese, one job,
 # each pair run in turns.
 echo
 printf '%-7s %-6s %18s %18s %10s\n' lang output "quenlor-cli M/s" "zh-Hant M/s" "× zh-Hant"
-for lang in zh-Hans en; do
+for lang in zh-Hans en ko; do
   for format in tab json; do
     flags=""
     if [[ $format == json ]]; then flags=--json; fi
