@@ -145,7 +145,7 @@ struct Record {
   std::uint8_t prefecture;
   std::string traditional;
   std::string simplified;
-  std::string_view english;  // the division's own name in English
+  std::string english;  // the division's own name in English
   std::size_t first_successor;
   std::size_t successor_count;
 };
@@ -241,6 +241,40 @@ class History {
     return province_unlisted_[static_cast<std::size_t>(code / 10000)];
   }
 
+  // A Chinese ending of division names and the English it adds: 区, " District".
+  struct Tail {
+    std::string_view ending;
+    std::string_view english;
+  };
+
+  // The endings of the county table's English names.
+  static std::vector<Tail> Tails() {
+    const std::string_view text = ChinaEnglishPacked.tails;
+    std::vector<Tail> tails;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t middle = text.find('\0', at);
+      const std::size_t end = text.find('\0', middle + 1);
+      tails.push_back({text.substr(at, middle - at), text.substr(middle + 1, end - middle - 1)});
+      at = end + 1;
+    }
+    return tails;
+  }
+
+  // The English of the longest ending of `name` that leaves a character before it; nothing for
+  // the 市 of a prefecture-level city.
+  static std::string_view TailOf(std::string_view name, bool prefecture,
+                                 const std::vector<Tail>& tails) {
+    const Tail* best = nullptr;
+    for (const Tail& tail : tails) {
+      if (name.size() > tail.ending.size() && name.ends_with(tail.ending) &&
+          (best == nullptr || tail.ending.size() > best->ending.size())) {
+        best = &tail;
+      }
+    }
+    if (best == nullptr || (prefecture && best->ending == "市")) return {};
+    return best->english;
+  }
+
   void Unpack() {
     const ChinaHistoryData& data = ChinaHistoryPacked;
     Stream codes(data.codes);
@@ -255,6 +289,7 @@ class History {
     const std::span<const std::int32_t> old_codes = ChinaCountyCodes();
     std::size_t next_new = 0;
     std::size_t next_english = 0;
+    const std::vector<Tail> tails = Tails();
     std::int32_t code = 0;
     records_.reserve(data.count);
     for (std::size_t i = 0; i < data.count; ++i) {
@@ -286,11 +321,17 @@ class History {
         r.traditional = new_names.at(index);
         r.simplified = Simplified(r.traditional, data.simplified_chars);
       }
-      // The English of the records the 1999 table does not name is stored in their order.
+      // The English of the records the 1999 table does not name is stored in their order, less
+      // the English of their kind of division, or whole after "=".
       if (r.english.empty() && code % 10000 != 0 && next_english < data.english.size()) {
         const std::size_t end = data.english.find('\0', next_english);
-        r.english = data.english.substr(next_english, end - next_english);
+        const std::string_view stored = data.english.substr(next_english, end - next_english);
         next_english = end + 1;
+        if (stored.starts_with('=')) {
+          r.english = stored.substr(1);
+        } else {
+          (r.english = stored) += TailOf(r.simplified, code % 100 == 0, tails);
+        }
       }
       r.first_successor = successors_.size();
       r.successor_count = successors.Next();

@@ -26,7 +26,8 @@ A record's English name is the 1999 row's where its name is that row's own divis
 same level; for
 every other record (divisions created or renamed since, and older ones the 1999 list no longer
 had) it is romanised by tables/place_romanise.py, as the 1999 rows are, and stored in the order of
-the records.
+the records, less the English of the kind of division that the 1999 table's names add for the
+same Chinese ending (Daxing for 大兴区, to which the engine adds " District").
 
 Run from the top of the repository:
 
@@ -279,10 +280,35 @@ def english_names(records, traditional, old, old_english, readings):
             continue
         if not english or "\0" in english or romanise.has_han(english):
             errors.add(f"{record.code} {record.name}: no English name")
-        names.append(english)
+        names.append((record.code, record.name, english))
     if errors:
         raise romanise.ReadingError("\n".join(sorted(errors)))
     return names
+
+
+# Marks a stored English name as whole, where the ending's English is not to be added.
+WHOLE = "="
+
+
+def stored_english(names, tails):
+    """The English names (code, Simplified name, English) as the table stores them: less the
+    English that the county table's packed names add for the longest Chinese ending of the name
+    (`tails`, ending to English: " District" for 区; nothing for the 市 of a prefecture-level
+    city), which the engine adds back; a name that does not end in that English whole, after
+    WHOLE."""
+    stored = []
+    for code, name, english in names:
+        tail = gen_china_english.longest_tail(name, tails)
+        added = "" if tail is None or (tail[0] == "市" and code.endswith("00")) else tail[1]
+        if english.startswith(WHOLE):
+            raise InputError(f"{code} {name}: the English {english!r} starts with {WHOLE}")
+        if added and english.endswith(added) and len(english) > len(added):
+            stored.append(english[:-len(added)])
+        elif added:
+            stored.append(WHOLE + english)
+        else:
+            stored.append(english)
+    return stored
 
 
 def encode(records, traditional, old):
@@ -420,9 +446,10 @@ def main(argv):
         traditional = traditional_names(records, fixes)
         streams, new_names, replaced = encode(records, traditional, old)
         readings = romanise.Readings.load(args.dictionary, args.readings)
-        old_english = [english for _, english in gen_china_english.english_rows(divisions,
-                                                                                readings)]
-        english = english_names(records, traditional, old, old_english, readings)
+        rows = gen_china_english.english_rows(divisions, readings)
+        tails = dict(gen_china_english.pack(divisions, rows, readings).tails)
+        english = stored_english(english_names(records, traditional, old,
+                                               [name for _, name in rows], readings), tails)
     except (InputError, romanise.ReadingError, OSError,
             counties.subprocess.CalledProcessError) as error:
         print(f"gen_china_county_history: {error}", file=sys.stderr)

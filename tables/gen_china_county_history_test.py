@@ -148,8 +148,20 @@ class EnglishNamesTest(unittest.TestCase):
             "110115,北京市,直辖,大兴区,县级,在用,2001,,",  # created since
             # The prefecture-level city of a county-level city's name: not "Bazhong City".
             "511900,四川省,,巴中市,地级,在用,2000,,",
-        ), ["Daxing District", "Bazhong"])
+        ), [("110115", "大兴区", "Daxing District"), ("511900", "巴中市", "Bazhong")])
 
     def test_a_name_without_a_settled_reading_is_an_error_naming_it(self):
         with self.assertRaisesRegex(self.romanise.ReadingError, "崇文区"):
             self.english("110103,北京市,直辖,崇文区,县级,弃用,1981,2010,110101")
+
+    def test_stored_less_the_english_the_ending_adds(self):
+        tails = {"区": " District", "市": " City", "矿区": " Mining District"}
+        self.assertEqual(gen.stored_english([
+            ("110115", "大兴区", "Daxing District"),
+            ("140203", "矿区", "Kuang District"),  # the ending alone is no ending
+            ("150205", "石拐矿区", "Shiguai Mining District"),  # the longest ending
+            ("511900", "巴中市", "Bazhong"),  # a prefecture-level city's 市 adds nothing
+            ("533103", "芒市", "Mangshi"),  # a name whole
+            ("460321", "西沙、南沙、中沙群岛", "Xisha, Nansha and Zhongsha Islands"),
+        ], tails), ["Daxing", "Kuang", "Shiguai", "Bazhong", "=Mangshi",
+                    "Xisha, Nansha and Zhongsha Islands"])
