@@ -260,10 +260,9 @@ class History {
     return tails;
   }
 
-  // The English of the longest ending of `name` that leaves a character before it; nothing for
+  // The longest ending of `name` that leaves a character before it, and its English: none for
   // the 市 of a prefecture-level city.
-  static std::string_view TailOf(std::string_view name, bool prefecture,
-                                 const std::vector<Tail>& tails) {
+  static Tail TailOf(std::string_view name, bool prefecture, const std::vector<Tail>& tails) {
     const Tail* best = nullptr;
     for (const Tail& tail : tails) {
       if (name.size() > tail.ending.size() && name.ends_with(tail.ending) &&
@@ -271,8 +270,28 @@ class History {
         best = &tail;
       }
     }
-    if (best == nullptr || (prefecture && best->ending == "市")) return {};
-    return best->english;
+    if (best == nullptr) return {};
+    if (prefecture && best->ending == "市") return {best->ending, {}};
+    return *best;
+  }
+
+  // A proper name in Hanyu Pinyin, each character by the county table's syllable: the syllables
+  // run together, an apostrophe before one that starts with a, e or o, the first letter a
+  // capital.
+  static std::string Romanised(std::string_view stem) {
+    std::string out;
+    for (std::size_t at = 0; at < stem.size();) {
+      const std::size_t length = Utf8SequenceLength(stem.substr(at));
+      const std::string_view syllable = ChinaSyllableOf(Utf8CodePoint(stem.substr(at), length));
+      at += length;
+      if (!out.empty() && !syllable.empty() &&
+          (syllable[0] == 'a' || syllable[0] == 'e' || syllable[0] == 'o')) {
+        out += '\'';
+      }
+      out += syllable;
+    }
+    if (!out.empty()) out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
   }
 
   void Unpack() {
@@ -330,7 +349,12 @@ class History {
         if (stored.starts_with('=')) {
           r.english = stored.substr(1);
         } else {
-          (r.english = stored) += TailOf(r.simplified, code % 100 == 0, tails);
+          const Tail tail = TailOf(r.simplified, code % 100 == 0, tails);
+          r.english =
+              stored.empty()
+                  ? Romanised(r.simplified.substr(0, r.simplified.size() - tail.ending.size()))
+                  : std::string(stored);
+          r.english += tail.english;
         }
       }
       r.first_successor = successors_.size();

@@ -70,6 +70,8 @@ class Unpacked {
   std::string simplified;
   std::vector<std::int32_t> codes;
   std::vector<ChinaCounty> rows;
+  // Each character's syllable, as the rows' English names read it.
+  std::unordered_map<char32_t, std::string_view> readings;
 
   Unpacked() : codes(UnpackCodes(ChinaCountyPacked.code_steps)) {
     const ChinaCountyData& data = ChinaCountyPacked;
@@ -111,7 +113,6 @@ class Unpacked {
     const std::vector<std::string_view> syllables = Split(data.syllables);
     const std::vector<std::string_view> tails = Split(data.tails);
     const std::vector<std::string_view> exceptions = Split(data.exceptions);
-    std::unordered_map<char32_t, std::string_view> readings;
     std::size_t next_reading = 0;
     std::vector<std::size_t> ends;
     ends.reserve(rows.size());
@@ -199,6 +200,12 @@ std::span<const ChinaCounty> ChinaCountyRows::Rows() {
 
 std::span<const std::int32_t> ChinaCountyCodes() {
   return TheUnpacked().codes;
+}
+
+std::string_view ChinaSyllableOf(char32_t character) {
+  const std::unordered_map<char32_t, std::string_view>& readings = TheUnpacked().readings;
+  const auto found = readings.find(character);
+  return found == readings.end() ? std::string_view() : found->second;
 }
 
 }  // namespace quenlor

@@ -32,9 +32,11 @@ namespace quenlor {
 //   zero byte, and the characters their Simplified forms write otherwise;
 // - english: the English names of the records below province level that the 1999 county table
 //   does not give (it does where a record's name is a row's own division whole), in the order of
-//   the records, each followed by a zero byte: less what the county table's English adds for the
-//   longest Chinese ending that leaves a character before it (ChinaEnglishData::tails; nothing for
-//   the 市 of a prefecture-level code), which is added back; after "=", a name whole.
+//   the records, each followed by a zero byte. A name is read as the county table's packed English
+//   names are (ChinaEnglishData): the longest Chinese ending that leaves a character before it
+//   gives the English that ends it (nothing for the 市 of a prefecture-level code), and the
+//   proper name before it is stored, or, where it is empty, read a character at a time by each
+//   character's syllable there (ChinaSyllableOf); after "=", a name whole.
 struct ChinaHistoryData {
   std::size_t count;
   std::span<const std::uint8_t> codes;

@@ -71,6 +71,10 @@ struct ChinaEnglishData {
 
 extern const ChinaEnglishData ChinaEnglishPacked;
 
+// The syllable that the county table's English names read a character by (for 东, "dong"), or
+// nothing for a character they do not read.
+std::string_view ChinaSyllableOf(char32_t character);
+
 // The rows of the county table, unpacked from ChinaCountyPacked into one array the first time
 // any is asked for; the array lives as long as the program. A contiguous range of ChinaCounty,
 // so that a std::span can view it or part of it.

@@ -26,8 +26,9 @@ A record's English name is the 1999 row's where its name is that row's own divis
 same level; for
 every other record (divisions created or renamed since, and older ones the 1999 list no longer
 had) it is romanised by tables/place_romanise.py, as the 1999 rows are, and stored in the order of
-the records, less the English of the kind of division that the 1999 table's names add for the
-same Chinese ending (Daxing for 大兴区, to which the engine adds " District").
+the records: nothing where the engine reads it as it reads the 1999 table's packed names (each
+character by its syllable there, the ending's English after them: Daxing District for 大兴区),
+else its proper name, which the ending's English follows, or whole.
 
 Run from the top of the repository:
 
@@ -290,24 +291,30 @@ def english_names(records, traditional, old, old_english, readings):
 WHOLE = "="
 
 
-def stored_english(names, tails):
-    """The English names (code, Simplified name, English) as the table stores them: less the
-    English that the county table's packed names add for the longest Chinese ending of the name
-    (`tails`, ending to English: " District" for 区; nothing for the 市 of a prefecture-level
-    city), which the engine adds back; a name that does not end in that English whole, after
-    WHOLE."""
+def stored_english(names, tails, chars):
+    """The English names (code, Simplified name, English) as the table stores them. The engine
+    reads a name as the county table's packed names are read: the longest Chinese ending of the
+    name that leaves a character before it (`tails`, ending to English: " District" for 区;
+    nothing for the 市 of a prefecture-level city) gives the English that ends it, and each
+    character before it the syllable the county table reads it by (`chars`). A name that this
+    gives is stored empty; any other less the ending's English where it ends in it, else whole
+    after WHOLE."""
     stored = []
     for code, name, english in names:
         tail = gen_china_english.longest_tail(name, tails)
         added = "" if tail is None or (tail[0] == "市" and code.endswith("00")) else tail[1]
+        stem = name[:-len(tail[0])] if tail else name
         if english.startswith(WHOLE):
             raise InputError(f"{code} {name}: the English {english!r} starts with {WHOLE}")
-        if added and english.endswith(added) and len(english) > len(added):
-            stored.append(english[:-len(added)])
-        elif added:
+        if added and not (english.endswith(added) and len(english) > len(added)):
             stored.append(WHOLE + english)
+            continue
+        proper = english[:len(english) - len(added)]
+        if all(char in chars for char in stem) and \
+                romanise.join_syllables([chars[char] for char in stem]) == proper:
+            stored.append("")
         else:
-            stored.append(english)
+            stored.append(proper)
     return stored
 
 
@@ -447,9 +454,10 @@ def main(argv):
         streams, new_names, replaced = encode(records, traditional, old)
         readings = romanise.Readings.load(args.dictionary, args.readings)
         rows = gen_china_english.english_rows(divisions, readings)
-        tails = dict(gen_china_english.pack(divisions, rows, readings).tails)
+        packed = gen_china_english.pack(divisions, rows, readings)
         english = stored_english(english_names(records, traditional, old,
-                                               [name for _, name in rows], readings), tails)
+                                               [name for _, name in rows], readings),
+                                 dict(packed.tails), packed.chars)
     except (InputError, romanise.ReadingError, OSError,
             counties.subprocess.CalledProcessError) as error:
         print(f"gen_china_county_history: {error}", file=sys.stderr)

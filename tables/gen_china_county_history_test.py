@@ -154,14 +154,17 @@ class EnglishNamesTest(unittest.TestCase):
         with self.assertRaisesRegex(self.romanise.ReadingError, "崇文区"):
             self.english("110103,北京市,直辖,崇文区,县级,弃用,1981,2010,110101")
 
-    def test_stored_less_the_english_the_ending_adds(self):
+    def test_stored_as_the_engine_does_not_read_it_from_the_county_table(self):
         tails = {"区": " District", "市": " City", "矿区": " Mining District"}
+        chars = {"大": "da", "兴": "xing", "巴": "ba", "中": "zhong", "石": "shi"}
         self.assertEqual(gen.stored_english([
-            ("110115", "大兴区", "Daxing District"),
+            ("110115", "大兴区", "Daxing District"),  # read from the county table's syllables
+            ("110116", "大兴区", "Taxing District"),  # another reading: the proper name
             ("140203", "矿区", "Kuang District"),  # the ending alone is no ending
-            ("150205", "石拐矿区", "Shiguai Mining District"),  # the longest ending
+            ("150205", "石拐矿区", "Shiguai Mining District"),  # 拐 unknown; the longest ending
             ("511900", "巴中市", "Bazhong"),  # a prefecture-level city's 市 adds nothing
-            ("533103", "芒市", "Mangshi"),  # a name whole
+            ("511901", "巴中市", "Bazhong City"),
+            ("533103", "芒市", "Mangshi"),  # no " City": whole
             ("460321", "西沙、南沙、中沙群岛", "Xisha, Nansha and Zhongsha Islands"),
-        ], tails), ["Daxing", "Kuang", "Shiguai", "Bazhong", "=Mangshi",
-                    "Xisha, Nansha and Zhongsha Islands"])
+        ], tails, chars), ["", "Taxing", "Kuang", "Shiguai", "", "", "=Mangshi",
+                           "Xisha, Nansha and Zhongsha Islands"])

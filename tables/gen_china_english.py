@@ -100,6 +100,7 @@ class Packed:
         self.readings = readings        # syllable numbers
         self.tails = tails              # [(Chinese ending, English)], in the order stored
         self.exceptions = exceptions    # [(code, English)]
+        self.chars = {}                 # character to the syllable the engine reads it by
 
 
 def longest_tail(name, tails):
@@ -194,6 +195,7 @@ def pack(divisions, rows, readings):
                     sorted(tails.items()), exceptions)
     if unpack(packed, names) != [(code, expected[code]) for code, _, _ in names]:
         raise romanise.ReadingError("the packed names do not read back as generated")
+    packed.chars = {char: usual[char] for char in order}
     return packed
 
 
