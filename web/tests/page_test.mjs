@@ -9,7 +9,7 @@ import { delimiter, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, beforeEach, describe, test } from 'node:test';
 
-import { builtPackage, cliCheck, frontEndTexts, setting, testDependency } from './support.mjs';
+import { builtPackage, cli, cliCheck, frontEndTexts, setting, testDependency } from './support.mjs';
 
 const puppeteer = testDependency('puppeteer-core');
 
@@ -196,6 +196,12 @@ async function chooseType(index) {
 }
 
 describe('the page', () => {
+  // The type box's list lives in the shared texts; the engine's registry decides what is made.
+  test('offers in its type box every kind the engine makes, and no other', () => {
+    const kinds = /--type TYPE:\{([^}]*)\}/.exec(cli(['make', '--help']))[1].split(',');
+    assert.deepEqual([...MAKE_KINDS].sort(), kinds.sort());
+  });
+
   beforeEach(() => openPage());
 
   test('starts ready: a kind to make, Make enabled, nothing judged yet', async () => {
