@@ -111,9 +111,11 @@ function createQuenlor(embedded, version) {
   let languages = [];
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
   let makeOptions = [];
-  // Every kind and the genders, in the order of checkColumns' numbers; and for the classic rules
-  // and today's, which lengths of an ASCII text may be judged against today's date.
+  // Every kind and the genders, in the order of checkColumns' numbers, and the kinds the classic
+  // rules know; and for the classic rules and today's, which lengths of an ASCII text may be
+  // judged against today's date.
   let allKinds = [];
+  let classicKinds = [];
   let genders = [];
   const datedLengths = [[], []];
 
@@ -179,6 +181,7 @@ function createQuenlor(embedded, version) {
       makeOptions = engineList(3);
       genders = engineList(4);
       allKinds = engineList(7);
+      classicKinds = engineList(9);
       for (const rules of [0, 1]) {
         for (const length of engineList(5 + rules)) datedLengths[rules][Number(length)] = true;
       }
@@ -423,10 +426,16 @@ function createQuenlor(embedded, version) {
   }
 
   // The kind a text is checked as, whatever its length: 0 for none (the length chooses), else the
-  // kind's number in the engine's list plus one.
-  function kindNumber(kind) {
+  // kind's number in the engine's list plus one. A kind that only today's rules know cannot be
+  // asked of the classic ones (`current` 0), which judge its numbers as another kind's.
+  function kindNumber(kind, current) {
     if (kind === undefined || kind === null) return 0;
-    return allKinds.indexOf(choice('kind', kind, allKinds)) + 1;
+    const name = choice('kind', kind, allKinds);
+    if (!current && !classicKinds.includes(name)) {
+      throw new RangeError("quenlor: kind '" + name + "' is judged by today's rules " +
+        "(rules: 'current'), not by rules: 'classic'");
+    }
+    return allKinds.indexOf(name) + 1;
   }
 
   // Today's rules unless the classic ones are asked for.
@@ -527,7 +536,7 @@ function createQuenlor(embedded, version) {
     } else {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
-      kind = kindNumber(settings.kind);
+      kind = kindNumber(settings.kind, current);
       if (more === 'check') verdicts = settings.verdicts ?? undefined;
       if (more === 'columns') strings = settings.strings;
     }
