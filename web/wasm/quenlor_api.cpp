@@ -232,20 +232,31 @@ class KeptTexts {
     char bytes[kMaxPiece];
   };
 
-  // A hash of the size and of eight bytes at the start, the middle and the end: quick, and the
-  // bytes are compared anyway.
+  // A hash of every byte, eight at a time: the pieces of a verdict differ from each other in a
+  // character or two anywhere (an expected check character, a birthplace, a gender), so a hash of
+  // only some of their bytes would give many of them one slot, and those past the probes would
+  // never be kept.
   static std::uint32_t HashOf(std::string_view text) {
+    // Each step folds the product's high half into its low one, whose bits would otherwise
+    // depend on the low bytes of each word only; the end mixes as MurmurHash3's finaliser does.
+    const auto step = [](std::uint64_t hash, std::uint64_t word) {
+      hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+      return hash ^ hash >> 32;
+    };
     std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
-    if (text.size() >= 8) {
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
       std::uint64_t word = 0;
-      for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
-        std::memcpy(&word, text.data() + at, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
-      }
-    } else {
-      for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+      std::memcpy(&word, text.data() + at, 8);
+      hash = step(hash, word);
     }
-    return static_cast<std::uint32_t>(hash >> 32);
+    if (at < text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, text.size() - at);
+      hash = step(hash, word);
+    }
+    hash = (hash ^ hash >> 33) * 0xC4CEB9FE1A85EC53ULL;
+    return static_cast<std::uint32_t>(hash ^ hash >> 33);
   }
 
   struct Recent {

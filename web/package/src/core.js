@@ -848,20 +848,35 @@ function createQuenlor(embedded, version) {
     return faults;
   }
 
-  // The mainland region of the extra area at `at`: a fresh object, its years where it has them.
+  // The mainland region of the extra area at `at`: a fresh object, its years where it has them,
+  // made as a literal of its shape (spreading or adding fields one by one is slower).
   function regionAt(at) {
     const w = signedWords;
-    /** @type {{code: string, status: string, from?: number, until?: number}} */
-    const region = { code: codeText(w[at + 4]), status: REGION_STATUSES[w[at + 1]] };
-    if (w[at + 2] !== 0) region.from = w[at + 2];
-    if (w[at + 3] !== 0) region.until = w[at + 3];
+    const code = codeText(w[at + 4]);
+    const status = REGION_STATUSES[w[at + 1]];
+    const from = w[at + 2];
+    const until = w[at + 3];
+    const count = w[at + 5];
     const successors = [];
-    for (let i = 0; i < w[at + 5]; i++) successors.push(codeText(w[at + 6 + i]));
-    return { ...region, successors };
+    for (let i = 0; i < count; i++) successors.push(codeText(w[at + 6 + i]));
+    if (from !== 0) {
+      return until !== 0 ? { code, status, from, until, successors } : { code, status, from, successors };
+    }
+    return until !== 0 ? { code, status, until, successors } : { code, status, successors };
   }
 
+  // The six digits of a region code, made once each for the first codes met (the lists hold a
+  // few thousand), so that the cache stays bounded whatever the numbers checked.
+  const codeTexts = new Map();
+  const MAX_CODE_TEXTS = 16384;
+
   function codeText(code) {
-    return String(code).padStart(6, '0');
+    let text = codeTexts.get(code);
+    if (text === undefined) {
+      text = String(code).padStart(6, '0');
+      if (codeTexts.size < MAX_CODE_TEXTS) codeTexts.set(code, text);
+    }
+    return text;
   }
 
   // The bits of the records' sets of fields, for the keys of KNOWN_KEYS.
