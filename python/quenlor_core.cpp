@@ -300,23 +300,62 @@ constexpr std::size_t SlotOf(Field field) {
 constexpr std::size_t kNumberSlot = 1;
 constexpr std::size_t kSlotCount = quenlor::kFieldCount + 1;
 
+// A new reference from the C API, or the Python error it set thrown.
+py::object Owned(PyObject* object) {
+  if (object == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(object);
+}
+
+// The six digits of a region code as a Python text.
+py::object CodeText(int code) {
+  char digits[6];
+  for (std::size_t i = sizeof digits; i-- > 0; code /= 10) {
+    digits[i] = static_cast<char>('0' + code % 10);
+  }
+  return Owned(PyUnicode_FromStringAndSize(digits, sizeof digits));
+}
+
+// The keys of a region's dict and the names of its statuses, made once: a batch makes a dict for
+// every distinct region it meets, thousands of them.
+struct RegionWords {
+  py::object code = Owned(PyUnicode_InternFromString("code"));
+  py::object status = Owned(PyUnicode_InternFromString("status"));
+  py::object from = Owned(PyUnicode_InternFromString("from"));
+  py::object until = Owned(PyUnicode_InternFromString("until"));
+  py::object successors = Owned(PyUnicode_InternFromString("successors"));
+  std::array<py::object, 3> statuses;
+
+  RegionWords() {
+    for (const quenlor::RegionStatus each :
+         {quenlor::RegionStatus::kInUse, quenlor::RegionStatus::kRetired,
+          quenlor::RegionStatus::kUnlisted}) {
+      const std::string_view name = quenlor::RegionStatusName(each);
+      statuses.at(static_cast<std::size_t>(each)) =
+          Owned(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size())));
+    }
+  }
+};
+
+void SetItem(py::dict& dict, const py::object& key, const py::object& value) {
+  if (PyDict_SetItem(dict.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
+}
+
 // A mainland region by today's rules (the place ChinaRegionPlace found for `region_code`), as a
 // dict of the JSON line's keys.
 py::dict RegionDict(int region_code, std::uint16_t place) {
+  static const RegionWords* words = new RegionWords();  // never destroyed: outlives the interpreter
   const quenlor::RegionFacts region = quenlor::ChinaRegionFacts(place);
-  const auto code_text = [](int code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06d", code);
-    return py::str(text);
-  };
   py::dict value;
-  value["code"] = code_text(region_code);
-  value["status"] = py::str(std::string(quenlor::RegionStatusName(region.status)));
-  if (region.from != 0) value["from"] = py::int_(region.from);
-  if (region.until != 0) value["until"] = py::int_(region.until);
-  py::list successors;
-  for (const std::int32_t successor : region.successors) successors.append(code_text(successor));
-  value["successors"] = successors;
+  SetItem(value, words->code, CodeText(region_code));
+  SetItem(value, words->status, words->statuses.at(static_cast<std::size_t>(region.status)));
+  if (region.from != 0) SetItem(value, words->from, Owned(PyLong_FromLong(region.from)));
+  if (region.until != 0) SetItem(value, words->until, Owned(PyLong_FromLong(region.until)));
+  py::object successors = Owned(PyList_New(static_cast<Py_ssize_t>(region.successors.size())));
+  for (std::size_t i = 0; i < region.successors.size(); ++i) {
+    PyList_SET_ITEM(successors.ptr(), static_cast<Py_ssize_t>(i),
+                    CodeText(region.successors[i]).release().ptr());
+  }
+  SetItem(value, words->successors, successors);
   return value;
 }
 
@@ -458,59 +497,6 @@ py::str Compact(py::handle text) {
 // ---------------------------------------------------------------------------------------------
 // Many numbers: reading them, and running over them in threads.
 
-// The texts of a call, read from their Python objects with the interpreter held. A missing value
-// (None, a float NaN, pandas' NA) has no text.
-struct Inputs {
-  std::vector<std::string_view> texts;
-  std::vector<std::uint8_t> missing;
-  std::vector<py::object> holders;  // bytes made for texts with lone surrogates
-  py::object snapshot;  // a tuple of the values, which keeps them alive without the interpreter
-};
-
-bool IsMissing(PyObject* value, PyObject* na) {
-  if (value == Py_None || (na != nullptr && value == na)) return true;
-  return PyFloat_Check(value) && std::isnan(PyFloat_AS_DOUBLE(value));
-}
-
-Inputs ReadObjects(py::handle values, py::handle na) {
-  Inputs inputs;
-  if (py::isinstance<py::array>(values)) {
-    // A one-dimensional array of objects, which the package gives as it is.
-    const py::array array = py::reinterpret_borrow<py::array>(values);
-    const auto count = static_cast<std::size_t>(array.shape(0));
-    const char* const base = static_cast<const char*>(array.data());
-    py::tuple tuple(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      PyObject* value = *reinterpret_cast<PyObject* const*>(base + i * array.strides(0));
-      Py_INCREF(value);
-      PyTuple_SET_ITEM(tuple.ptr(), static_cast<Py_ssize_t>(i), value);
-    }
-    inputs.snapshot = std::move(tuple);
-  } else {
-    inputs.snapshot = py::reinterpret_steal<py::object>(PySequence_Tuple(values.ptr()));
-  }
-  if (!inputs.snapshot) throw py::error_already_set();
-  const Py_ssize_t count = PyTuple_GET_SIZE(inputs.snapshot.ptr());
-  inputs.texts.resize(static_cast<std::size_t>(count));
-  inputs.missing.resize(static_cast<std::size_t>(count));
-  PyObject* const na_value = na.is_none() ? nullptr : na.ptr();
-  for (Py_ssize_t i = 0; i < count; ++i) {
-    PyObject* value = PyTuple_GET_ITEM(inputs.snapshot.ptr(), i);
-    const auto at = static_cast<std::size_t>(i);
-    if (PyUnicode_Check(value)) {
-      py::object holder;
-      inputs.texts[at] = Utf8Of(value, holder);
-      if (holder) inputs.holders.push_back(std::move(holder));
-    } else if (IsMissing(value, na_value)) {
-      inputs.missing[at] = 1;
-    } else {
-      throw py::type_error("values[" + std::to_string(i) + "] must be a str or None, not " +
-                           TypeName(value));
-    }
-  }
-  return inputs;
-}
-
 // Runs `work(first, last, part)` over `count` items in up to `jobs` parts of consecutive items,
 // each part on a thread of its own (the first on the calling thread). Parts are no smaller than
 // `least` items, so that a small batch is not split.
@@ -546,6 +532,86 @@ unsigned RunParts(std::size_t count, unsigned jobs, std::size_t least, Work work
 }
 
 constexpr std::size_t kLeastPart = 8192;
+
+// The texts of a call, read from their Python objects (ReadObjects). A missing value
+// (None, a float NaN, pandas' NA) has no text.
+struct Inputs {
+  std::vector<std::string_view> texts;
+  std::vector<std::uint8_t> missing;
+  std::vector<py::object> holders;  // bytes made for texts with lone surrogates
+  py::object snapshot;  // a tuple of the values, which keeps them alive without the interpreter
+};
+
+bool IsMissing(PyObject* value, PyObject* na) {
+  if (value == Py_None || (na != nullptr && value == na)) return true;
+  return PyFloat_Check(value) && std::isnan(PyFloat_AS_DOUBLE(value));
+}
+
+Inputs ReadObjects(py::handle values, py::handle na, unsigned jobs) {
+  Inputs inputs;
+  if (py::isinstance<py::array>(values)) {
+    // A one-dimensional array of objects, which the package gives as it is.
+    const py::array array = py::reinterpret_borrow<py::array>(values);
+    const auto count = static_cast<std::size_t>(array.shape(0));
+    const char* const base = static_cast<const char*>(array.data());
+    py::tuple tuple(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      PyObject* value = *reinterpret_cast<PyObject* const*>(base + i * array.strides(0));
+      Py_INCREF(value);
+      PyTuple_SET_ITEM(tuple.ptr(), static_cast<Py_ssize_t>(i), value);
+    }
+    inputs.snapshot = std::move(tuple);
+  } else {
+    inputs.snapshot = py::reinterpret_steal<py::object>(PySequence_Tuple(values.ptr()));
+  }
+  if (!inputs.snapshot) throw py::error_already_set();
+  const Py_ssize_t count = PyTuple_GET_SIZE(inputs.snapshot.ptr());
+  inputs.texts.resize(static_cast<std::size_t>(count));
+  inputs.missing.resize(static_cast<std::size_t>(count));
+  PyObject* const na_value = na.is_none() ? nullptr : na.ptr();
+  // Texts of ASCII alone, as numbers nearly always are, and the commonest missing values are read
+  // without the interpreter, over threads: a str does not change, and the snapshot keeps each
+  // alive. The others (a text of other characters, whose UTF-8 Python may have to make; a value of
+  // another type) are marked 2 and read after, in order, with the interpreter held, so that the
+  // first value of a wrong type is the one named.
+  constexpr std::uint8_t kLater = 2;
+  PyObject* const* const items = &PyTuple_GET_ITEM(inputs.snapshot.ptr(), 0);
+  {
+    py::gil_scoped_release unlocked;
+    RunParts(static_cast<std::size_t>(count), jobs, kLeastPart,
+             [&](std::size_t first, std::size_t last, unsigned) {
+               for (std::size_t at = first; at < last; ++at) {
+                 PyObject* value = items[at];
+                 if (PyUnicode_CheckExact(value) && PyUnicode_IS_COMPACT_ASCII(value)) {
+                   inputs.texts[at] = {static_cast<const char*>(PyUnicode_DATA(value)),
+                                       static_cast<std::size_t>(PyUnicode_GET_LENGTH(value))};
+                 } else if (value == Py_None || (na_value != nullptr && value == na_value) ||
+                            (PyFloat_CheckExact(value) && std::isnan(PyFloat_AS_DOUBLE(value)))) {
+                   inputs.missing[at] = 1;
+                 } else {
+                   inputs.missing[at] = kLater;
+                 }
+               }
+             });
+  }
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (inputs.missing[at] != kLater) continue;
+    inputs.missing[at] = 0;
+    PyObject* value = items[at];
+    if (PyUnicode_Check(value)) {
+      py::object holder;
+      inputs.texts[at] = Utf8Of(value, holder);
+      if (holder) inputs.holders.push_back(std::move(holder));
+    } else if (IsMissing(value, na_value)) {
+      inputs.missing[at] = 1;
+    } else {
+      throw py::type_error("values[" + std::to_string(i) + "] must be a str or None, not " +
+                           TypeName(value));
+    }
+  }
+  return inputs;
+}
 
 // The UTF-8 of the numbers of a numpy array of str (UCS-4, fixed width, padded with NULs): the
 // texts it holds, without the padding. Lone surrogates are written as "surrogatepass" writes them.
@@ -608,7 +674,7 @@ py::array_t<std::int8_t> ValidMany(py::handle values, bool fixed, py::handle na,
     }
     return result;
   }
-  const Inputs inputs = ReadObjects(values, na);
+  const Inputs inputs = ReadObjects(values, na, job_count);
   const std::size_t count = inputs.texts.size();
   py::array_t<std::int8_t> result(static_cast<py::ssize_t>(count));
   std::int8_t* const out = result.mutable_data();
@@ -1025,6 +1091,23 @@ class ColumnVisitor {
   const quenlor::Judgement* judgement_ = nullptr;
 };
 
+// Holds off the cyclic garbage collector while a batch makes its objects with the interpreter
+// held, and lets it run again as it was: thousands of new dicts, lists and tuples would each time
+// set off collections that walk every object the program holds, though none of them can be part
+// of a cycle.
+class GcPause {
+ public:
+  GcPause() : was_enabled_(PyGC_Disable() != 0) {}
+  ~GcPause() {
+    if (was_enabled_) PyGC_Enable();
+  }
+  GcPause(const GcPause&) = delete;
+  GcPause& operator=(const GcPause&) = delete;
+
+ private:
+  bool was_enabled_;
+};
+
 py::array NewObjects(std::size_t count) {
   // Kept for the life of the process: the interpreter may be gone when statics are destroyed.
   static const py::handle empty = py::object(py::module_::import("numpy").attr("empty")).release();
@@ -1076,7 +1159,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
   const Settings settings = ReadSettings(rules, today, lang, compact, kind);
   const bool worded = ReadFlag(verdicts, "verdicts", true);
   const unsigned job_count = ReadJobs(jobs);
-  const Inputs inputs = ReadObjects(values, na);
+  const Inputs inputs = ReadObjects(values, na, job_count);
   const std::size_t count = inputs.texts.size();
   const std::vector<std::string> names = FieldNames();
 
@@ -1155,6 +1238,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
 
   // The distinct texts of each column as Python texts, and each thread's codes for them.
   py::list result;
+  std::optional<GcPause> pause(std::in_place);
   std::vector<py::object> word_lists(kSlotCount);
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     Column& column = columns[slot];
@@ -1162,34 +1246,46 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
         column.type != ColumnType::kRegion) {
       continue;
     }
-    std::vector<std::string> distinct;
-    for (const Part& part : parts) {
-      const Interner& interner =
-          column.type == ColumnType::kFaults ? part.faults : part.words[slot];
-      distinct.insert(distinct.end(), interner.keys().begin(), interner.keys().end());
-    }
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // The parts' words, each counted once, then sorted: each thread's code becomes the code of
+    // the column, the sorted word's place.
+    Interner merged;
     for (Part& part : parts) {
       const Interner& interner =
           column.type == ColumnType::kFaults ? part.faults : part.words[slot];
       part.remap.resize(kSlotCount);
-      for (const std::string& key : interner.keys()) {
-        part.remap[slot].push_back(static_cast<std::int32_t>(
-            std::lower_bound(distinct.begin(), distinct.end(), key) - distinct.begin()));
-      }
+      std::vector<std::int32_t>& remap = part.remap[slot];
+      remap.clear();
+      for (const std::string& key : interner.keys()) remap.push_back(merged.Id(key));
+    }
+    const std::vector<std::string>& distinct_unsorted = merged.keys();
+    std::vector<std::int32_t> order(distinct_unsorted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+      return distinct_unsorted[static_cast<std::size_t>(a)] <
+             distinct_unsorted[static_cast<std::size_t>(b)];
+    });
+    std::vector<std::int32_t> place_of(order.size());
+    std::vector<std::string_view> distinct(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      place_of[static_cast<std::size_t>(order[i])] = static_cast<std::int32_t>(i);
+      distinct[i] = distinct_unsorted[static_cast<std::size_t>(order[i])];
+    }
+    for (Part& part : parts) {
+      for (std::int32_t& code : part.remap[slot]) code = place_of[static_cast<std::size_t>(code)];
     }
     if (column.type == ColumnType::kWords) {
       py::list texts;
-      for (const std::string& text : distinct) texts.append(DecodedText(text));
+      for (const std::string_view text : distinct) texts.append(DecodedText(text));
       word_lists[slot] = texts;
     } else if (column.type == ColumnType::kRegion) {
       py::array regions = NewObjects(distinct.size());
       for (std::size_t i = 0; i < distinct.size(); ++i) {
-        const std::string& key = distinct[i];
+        const std::string_view key = distinct[i];
         const auto place = static_cast<std::uint16_t>(static_cast<unsigned char>(key[6]) |
                                                       static_cast<unsigned char>(key[7]) << 8);
-        Put(regions, i, RegionDict(std::stoi(key.substr(0, 6)), place).release().ptr());
+        int code = 0;
+        for (std::size_t digit = 0; digit < 6; ++digit) code = code * 10 + (key[digit] - '0');
+        Put(regions, i, RegionDict(code, place).release().ptr());
       }
       word_lists[slot] = regions;
     } else {
@@ -1226,7 +1322,9 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
       }
     }
   }
-  // Codes made the column's, and the sentences decoded, without the interpreter.
+  // Codes made the column's, and the sentences decoded, without the interpreter (and with the
+  // collector as it was, which other threads may use meanwhile).
+  pause.reset();
   {
     py::gil_scoped_release unlocked;
     const auto finish = [&](const Part& part) {

@@ -13,8 +13,14 @@ import pytest
 import quenlor
 from conftest import TODAY
 
+
+class Text(str):
+    """A str of a class of its own, which a batch reads as it reads any str."""
+
+
 MIXED = ["A123456789", "A123456780", None, "", "abc", "110101900307777", float("nan"),
-         "A1234563", "8001011234561", "110101199003077774", "A123\ud800", "台12345678"]
+         "A1234563", "8001011234561", "110101199003077774", "A123\ud800", "台12345678",
+         Text("A123456789"), "Ａ１２３４５６７８９"]
 
 
 def many_numbers():
@@ -176,3 +182,19 @@ def test_calls_from_several_python_threads_at_once():
     for one, other in zip(alone, together):
         for name in one:
             assert pd.Series(one[name]).equals(pd.Series(other[name])), name
+
+
+@pytest.mark.parametrize("enabled", [True, False])
+def test_the_garbage_collector_is_left_as_it_was(enabled):
+    import gc
+    values = [quenlor.make("cn", seed=seed, today=TODAY) for seed in range(50)] + ["x"]
+    was = gc.isenabled()
+    try:
+        (gc.enable if enabled else gc.disable)()
+        quenlor.check_many(values, today=TODAY)
+        assert gc.isenabled() is enabled
+        with pytest.raises(TypeError):
+            quenlor.check_many(values + [1], today=TODAY)
+        assert gc.isenabled() is enabled
+    finally:
+        (gc.enable if was else gc.disable)()
