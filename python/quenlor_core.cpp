@@ -533,13 +533,21 @@ unsigned RunParts(std::size_t count, unsigned jobs, std::size_t least, Work work
 
 constexpr std::size_t kLeastPart = 8192;
 
+// A new object array of `count` empty slots (NULL), each to be filled before the array is seen.
+py::array EmptyObjects(std::size_t count) {
+  return py::array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(count)});
+}
+
 // The texts of a call, read from their Python objects (ReadObjects). A missing value
 // (None, a float NaN, pandas' NA) has no text.
 struct Inputs {
   std::vector<std::string_view> texts;
   std::vector<std::uint8_t> missing;
   std::vector<py::object> holders;  // bytes made for texts with lone surrogates
-  py::object snapshot;  // a tuple of the values, which keeps them alive without the interpreter
+  // A new object array of the values, which keeps them alive without the interpreter and is the
+  // input column of check_many.
+  py::array snapshot;
+  PyObject** items = nullptr;  // its values
 };
 
 bool IsMissing(PyObject* value, PyObject* na) {
@@ -550,22 +558,33 @@ bool IsMissing(PyObject* value, PyObject* na) {
 Inputs ReadObjects(py::handle values, py::handle na, unsigned jobs) {
   Inputs inputs;
   if (py::isinstance<py::array>(values)) {
-    // A one-dimensional array of objects, which the package gives as it is.
+    // A one-dimensional array of objects, which the package gives as it is. An empty slot, which
+    // only C code makes, is read as None.
     const py::array array = py::reinterpret_borrow<py::array>(values);
     const auto count = static_cast<std::size_t>(array.shape(0));
     const char* const base = static_cast<const char*>(array.data());
-    py::tuple tuple(count);
+    inputs.snapshot = EmptyObjects(count);
+    inputs.items = static_cast<PyObject**>(inputs.snapshot.mutable_data());
     for (std::size_t i = 0; i < count; ++i) {
       PyObject* value = *reinterpret_cast<PyObject* const*>(base + i * array.strides(0));
+      if (value == nullptr) value = Py_None;
       Py_INCREF(value);
-      PyTuple_SET_ITEM(tuple.ptr(), static_cast<Py_ssize_t>(i), value);
+      inputs.items[i] = value;
     }
-    inputs.snapshot = std::move(tuple);
   } else {
-    inputs.snapshot = py::reinterpret_steal<py::object>(PySequence_Tuple(values.ptr()));
+    const py::object sequence =
+        py::reinterpret_steal<py::object>(PySequence_Fast(values.ptr(), "values"));
+    if (!sequence) throw py::error_already_set();
+    const auto count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(sequence.ptr()));
+    PyObject* const* const given = PySequence_Fast_ITEMS(sequence.ptr());
+    inputs.snapshot = EmptyObjects(count);
+    inputs.items = static_cast<PyObject**>(inputs.snapshot.mutable_data());
+    for (std::size_t i = 0; i < count; ++i) {
+      Py_INCREF(given[i]);
+      inputs.items[i] = given[i];
+    }
   }
-  if (!inputs.snapshot) throw py::error_already_set();
-  const Py_ssize_t count = PyTuple_GET_SIZE(inputs.snapshot.ptr());
+  const auto count = static_cast<Py_ssize_t>(inputs.snapshot.shape(0));
   inputs.texts.resize(static_cast<std::size_t>(count));
   inputs.missing.resize(static_cast<std::size_t>(count));
   PyObject* const na_value = na.is_none() ? nullptr : na.ptr();
@@ -575,7 +594,7 @@ Inputs ReadObjects(py::handle values, py::handle na, unsigned jobs) {
   // another type) are marked 2 and read after, in order, with the interpreter held, so that the
   // first value of a wrong type is the one named.
   constexpr std::uint8_t kLater = 2;
-  PyObject* const* const items = &PyTuple_GET_ITEM(inputs.snapshot.ptr(), 0);
+  PyObject* const* const items = inputs.items;
   {
     py::gil_scoped_release unlocked;
     RunParts(static_cast<std::size_t>(count), jobs, kLeastPart,
@@ -1145,17 +1164,58 @@ PyObject* FaultsOfKey(std::string_view key) {
   return FaultTuple(faults, lengths).release().ptr();
 }
 
+// A new object array whose row i is objects[codes[i]], or None for a code below 0, filled without
+// the interpreter over threads: each thread counts how often it wrote each object, and the counts
+// are added to the objects' references once every thread has ended, before the array is seen.
+py::array ObjectsByCode(const std::int32_t* codes, std::size_t count,
+                        std::span<PyObject* const> objects, unsigned jobs) {
+  py::array array = EmptyObjects(count);
+  PyObject** const out = static_cast<PyObject**>(array.mutable_data());
+  std::vector<std::vector<Py_ssize_t>> uses(std::max(1U, jobs));  // by part; the last for None
+  try {
+    py::gil_scoped_release unlocked;
+    // Parts of at least as many rows as there are objects, so that counting costs no more than
+    // the rows do.
+    RunParts(count, jobs, std::max(kLeastPart, objects.size()),
+             [&](std::size_t first, std::size_t last, unsigned part) {
+               std::vector<Py_ssize_t>& used = uses[part];
+               used.assign(objects.size() + 1, 0);
+               for (std::size_t row = first; row < last; ++row) {
+                 const std::int32_t code = codes[row];
+                 const std::size_t which =
+                     code < 0 ? objects.size() : static_cast<std::size_t>(code);
+                 out[row] = which == objects.size() ? Py_None : objects[which];
+                 ++used[which];
+               }
+             });
+  } catch (...) {
+    // Memory ran out for some part's counts: no reference is taken, and none is left to give up.
+    std::fill_n(out, count, nullptr);
+    throw;
+  }
+  for (const std::vector<Py_ssize_t>& used : uses) {
+    for (std::size_t which = 0; which < used.size(); ++which) {
+      if (used[which] == 0) continue;
+      PyObject* const object = which == objects.size() ? Py_None : objects[which];
+      Py_SET_REFCNT(object, Py_REFCNT(object) + used[which]);
+    }
+  }
+  return array;
+}
+
 // The columns of the judgements of `values`, one (name, kind, data...) tuple a column:
 //   ("input", "objects", array)           the values as given
 //   (name, "words", codes, texts)         int32 codes into a list of distinct texts, -1 for none
+//                                         (for a frame's categorical columns; else as objects)
 //   (name, "objects", array)              one Python object a row, None for none
 //   (name, "flags", codes)                int8 1, 0, or -1 for none
 //   (name, "days", days)                  int64 days since 1970-01-01, INT64_MIN for none
 // The distinct texts of a column are sorted, so that the columns are the same however the rows
-// were split over threads.
+// were split over threads. A row's words, faults and region are the column's one object for
+// them, shared by every row that has them.
 py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handle today,
                    py::handle lang, py::handle compact, py::handle kind, py::handle verdicts,
-                   py::handle jobs) {
+                   py::handle jobs, bool as_frame) {
   const Settings settings = ReadSettings(rules, today, lang, compact, kind);
   const bool worded = ReadFlag(verdicts, "verdicts", true);
   const unsigned job_count = ReadJobs(jobs);
@@ -1305,7 +1365,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
     if (slot == kNumberSlot) {
       for (std::size_t row = 0; row < count; ++row) {
         if (inputs.missing[row] || !number_is_input[row]) continue;
-        PyObject* input = PyTuple_GET_ITEM(inputs.snapshot.ptr(), static_cast<Py_ssize_t>(row));
+        PyObject* input = inputs.items[row];
         Py_INCREF(input);
         Put(column.objects, row, input);
       }
@@ -1371,23 +1431,33 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
     Column& column = columns[slot];
     const py::str name(names[slot]);
     switch (column.type) {
-      case ColumnType::kInput: {
-        py::array objects = NewObjects(count);
-        for (std::size_t row = 0; row < count; ++row) {
-          PyObject* input = PyTuple_GET_ITEM(inputs.snapshot.ptr(), static_cast<Py_ssize_t>(row));
-          Py_INCREF(input);
-          Put(objects, row, input);
-        }
-        result.append(py::make_tuple(name, "objects", objects));
+      case ColumnType::kInput:
+        result.append(py::make_tuple(name, "objects", inputs.snapshot));
         break;
-      }
       case ColumnType::kWords:
-        result.append(py::make_tuple(name, "words", column.codes, word_lists[slot]));
+        if (as_frame) {
+          result.append(py::make_tuple(name, "words", column.codes, word_lists[slot]));
+        } else {
+          const py::handle words = word_lists[slot];
+          result.append(
+              py::make_tuple(name, "objects",
+                             ObjectsByCode(static_cast<const std::int32_t*>(column.data), count,
+                                           {PySequence_Fast_ITEMS(words.ptr()),
+                                            static_cast<std::size_t>(PyList_GET_SIZE(words.ptr()))},
+                                           job_count)));
+        }
         break;
       case ColumnType::kFaults:
-      case ColumnType::kRegion:
-        result.append(py::make_tuple(name, "faults", column.codes, word_lists[slot]));
+      case ColumnType::kRegion: {
+        const py::array distinct = py::reinterpret_borrow<py::array>(word_lists[slot]);
+        result.append(
+            py::make_tuple(name, "objects",
+                           ObjectsByCode(static_cast<const std::int32_t*>(column.data), count,
+                                         {static_cast<PyObject* const*>(distinct.data()),
+                                          static_cast<std::size_t>(distinct.shape(0))},
+                                         job_count)));
         break;
+      }
       case ColumnType::kFlag:
         result.append(py::make_tuple(name, "flags", column.codes));
         break;
@@ -1554,7 +1624,7 @@ PYBIND11_MODULE(_core, module) {
              py::arg("jobs"));
   module.def("check_many", &CheckMany, py::arg("values"), py::arg("na"), py::arg("rules"),
              py::arg("today"), py::arg("lang"), py::arg("compact"), py::arg("kind"),
-             py::arg("verdicts"), py::arg("jobs"));
+             py::arg("verdicts"), py::arg("jobs"), py::arg("as_frame"));
   module.def("make_many", &MakeMany, py::arg("kind"), py::arg("count"), py::arg("rules"),
              py::arg("today"), py::arg("request"), py::arg("seed"), py::arg("most"));
 }
