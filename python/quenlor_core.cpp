@@ -747,6 +747,27 @@ class Bytes {
   std::size_t capacity_ = 0;
 };
 
+// A hash mixed eight bytes at a time.
+std::uint64_t HashBytes(std::string_view text) {
+  std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
+  std::size_t at = 0;
+  const auto mix = [&](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+    hash ^= hash >> 31;
+  };
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    mix(word);
+  }
+  if (at < text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, text.size() - at);
+    mix(word);
+  }
+  return hash ^ (hash >> 29);
+}
+
 // The distinct texts of one column in one thread, each numbered in the order first seen.
 class Interner {
  public:
@@ -797,22 +818,7 @@ class Interner {
     return word;
   }
 
-  // A hash mixed eight bytes at a time.
-  static std::uint64_t Hash(std::string_view text) {
-    std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
-    std::size_t at = 0;
-    const auto mix = [&](std::uint64_t word) {
-      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
-      hash ^= hash >> 31;
-    };
-    for (; at + 8 <= text.size(); at += 8) mix(Word(text.data() + at));
-    if (at < text.size()) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, text.size() - at);
-      mix(word);
-    }
-    return hash ^ (hash >> 29);
-  }
+  static std::uint64_t Hash(std::string_view text) { return HashBytes(text); }
 
   void Grow() {
     std::vector<Slot> slots(std::max<std::size_t>(64, 2 * slots_.size()), Slot{0, -1});
@@ -884,6 +890,64 @@ struct Sentence {
   std::uint32_t bytes = 0;
   std::uint32_t length = 0;
   std::uint32_t widest = 0;
+  // The index of an earlier sentence of the same thread and column with the same words, whose
+  // Python text this row shares; -1 for a sentence of its own.
+  std::int32_t same = -1;
+};
+
+// The verdicts of one thread, each told apart from those before it: many verdicts (those of
+// invalid numbers in Traditional Chinese) do not repeat the number and come again and again, and
+// a Python text made once for all of them is made with the interpreter held once.
+class SameSentences {
+ public:
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{0, -1});
+    count_ = 0;
+  }
+
+  // The index in `sentences` of an earlier sentence of `utf8`'s bytes, held in `bytes`; or -1,
+  // after noting `utf8` as the sentence of index `index`.
+  std::int32_t Find(std::string_view utf8, std::int32_t index,
+                    const std::vector<Sentence>& sentences, const char* bytes) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) Grow();
+    const auto hash = static_cast<std::uint32_t>(HashBytes(utf8));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      Slot& entry = slots_[slot];
+      if (entry.index < 0) {
+        entry = {hash, index};
+        ++count_;
+        return -1;
+      }
+      if (entry.hash != hash) continue;
+      const Sentence& earlier = sentences[static_cast<std::size_t>(entry.index)];
+      if (earlier.bytes == utf8.size() &&
+          std::memcmp(bytes + earlier.at, utf8.data(), utf8.size()) == 0) {
+        return entry.index;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t hash;
+    std::int32_t index;
+  };
+
+  void Grow() {
+    std::vector<Slot> slots(std::max<std::size_t>(1024, 2 * slots_.size()), Slot{0, -1});
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& entry : slots_) {
+      if (entry.index < 0) continue;
+      std::size_t slot = entry.hash & mask;
+      while (slots[slot].index >= 0) slot = (slot + 1) & mask;
+      slots[slot] = entry;
+    }
+    slots_ = std::move(slots);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // Measures well-formed UTF-8 as PyUnicode_New needs it: its code points, counted as the bytes
@@ -946,11 +1010,13 @@ struct Part {
   std::vector<Interner> words;  // by slot
   Interner faults;
   std::vector<std::vector<Sentence>> sentences;  // by slot, in the order of their rows
+  SameSentences same_verdicts;
   std::vector<std::vector<std::int32_t>> remap;  // by slot: thread's code -> column's code
 
   void Reset() {
     first = last = 0;
     bytes.Clear();
+    same_verdicts.Clear();
     words.assign(kSlotCount, Interner());
     faults = Interner();
     sentences.resize(kSlotCount);
@@ -1094,9 +1160,22 @@ class ColumnVisitor {
 
  private:
   void Keep(std::size_t slot, std::string_view utf8) {
+    std::vector<Sentence>& sentences = part_.sentences[slot];
+    if (slot == SlotOf(Field::kVerdict)) {
+      const auto index = static_cast<std::int32_t>(sentences.size());
+      const std::int32_t same =
+          part_.same_verdicts.Find(utf8, index, sentences, part_.bytes.data());
+      if (same >= 0) {
+        const Sentence earlier = sentences[static_cast<std::size_t>(same)];
+        Sentence& sentence = sentences.emplace_back(earlier);
+        sentence.row = row_;
+        sentence.same = same;
+        return;
+      }
+    }
     char* at = part_.bytes.Reserve(utf8.size());
     std::memcpy(at, utf8.data(), utf8.size());
-    Sentence& sentence = part_.sentences[slot].emplace_back();
+    Sentence& sentence = sentences.emplace_back();
     sentence.row = row_;
     sentence.at = static_cast<std::size_t>(at - part_.bytes.data());
     sentence.bytes = static_cast<std::uint32_t>(utf8.size());
@@ -1360,27 +1439,44 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
     if (column.type != ColumnType::kSentence) continue;
     if (slot == kNumberSlot && !has_number) continue;
     if (slot == SlotOf(Field::kVerdict) && !worded) continue;
-    column.objects = NewObjects(count);
+    column.objects = EmptyObjects(count);
     column.present = true;
+    PyObject** const objects = static_cast<PyObject**>(column.objects.mutable_data());
     if (slot == kNumberSlot) {
       for (std::size_t row = 0; row < count; ++row) {
         if (inputs.missing[row] || !number_is_input[row]) continue;
         PyObject* input = inputs.items[row];
         Py_INCREF(input);
-        Put(column.objects, row, input);
+        objects[row] = input;
       }
     }
     for (const Part& part : parts) {
       for (const Sentence& sentence : part.sentences[slot]) {
+        if (sentence.same >= 0) {
+          PyObject* const text =
+              objects[part.sentences[slot][static_cast<std::size_t>(sentence.same)].row];
+          Py_INCREF(text);
+          objects[sentence.row] = text;
+          continue;
+        }
         const Py_UCS4 widest = sentence.widest < 0x80      ? 0x7F
                                : sentence.widest < 0x100   ? 0xFF
                                : sentence.widest < 0x10000 ? 0xFFFF
                                                            : 0x10FFFF;
         PyObject* text = PyUnicode_New(sentence.length, widest);
         if (text == nullptr) throw py::error_already_set();
-        Put(column.objects, sentence.row, text);
+        objects[sentence.row] = text;
       }
     }
+    // The rows without a text of their own: None.
+    Py_ssize_t nones = 0;
+    for (std::size_t row = 0; row < count; ++row) {
+      if (objects[row] == nullptr) {
+        objects[row] = Py_None;
+        ++nones;
+      }
+    }
+    Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) + nones);
   }
   // Codes made the column's, and the sentences decoded, without the interpreter (and with the
   // collector as it was, which other threads may use meanwhile).
@@ -1400,6 +1496,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
         } else if (column.type == ColumnType::kSentence && column.present) {
           auto* const objects = static_cast<PyObject**>(column.objects.mutable_data());
           for (const Sentence& sentence : part.sentences[slot]) {
+            if (sentence.same >= 0) continue;  // the earlier sentence's text, filled once
             const std::string_view utf8(part.bytes.data() + sentence.at, sentence.bytes);
             PyObject* text = objects[sentence.row];
             switch (PyUnicode_KIND(text)) {

@@ -149,12 +149,13 @@ def test_long_and_odd_texts_in_a_batch():
 
 
 def test_memory_running_out_in_a_thread_is_a_memory_error():
-    # Each thread's verdicts echo texts of 20 kB; with the address space bounded, one of them
-    # runs out of memory, which must reach Python as MemoryError, not end the process.
+    # Each thread's verdicts echo texts of 20 kB, each of its own (alike verdicts share one
+    # text); with the address space bounded, one of them runs out of memory, which must reach
+    # Python as MemoryError, not end the process.
     script = textwrap.dedent("""
         import os, resource
         import quenlor
-        texts = ["x" * 20_000] * 10_000
+        texts = [f"{i:05d}" + "x" * 20_000 for i in range(10_000)]
         quenlor.check_many(texts[:10], jobs=4)
         used = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
         resource.setrlimit(resource.RLIMIT_AS, (used + 400 * 2**20, resource.RLIM_INFINITY))
