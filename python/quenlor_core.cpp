@@ -895,9 +895,9 @@ struct Sentence {
   std::int32_t same = -1;
 };
 
-// The verdicts of one thread, each told apart from those before it: many verdicts (those of
-// invalid numbers in Traditional Chinese) do not repeat the number and come again and again, and
-// a Python text made once for all of them is made with the interpreter held once.
+// The verdicts of one thread that do not name their number, each told apart from those before it:
+// many of them (those of invalid numbers in Traditional Chinese) come again and again, and a
+// Python text made once for all of them is made with the interpreter held once.
 class SameSentences {
  public:
   void Clear() {
@@ -1153,15 +1153,20 @@ class ColumnVisitor {
     static_cast<std::int32_t*>(columns_[SlotOf(field)].data)[row_] = part_.faults.Id({key, size});
   }
 
-  // The judgement whose fields are visited next.
-  void Of(const quenlor::Judgement& judgement) { judgement_ = &judgement; }
+  // The judgement whose fields are visited next, of `number`.
+  void Of(const quenlor::Judgement& judgement, std::string_view number) {
+    judgement_ = &judgement;
+    number_ = number;
+  }
 
   void Number(std::string_view number) { Keep(kNumberSlot, number); }
 
  private:
   void Keep(std::size_t slot, std::string_view utf8) {
     std::vector<Sentence>& sentences = part_.sentences[slot];
-    if (slot == SlotOf(Field::kVerdict)) {
+    // A verdict that names the number is the only one of its words (but for a number given
+    // twice): only the others are looked up, which keeps the table of them small.
+    if (slot == SlotOf(Field::kVerdict) && utf8.find(number_) == std::string_view::npos) {
       const auto index = static_cast<std::int32_t>(sentences.size());
       const std::int32_t same =
           part_.same_verdicts.Find(utf8, index, sentences, part_.bytes.data());
@@ -1187,6 +1192,7 @@ class ColumnVisitor {
   Part& part_;
   std::size_t row_ = 0;
   const quenlor::Judgement* judgement_ = nullptr;
+  std::string_view number_;
 };
 
 // Holds off the cyclic garbage collector while a batch makes its objects with the interpreter
@@ -1366,7 +1372,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
               number_is_input[row] = 0;
               visitor.Number(number);
             }
-            visitor.Of(judgement);
+            visitor.Of(judgement, number);
             quenlor::VisitHeadFields(judgement, settings.language, visitor);
             if (worded) visitor.Text(Field::kVerdict, sentence, quenlor::TextSource::kOwn);
             quenlor::VisitFactFields(judgement, visitor);
