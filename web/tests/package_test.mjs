@@ -2,6 +2,7 @@
 // numbers (compared under the command line's names through toCliJson), the same numbers for the
 // same seed, and every argument refused before any work.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
@@ -888,15 +889,71 @@ describe('the package', () => {
     const lengths = texts.map(quenlor.codePage950Length);
     assert.equal(lengths[0x4e00 - 0x80], 10);
     assert.equal(lengths[0], 9);
+    // The script as Node's CommonJS runs it, with the folder it is in, where the compact table is
+    // the file beside it.
     const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
     for (const decoder of [TextDecoder, Different, WithoutBig5]) {
       const context = vm.createContext({ TextEncoder, TextDecoder: decoder, WebAssembly, atob, crypto,
-        Date, Promise, Buffer });
+        Date, Promise, Buffer, process, __dirname: setting('QUENLOR_PACKAGE') });
       vm.runInContext(script, context);
       const loaded = context.quenlor;
       assert.deepEqual(JSON.parse(JSON.stringify(loaded.checkMany(texts, { today: TODAY, rules: 'classic' })
         .map(loaded.toCliJson))), expected, decoder.name);
       assert.deepEqual(texts.map(loaded.codePage950Length), lengths, decoder.name);
+    }
+  });
+
+  test('without a Big5 decoder, a Node reads the compact table beside the script, through require and import', () => {
+    // Node built with small-icu, as a module loaded first makes it: TextDecoder knows no Big5.
+    const withoutBig5 = `const Decoder = globalThis.TextDecoder;
+      globalThis.TextDecoder = class extends Decoder {
+        constructor(label, options) {
+          if (String(label).toLowerCase() === 'big5') throw new RangeError('no ' + label);
+          super(label, options);
+        }
+      };`;
+    const texts = ['中A1234567', '台北市A1234', 'Ａ１２３４５６７８９', '中'.repeat(5) + 'A12345678', 'A123456789'];
+    const expected = cliCheck(texts, TODAY);
+    const dir = setting('QUENLOR_PACKAGE');
+    const program = (load) => `${withoutBig5}
+      if (typeof new TextDecoder('utf-8').decode !== 'function') process.exit(3);
+      try { new TextDecoder('big5'); process.exit(4); } catch {}
+      ${load}
+      process.stdout.write(JSON.stringify(q.checkMany(${JSON.stringify(texts)},
+        { today: '${TODAY}', rules: 'classic' }).map(q.toCliJson)));`;
+    const loads = {
+      require: ['-e', program(`const q = require(${JSON.stringify(join(dir, 'quenlor.js'))});`)],
+      // Node 20 before 20.16 has no process.getBuiltinModule.
+      'require without getBuiltinModule': ['-e', program(`delete process.getBuiltinModule;
+        const q = require(${JSON.stringify(join(dir, 'quenlor.js'))});`)],
+      import: ['--input-type=module', '-e',
+        program(`const q = (await import(${JSON.stringify(join(dir, 'quenlor.mjs'))})).default;`)],
+    };
+    for (const [name, args] of Object.entries(loads)) {
+      const output = execFileSync(process.execPath, args).toString();
+      assert.deepEqual(JSON.parse(output), expected, name);
+    }
+  });
+
+  test('where neither the Big5 decoder nor the compact table is to be had, a text that needs them stops the engine, saying why', () => {
+    // A page's script, or a bundle, on a platform without Big5: no file beside it to read.
+    class WithoutBig5 extends TextDecoder {
+      constructor(label, options) {
+        if (String(label).toLowerCase() === 'big5') throw new RangeError(`no ${label}`);
+        super(label, options);
+      }
+    }
+    const context = vm.createContext({ TextEncoder, TextDecoder: WithoutBig5, WebAssembly, atob, Date,
+      Promise });
+    vm.runInContext(readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8'), context);
+    const loaded = context.quenlor;
+    // ASCII needs no table; nor does a text judged by today's rules, which count characters.
+    assert.equal(loaded.check('A123456789', { rules: 'classic' }).valid, true);
+    assert.equal(loaded.check('中A1234567').kind, 'hk');
+    const missing = /no code page 950 to judge a text by: this platform has no Big5 decoder, and quenlor-cp950\.bin, which the package carries for that, cannot be read beside the script/;
+    assert.throws(() => loaded.codePage950Length('中'), missing);
+    for (const call of [() => loaded.check('A123456789'), () => loaded.isValid('中A1234567', { rules: 'classic' })]) {
+      assert.throws(call, { message: new RegExp('^quenlor: the engine stopped: ' + missing.source) });
     }
   });
 
