@@ -20,6 +20,17 @@ const KINDS = ['tw', 'hk', 'cn', 'kr'];
 // Valid numbers of every kind made by the command line, each with its spoilt copies, old
 // mainland numbers, and texts that are no number at all. No line breaks: the command line reads
 // lines.
+// Whether quenlor-cli refuses the check that `args` ask for (status 2), given one line.
+function cliRefusesCheck(args) {
+  try {
+    execFileSync(setting('QUENLOR_CLI'), args, { input: 'A800000014\n', stdio: ['pipe', 'pipe', 'pipe'] });
+  } catch (error) {
+    if (error.status === 2) return true;
+    if (error.status !== 1) throw error;
+  }
+  return false;
+}
+
 function corpus() {
   const texts = [];
   for (const kind of KINDS) {
@@ -984,5 +995,51 @@ describe('kind', () => {
     for (const kind of ['xx', 'TW', '', 7]) {
       assert.throws(() => quenlor.check('A1', { kind }), { message: /kind/ });
     }
+  });
+  test('checkColumns takes the kind as checkMany does', () => {
+    for (const rules of ['classic', 'current']) {
+      for (const kind of ['tw', 'hk', 'cn15']) {
+        const options = { today: TODAY, rules, kind };
+        const results = quenlor.checkMany(texts, options);
+        const columns = quenlor.checkColumns(texts, { ...options, strings: ['kind', 'verdict'] });
+        const where = `${kind} ${rules}`;
+        assert.deepEqual(columns.strings.kind, results.map((result) => result.kind), where);
+        assert.deepEqual(columns.strings.verdict, results.map((result) => result.verdict), where);
+        assert.deepEqual(Array.from(columns.valid),
+          results.map((result) => (result.valid === null ? -1 : Number(result.valid))), where);
+        assert.deepEqual(Array.from(columns.faultCode), results.map((result) =>
+          (result.faults.length ? columns.faultCodes.indexOf(result.faults[0].code) : -1)), where);
+      }
+    }
+  });
+  // Every kind with either rule set: refused by the package where the command line refuses
+  // check --type, as a RangeError naming the option, by every function that takes the kind.
+  test("a kind the rules do not know is refused, as the command line's --type", () => {
+    const calls = [
+      (options) => quenlor.check('A800000014', options),
+      (options) => quenlor.checkMany(['A800000014'], options),
+      (options) => quenlor.checkColumns(['A800000014'], options),
+      (options) => quenlor.isValid('A800000014', options),
+      (options) => quenlor.validMany(['A800000014'], options),
+    ];
+    let refusals = 0;
+    for (const kind of quenlor.checkColumns([]).kinds) {
+      for (const rules of ['classic', 'current']) {
+        const args = ['check', '--type', kind, '--rules', rules, '--today', TODAY];
+        const refused = cliRefusesCheck(args);
+        refusals += refused ? 1 : 0;
+        for (const call of calls) {
+          const options = { today: TODAY, rules, kind };
+          if (refused) {
+            assert.throws(() => call(options),
+              (error) => error instanceof RangeError && error.message.startsWith(`quenlor: kind '${kind}' `) &&
+                error.message.includes(rules), `${kind} ${rules}`);
+          } else {
+            assert.doesNotThrow(() => call(options), `${kind} ${rules}`);
+          }
+        }
+      }
+    }
+    assert.ok(refusals > 0, 'a kind that only today\'s rules know');
   });
 });
