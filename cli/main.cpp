@@ -298,7 +298,8 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
       ->add_option("--rules", args.rules,
                    "current: today's rules, which also accept the forms issued since (Taiwan "
                    "resident certificates, Korean numbers since 2000, mainland residence "
-                   "permits); classic: the rules the program was designed with, as the window "
+                   "permits, foreigners' permanent residence cards); classic: the rules the "
+                   "program was designed with, as the window "
                    "judges, byte for byte what it always gave")
       ->type_name("RULES")
       ->check(CLI::IsMember(RuleNames()))

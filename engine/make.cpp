@@ -95,8 +95,7 @@ std::optional<MakeRefusal> SetMakeOption(MakeRequest& request, MakeOption option
       }
       return Refuse(option,
                     "an area letter A to Z (tw, tw-resident), or a mainland county's six-digit "
-                    "code or a province's two or a prefecture's four digits (cn; cn-permanent a "
-                    "province's two)");
+                    "code or a province's two or a prefecture's four digits (cn)");
     case MakeOption::kCategory:
       for (const ResidentCategory category :
            {ResidentCategory::kForeignOrStateless, ResidentCategory::kNationalWithoutHousehold,
