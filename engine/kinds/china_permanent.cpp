@@ -30,11 +30,6 @@ constexpr int kChinaCountryCode = 156;
 
 }  // namespace
 
-bool IsChinaPermanentNumber(std::string_view number, const Judging& judging) {
-  return judging.rules == Rules::kCurrent && number[0] == '9' &&
-         judging.today.date_number >= kFirstDayOfPermanentCard;
-}
-
 const Country* FindCountry(int code) {
   const auto* row =
       std::lower_bound(CountryTable.begin(), CountryTable.end(), code,

@@ -47,8 +47,12 @@ struct Country;  // tables/country_table.h
 inline constexpr int kFirstDayOfPermanentCard = 20231201;
 
 // True when an 18-character number is judged as a permanent residence card's: by today's rules,
-// from the first day of the 2023 form, when its first character is 9.
-bool IsChinaPermanentNumber(std::string_view number, const Judging& judging);
+// from the first day of the 2023 form, when its first character is 9. Inline, as every mainland
+// number by today's rules asks.
+inline bool IsChinaPermanentNumber(std::string_view number, const Judging& judging) {
+  return judging.rules == Rules::kCurrent && number[0] == '9' &&
+         judging.today.date_number >= kFirstDayOfPermanentCard;
+}
 
 // Judges a permanent residence card number of exactly 18 bytes: its holder's gender, birth date,
 // nationality and province, or the faults of its digits or its mark (alone), of its province,
