@@ -758,6 +758,10 @@ struct WordingWriter {
         return Fill<Slot::kHas>(f, out);
       case Slot::kNeeds:
         return Fill<Slot::kNeeds>(f, out);
+      case Slot::kNationality:
+        return Fill<Slot::kNationality>(f, out);
+      case Slot::kProvince:
+        return Fill<Slot::kProvince>(f, out);
       case Slot::kYear:
       case Slot::kMonth:
       case Slot::kDay:
@@ -937,9 +941,9 @@ struct WordingWriter {
       (void)error;  // ten digits hold any 32-bit length
       return end;
     } else if constexpr (S == Slot::kNationality) {
-      return Put(out, CountryNameIn(*PermanentCountry(j), W.places));
+      return Put(out, CountryNameIn(*PermanentCountry(j), Words(f).places));
     } else if constexpr (S == Slot::kProvince) {
-      return Put(out, ProvinceNameIn(PermanentProvinceRow(j), W.places));
+      return Put(out, ProvinceNameIn(PermanentProvinceRow(j), Words(f).places));
     } else if constexpr (S == Slot::kNeeds) {
       const std::array<std::uint8_t, 2>& lengths = KindOf(*j.kind).lengths;
       out = PutSmallDecimal(out, lengths[0]);
