@@ -52,7 +52,8 @@ function createQuenlor(embedded, version) {
   // any other keys every field is built by its key's name instead, in the engine's order.
   const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region area form ' +
     'category upgraded expected_check check_digit foreigner permit faults number';
-  // The day of a call that gave none: today's, read from the clock only for a text that needs it.
+  // The day of a call that gave none: today's, which the engine asks for (quenlor_today) only
+  // when a text's judgement may read it.
   const CLOCK = -1;
   // The engine's field names that are not one word, as JavaScript properties; any other name
   // with an underscore is turned into camelCase the same way.
@@ -111,11 +112,9 @@ function createQuenlor(embedded, version) {
   let languages = [];
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
   let makeOptions = [];
-  // Every kind and the genders, in the order of checkColumns' numbers; and for the classic rules
-  // and today's, which lengths of an ASCII text may be judged against today's date.
+  // Every kind and the genders, in the order of checkColumns' numbers.
   let allKinds = [];
   let genders = [];
-  const datedLengths = [[], []];
 
   // Views of the engine's memory, made again after it grew (the engine says when).
   function views() {
@@ -137,6 +136,11 @@ function createQuenlor(embedded, version) {
       // Asked once, when the engine first converts a text to code page 950.
       quenlor_code_page_950(pointer) {
         new Uint16Array(memory.buffer, pointer >>> 0, 0x10000).set(codePage950());
+      },
+      // Asked during a call judged against today, at most once, when a text's judgement may
+      // read the day.
+      quenlor_today() {
+        return localToday();
       },
     },
     wasi_snapshot_preview1: {
@@ -179,9 +183,6 @@ function createQuenlor(embedded, version) {
       makeOptions = engineList(3);
       genders = engineList(4);
       allKinds = engineList(7);
-      for (const rules of [0, 1]) {
-        for (const length of engineList(5 + rules)) datedLengths[rules][Number(length)] = true;
-      }
       inputRoom = 4096;
       inputPointer = engine.quenlor_input(inputRoom) >>> 0;
     } catch (error) {
@@ -721,25 +722,18 @@ function createQuenlor(embedded, version) {
     }
   }
 
-  // The day to judge list[first] to list[first + count - 1] against: the one given or, without
-  // one, today's, which the clock is read for only when a text may need it. A single text in
-  // ASCII (`size`, the bytes written, is its length), as numbers are, needs it only when its
-  // length is that of a kind with dates; a text compacted first, or any other, may.
-  function dayOf(list, first, count, size) {
-    if (dayToday !== CLOCK) return dayToday;
-    return count > 1 ? localToday() : dayOfText(list[first], size);
-  }
-
-  function dayOfText(text, size) {
-    if (dayToday !== CLOCK) return dayToday;
-    if (optionCompact || optionKind !== 0 || size !== text.length) return localToday();
-    return datedLengths[dayCurrent][size] ? localToday() : 0;
+  // The day to judge `count` texts against in one call: the one given or today's. For one text
+  // the engine asks for today's only when the text may need it (quenlor_today); for more, the
+  // clock is read once here, which costs less than the engine's asking of every text whether it
+  // may.
+  function dayFor(count) {
+    return dayToday === CLOCK && count > 1 ? localToday() : dayToday;
   }
 
   // Checks list[first] to list[first + count - 1] and stores their results in `out`.
   function checkChunk(list, first, count, out, leftOut) {
     const size = writeTexts(list, first, count);
-    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), rulesAndKind(),
+    const written = engine.quenlor_check(count, size, dayFor(count), rulesAndKind(),
       leftOut | leaveOutInput, optionLanguage, optionCompact) >>> 2;
     // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
     readResults(list, first, count, out, size === writtenUnits, written);
@@ -1013,7 +1007,7 @@ function createQuenlor(embedded, version) {
     const lengths = lengthsArea(1) >>> 2;
     const size = writeText(text);
     words[lengths] = size;
-    const written = engine.quenlor_check(1, size, dayOfText(text, size), rulesAndKind(),
+    const written = engine.quenlor_check(1, size, dayToday, rulesAndKind(),
       leaveOutInput, optionLanguage, optionCompact) >>> 2;
     return readResult(size === text.length ? text : asRead(text), written);
   }
@@ -1110,7 +1104,7 @@ function createQuenlor(embedded, version) {
     for (let first = 0; first < count;) {
       const chunk = chunkCount(list, first);
       const size = writeTexts(list, first, chunk);
-      const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk, size),
+      const pointers = engine.quenlor_columns(chunk, size, dayFor(chunk),
         rulesAndKind(), optionCompact) >>> 2;
       views();
       COLUMNS.forEach(([name, Type], i) => {
@@ -1143,7 +1137,7 @@ function createQuenlor(embedded, version) {
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
-    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), rulesAndKind(),
+    return engine.quenlor_valid(count, size, dayFor(count), rulesAndKind(),
       optionCompact) >>> 0;
   }
 
@@ -1158,7 +1152,7 @@ function createQuenlor(embedded, version) {
     if (typeof text !== 'string') throw notText(text);
     judging(options);
     const size = writeText(text);
-    return engine.quenlor_valid_one(size, dayOfText(text, size), rulesAndKind(), optionCompact) ===
+    return engine.quenlor_valid_one(size, dayToday, rulesAndKind(), optionCompact) ===
       1;
   }
 
