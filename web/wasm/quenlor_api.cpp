@@ -1064,7 +1064,8 @@ void quenlor_seed(std::uint32_t seed) {
 // quenlor::kLanguages, 3 the options of a make request in the order quenlor_make reads them, 4 the
 // genders in the order of quenlor::Gender, 7 every kind in the order of the registry (the numbers
 // of quenlor_columns' kind column), 8 the categories of resident certificates in the order of
-// quenlor::ResidentCategory. Returns the list's size in bytes.
+// quenlor::ResidentCategory, 9 the kinds the classic rules know, in the order of the registry (a
+// text is checked as another only by today's). Returns the list's size in bytes.
 std::uint32_t quenlor_list(std::int32_t list) {
   std::vector<char>& out = areas().numbers;
   out.clear();
@@ -1093,6 +1094,10 @@ std::uint32_t quenlor_list(std::int32_t list) {
     }
   } else if (list == 7) {
     for (const quenlor::KindInfo& kind : quenlor::Kinds()) add(kind.name);
+  } else if (list == 9) {
+    for (const quenlor::KindInfo& kind : quenlor::Kinds()) {
+      if (!kind.current_rules_only) add(kind.name);
+    }
   }
   return static_cast<std::uint32_t>(out.size());
 }
