@@ -859,27 +859,32 @@ function createQuenlor(embedded, version, readPackageFile) {
   function faultsAt(at) {
     const w = signedWords;
     const count = w[at + 1];
+    // Made as literals of their length, the common one fault and none: an array grown by push
+    // takes room for many more.
+    if (count === 0) return [];
+    if (count === 1) return [faultOf(w[at + 2])];
     const faults = [];
-    for (let i = 0; i < count; i++) {
-      const fault = w[at + 2 + i];
-      const code = faultCodes[fault & 255];
-      if (code === 'length' && fault >>> 8 !== 0) {
-        // A text checked as one kind: the lengths it has and the kind needs.
-        const needs = [(fault >>> 8) & 31];
-        if (((fault >>> 13) & 31) !== 0) needs.push((fault >>> 13) & 31);
-        faults.push({ code, has: fault >>> 18, needs });
-      } else if (code === 'length') {
-        faults.push({ code });
-      } else if (code === 'check') {
-        faults.push({
-          code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
-          expected: String.fromCharCode(fault >>> 24),
-        });
-      } else {
-        faults.push({ code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 });
-      }
-    }
+    for (let i = 0; i < count; i++) faults.push(faultOf(w[at + 2 + i]));
     return faults;
+  }
+
+  // One fault of the record's integer.
+  function faultOf(fault) {
+    const code = faultCodes[fault & 255];
+    if (code === 'length' && fault >>> 8 !== 0) {
+      // A text checked as one kind: the lengths it has and the kind needs.
+      const needs = ((fault >>> 13) & 31) !== 0 ? [(fault >>> 8) & 31, (fault >>> 13) & 31]
+        : [(fault >>> 8) & 31];
+      return { code, has: fault >>> 18, needs };
+    }
+    if (code === 'length') return { code };
+    if (code === 'check') {
+      return {
+        code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
+        expected: String.fromCharCode(fault >>> 24),
+      };
+    }
+    return { code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 };
   }
 
 
@@ -892,8 +897,8 @@ function createQuenlor(embedded, version, readPackageFile) {
     const from = w[at + 2];
     const until = w[at + 3];
     const count = w[at + 5];
-    const successors = [];
-    for (let i = 0; i < count; i++) successors.push(codeText(w[at + 6 + i]));
+    const successors = count === 0 ? [] : count === 1 ? [codeText(w[at + 6])] : [];
+    for (let i = successors.length; i < count; i++) successors.push(codeText(w[at + 6 + i]));
     if (from !== 0) {
       return until !== 0 ? { code, status, from, until, successors } : { code, status, from, successors };
     }
