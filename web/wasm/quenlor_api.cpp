@@ -120,8 +120,9 @@ class KeptTexts {
   static constexpr std::int32_t kMaxKept = 6144;
 
   // The number of `text` if it was kept before; else -1, and `kept_as` is the number it is
-  // kept under from now on, or -1 when it may not be kept.
-  std::int32_t FindWord(std::string_view text, std::int32_t& kept_as) {
+  // kept under from now on, or -1 when it may not be kept. `stored` is then where the table holds
+  // the text's bytes.
+  std::int32_t FindWord(std::string_view text, std::int32_t& kept_as, const char*& stored) {
     kept_as = -1;
     if (text.size() > kMaxWord) return -1;
     if (!words_) words_ = std::make_unique<Word[]>(kWordSlots);  // on first use, not at start-up
@@ -136,11 +137,15 @@ class KeptTexts {
         entry.number = count_++;
         std::copy(text.begin(), text.end(), entry.bytes);
         kept_as = entry.number;
+        stored = entry.bytes;
         return -1;
       }
       if (entry.data != text.data() || entry.size != text.size()) continue;
       if (entry.number < 0) return -1;
-      if (SameBytes(text.data(), entry.bytes, text.size())) return entry.number;
+      if (SameBytes(text.data(), entry.bytes, text.size())) {
+        stored = entry.bytes;
+        return entry.number;
+      }
       entry.number = -1;  // a buffer: its texts change
       return -1;
     }
@@ -149,7 +154,7 @@ class KeptTexts {
 
   // The same for a piece, known by its bytes. A piece is kept the second time it comes, so that
   // pieces that do not recur (those with a birth date) do not take the numbers.
-  std::int32_t FindPiece(std::string_view text, std::int32_t& kept_as) {
+  std::int32_t FindPiece(std::string_view text, std::int32_t& kept_as, const char*& stored) {
     kept_as = -1;
     if (text.size() > kMaxPiece) return -1;
     if (!pieces_) pieces_ = std::make_unique<Piece[]>(kPieceSlots);
@@ -167,6 +172,7 @@ class KeptTexts {
       if (entry.hash == hash && entry.size == text.size() &&
           SameBytes(text.data(), entry.bytes, text.size())) {
         if (entry.number < 0 && count_ < kMaxKept) kept_as = entry.number = count_++;
+        stored = entry.bytes;
         return kept_as >= 0 ? -1 : entry.number;
       }
     }
@@ -175,7 +181,8 @@ class KeptTexts {
 
   // FindWord or FindPiece, first asking the last two texts found through the same `recent` slot
   // (one for each field, and for the pieces of a verdict), which are most often the ones asked
-  // again (a gender, a kind).
+  // again (a gender, a kind). A recent text is compared with the table's copy of its bytes, which
+  // stays until the tables are renewed.
   std::int32_t Find(std::string_view text, bool piece, std::size_t recent, std::int32_t& kept_as) {
     Recent* const pair = recent_[recent].data();
     for (std::size_t i = 0; i < 2; ++i) {
@@ -186,15 +193,13 @@ class KeptTexts {
         return last.number;
       }
     }
-    const std::int32_t number = piece ? FindPiece(text, kept_as) : FindWord(text, kept_as);
+    const char* stored = nullptr;
+    const std::int32_t number =
+        piece ? FindPiece(text, kept_as, stored) : FindWord(text, kept_as, stored);
     const std::int32_t known = number >= 0 ? number : kept_as;
     if (known >= 0) {
       pair[1] = pair[0];
-      Recent& last = pair[0];
-      last.data = text.data();
-      last.size = static_cast<std::uint32_t>(text.size());
-      last.number = known;
-      std::copy(text.begin(), text.end(), last.bytes);
+      pair[0] = {text.data(), static_cast<std::uint32_t>(text.size()), known, stored};
     }
     return number;
   }
@@ -232,27 +237,38 @@ class KeptTexts {
     char bytes[kMaxPiece];
   };
 
-  // A hash of the size and of eight bytes at the start, the middle and the end: quick, and the
-  // bytes are compared anyway.
+  // A hash of every byte, eight at a time: the pieces of a verdict differ from each other in a
+  // character or two anywhere (an expected check character, a birthplace, a gender), so a hash of
+  // only some of their bytes would give many of them one slot, and those past the probes would
+  // never be kept.
   static std::uint32_t HashOf(std::string_view text) {
+    // Each step folds the product's high half into its low one, whose bits would otherwise
+    // depend on the low bytes of each word only; the end mixes as MurmurHash3's finaliser does.
+    const auto step = [](std::uint64_t hash, std::uint64_t word) {
+      hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+      return hash ^ hash >> 32;
+    };
     std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
-    if (text.size() >= 8) {
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
       std::uint64_t word = 0;
-      for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
-        std::memcpy(&word, text.data() + at, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
-      }
-    } else {
-      for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+      std::memcpy(&word, text.data() + at, 8);
+      hash = step(hash, word);
     }
-    return static_cast<std::uint32_t>(hash >> 32);
+    if (at < text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, text.size() - at);
+      hash = step(hash, word);
+    }
+    hash = (hash ^ hash >> 33) * 0xC4CEB9FE1A85EC53ULL;
+    return static_cast<std::uint32_t>(hash ^ hash >> 33);
   }
 
   struct Recent {
     const char* data = nullptr;
     std::uint32_t size = 0;
     std::int32_t number = -1;
-    char bytes[kMaxPiece];
+    const char* bytes = nullptr;  // in the table of words or of pieces
   };
 
   std::unique_ptr<Word[]> words_;

@@ -511,6 +511,19 @@ function createQuenlor(embedded, version) {
   }
 
   function judging(options, more) {
+    if (options === undefined && more !== 'make') {
+      // No options, as most calls give: the defaults, without reading them one by one.
+      dayToday = CLOCK;
+      dayCurrent = 1;
+      optionLanguage = 0;
+      optionCompact = 0;
+      optionKind = 0;
+      optionVerdicts = undefined;
+      optionStrings = undefined;
+      optionSeed = undefined;
+      optionRequest = '';
+      return;
+    }
     const settings = optionsOf(options);
     const today = dateNumber(settings.today);
     const current = rulesNumber(settings.rules);
@@ -848,20 +861,35 @@ function createQuenlor(embedded, version) {
     return faults;
   }
 
-  // The mainland region of the extra area at `at`: a fresh object, its years where it has them.
+  // The mainland region of the extra area at `at`: a fresh object, its years where it has them,
+  // made as a literal of its shape (spreading or adding fields one by one is slower).
   function regionAt(at) {
     const w = signedWords;
-    /** @type {{code: string, status: string, from?: number, until?: number}} */
-    const region = { code: codeText(w[at + 4]), status: REGION_STATUSES[w[at + 1]] };
-    if (w[at + 2] !== 0) region.from = w[at + 2];
-    if (w[at + 3] !== 0) region.until = w[at + 3];
+    const code = codeText(w[at + 4]);
+    const status = REGION_STATUSES[w[at + 1]];
+    const from = w[at + 2];
+    const until = w[at + 3];
+    const count = w[at + 5];
     const successors = [];
-    for (let i = 0; i < w[at + 5]; i++) successors.push(codeText(w[at + 6 + i]));
-    return { ...region, successors };
+    for (let i = 0; i < count; i++) successors.push(codeText(w[at + 6 + i]));
+    if (from !== 0) {
+      return until !== 0 ? { code, status, from, until, successors } : { code, status, from, successors };
+    }
+    return until !== 0 ? { code, status, until, successors } : { code, status, successors };
   }
 
+  // The six digits of a region code, made once each for the first codes met (the lists hold a
+  // few thousand), so that the cache stays bounded whatever the numbers checked.
+  const codeTexts = new Map();
+  const MAX_CODE_TEXTS = 16384;
+
   function codeText(code) {
-    return String(code).padStart(6, '0');
+    let text = codeTexts.get(code);
+    if (text === undefined) {
+      text = String(code).padStart(6, '0');
+      if (codeTexts.size < MAX_CODE_TEXTS) codeTexts.set(code, text);
+    }
+    return text;
   }
 
   // The bits of the records' sets of fields, for the keys of KNOWN_KEYS.
@@ -971,9 +999,6 @@ function createQuenlor(embedded, version) {
     }
   }
 
-  const single = [''];
-  const singleOut = [undefined];
-
   /**
    * The verdict and facts of one number, as the user typed it.
    * @param {string} text
@@ -985,13 +1010,35 @@ function createQuenlor(embedded, version) {
     if (typeof text !== 'string') throw notText(text);
     judging(options);
     checkLength(text);
-    single[0] = text;
+    const lengths = lengthsArea(1) >>> 2;
+    const size = writeText(text);
+    words[lengths] = size;
+    const written = engine.quenlor_check(1, size, dayOfText(text, size), rulesAndKind(),
+      leaveOutInput, optionLanguage, optionCompact) >>> 2;
+    return readResult(size === text.length ? text : asRead(text), written);
+  }
+
+  // The one result the engine wrote at `written`, for `input`: readResults for a single text.
+  function readResult(input, written) {
+    views();
+    if (words[written + 4] !== 0) kept.length = 0;
+    const at = words[written] >>> 2;
+    extraAt = words[written + 1] >>> 2;
+    const textPointer = words[written + 2];
+    const keptAt = words[written + 5] >>> 2;
+    for (let k = keptAt; k < keptAt + words[written + 6]; k += 3) {
+      kept[signedWords[k]] = decodeUtf16(textPointer + 2 * signedWords[k + 1],
+        signedWords[k + 2] - signedWords[k + 1]);
+    }
+    const units = words[written + 3];
+    const build = knownKeys ? buildResult : buildResultByName;
+    if (units === 0) return build(input, at);
+    recordPointer = textPointer;
+    recordText = units <= MAX_STRING ? decodeUtf16(textPointer, units) : null;
     try {
-      checkChunk(single, 0, 1, singleOut, 0);
-      return singleOut[0];
+      return build(input, at);
     } finally {
-      single[0] = '';
-      singleOut[0] = undefined;
+      recordText = '';
     }
   }
 
