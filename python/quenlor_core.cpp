@@ -159,6 +159,34 @@ Language ReadLanguage(py::handle lang) {
   throw py::value_error("lang must be one of " + tags + ", not " + ShortRepr(lang));
 }
 
+// The kind every text is checked as whatever its length (check --type), or none: the length
+// chooses. A kind that only today's rules know cannot be asked of the classic ones, which judge
+// its numbers as another kind's.
+std::optional<quenlor::NumberKind> ReadKind(py::handle kind, Rules rules) {
+  if (kind.is_none()) return std::nullopt;
+  py::object holder;
+  const std::string_view name = TextArgument(kind, "kind", holder);
+  if (const quenlor::KindInfo* info = quenlor::FindKind(name)) {
+    if (info->current_rules_only && rules != Rules::kCurrent) {
+      throw py::value_error("kind " + ShortRepr(kind) + " is judged by today's rules (rules='" +
+                            std::string(quenlor::RulesName(Rules::kCurrent)) +
+                            "'), not by rules='" + std::string(quenlor::RulesName(rules)) + "'");
+    }
+    return info->kind;
+  }
+  std::string names;
+  for (const quenlor::KindInfo& each : quenlor::Kinds()) {
+    names += (names.empty() ? "'" : ", '") + std::string(each.name) + "'";
+  }
+  throw py::value_error("kind must be one of " + names + ", not " + ShortRepr(kind));
+}
+
+// How numbers are judged: on `today`, by `rules`, as `kind` or as their length says.
+Judging ReadJudging(py::handle rules, py::handle today, py::handle kind) {
+  const Rules rule_set = ReadRules(rules);
+  return {ReadToday(today), rule_set, ReadKind(kind, rule_set)};
+}
+
 bool ReadFlag(py::handle flag, const char* name, bool absent) {
   if (flag.is_none()) return absent;
   if (!PyBool_Check(flag.ptr())) WrongType(name, "a bool", flag);
@@ -172,10 +200,9 @@ struct Settings {
   bool compact;
 };
 
-Settings ReadSettings(py::handle rules, py::handle today, py::handle lang, py::handle compact) {
-  return {{ReadToday(today), ReadRules(rules)},
-          ReadLanguage(lang),
-          ReadFlag(compact, "compact", false)};
+Settings ReadSettings(py::handle rules, py::handle today, py::handle lang, py::handle compact,
+                      py::handle kind) {
+  return {ReadJudging(rules, today, kind), ReadLanguage(lang), ReadFlag(compact, "compact", false)};
 }
 
 constexpr unsigned kMostJobs = 1024;
@@ -211,7 +238,7 @@ std::string_view Judged(std::string_view text, bool compact, char* room) {
 // The Python types the package defines, which results are made of: Fault and the result.
 
 struct PythonTypes {
-  py::object fault;                     // Fault(code, start, end, expected)
+  py::object fault;                     // Fault(code, start, end, expected, has, needs)
   std::vector<py::object> fault_codes;  // the code names as Python texts, by FaultCode
 };
 
@@ -220,20 +247,30 @@ PythonTypes& Types() {
   return *types;
 }
 
-py::object FaultObject(const quenlor::Fault& fault) {
+// The lengths a text checked as one kind has and the kind needs, for its length fault.
+struct LengthsOfKind {
+  std::uint32_t has = 0;
+  std::optional<quenlor::NumberKind> kind;  // none for a text of no supported length
+};
+
+py::object FaultObject(const quenlor::Fault& fault, const LengthsOfKind& lengths) {
   const PythonTypes& types = Types();
   py::object code = types.fault_codes.at(static_cast<std::size_t>(fault.code));
   if (fault.code == quenlor::FaultCode::kLength) {
-    return types.fault(code, py::none(), py::none(), py::none());
+    if (!lengths.kind) return types.fault(code, py::none(), py::none(), py::none());
+    const std::array<std::uint8_t, 2>& needs = quenlor::KindOf(*lengths.kind).lengths;
+    const py::tuple needed = needs[1] == 0 ? py::make_tuple(int{needs[0]})
+                                           : py::make_tuple(int{needs[0]}, int{needs[1]});
+    return types.fault(code, py::none(), py::none(), py::none(), py::int_(lengths.has), needed);
   }
   py::object expected = py::none();
   if (fault.expected != 0) expected = py::str(&fault.expected, 1);
   return types.fault(code, static_cast<int>(fault.from), static_cast<int>(fault.to), expected);
 }
 
-py::tuple FaultTuple(std::span<const quenlor::Fault> faults) {
+py::tuple FaultTuple(std::span<const quenlor::Fault> faults, const LengthsOfKind& lengths) {
   py::tuple tuple(faults.size());
-  for (std::size_t i = 0; i < faults.size(); ++i) tuple[i] = FaultObject(faults[i]);
+  for (std::size_t i = 0; i < faults.size(); ++i) tuple[i] = FaultObject(faults[i], lengths);
   return tuple;
 }
 
@@ -290,7 +327,8 @@ py::dict RegionDict(int region_code, std::uint16_t place) {
 // does not have is None (or False for a flag).
 class TupleVisitor {
  public:
-  explicit TupleVisitor(py::tuple& tuple) : tuple_(tuple) {}
+  TupleVisitor(py::tuple& tuple, const quenlor::Judgement& judgement)
+      : tuple_(tuple), judgement_(judgement) {}
 
   void Text(Field field, std::string_view utf8, quenlor::TextSource) {
     if (field == Field::kInput) return;  // the caller's own text
@@ -307,11 +345,12 @@ class TupleVisitor {
     tuple_[SlotOf(field)] = RegionDict(region_code, place);
   }
   void Faults(Field field, std::span<const quenlor::Fault> faults) {
-    tuple_[SlotOf(field)] = FaultTuple(faults);
+    tuple_[SlotOf(field)] = FaultTuple(faults, {judgement_.typed_length, judgement_.kind});
   }
 
  private:
   py::tuple& tuple_;
+  const quenlor::Judgement& judgement_;
 };
 
 bool IsFlag(Field field) {
@@ -319,10 +358,10 @@ bool IsFlag(Field field) {
 }
 
 py::tuple Check(py::handle text, py::handle rules, py::handle today, py::handle lang,
-                py::handle compact) {
+                py::handle compact, py::handle kind) {
   py::object holder;
   const std::string_view utf8 = TextArgument(text, "text", holder);
-  const Settings settings = ReadSettings(rules, today, lang, compact);
+  const Settings settings = ReadSettings(rules, today, lang, compact, kind);
   char room[quenlor::kLongestCompacted];
   const std::string_view number = Judged(utf8, settings.compact, room);
   std::unique_ptr<char[]> verdict(new char[quenlor::MaxVerdictSize(number.size())]);
@@ -337,7 +376,7 @@ py::tuple Check(py::handle text, py::handle rules, py::handle today, py::handle 
   // What was judged is the text as given unless compacting changed it.
   tuple[kNumberSlot] =
       number == utf8 ? py::reinterpret_borrow<py::object>(text) : py::object(DecodedText(number));
-  TupleVisitor visitor(tuple);
+  TupleVisitor visitor(tuple, written.judgement);
   quenlor::VisitFields(
       number,
       std::string_view(verdict.get(), static_cast<std::size_t>(written.end - verdict.get())),
@@ -345,10 +384,11 @@ py::tuple Check(py::handle text, py::handle rules, py::handle today, py::handle 
   return tuple;
 }
 
-bool IsValid(py::handle text, py::handle rules, py::handle today, py::handle compact) {
+bool IsValid(py::handle text, py::handle rules, py::handle today, py::handle compact,
+             py::handle kind) {
   py::object holder;
   const std::string_view utf8 = TextArgument(text, "text", holder);
-  const Judging judging{ReadToday(today), ReadRules(rules)};
+  const Judging judging = ReadJudging(rules, today, kind);
   const bool compacting = ReadFlag(compact, "compact", false);
   char room[quenlor::kLongestCompacted];
   quenlor::Judgement judgement;
@@ -356,8 +396,8 @@ bool IsValid(py::handle text, py::handle rules, py::handle today, py::handle com
   return judgement.valid;
 }
 
-// is_valid(text, *, rules, today, compact) called from Python straight, through the vector call
-// protocol: the function most often called one number at a time pays for no wrapper of its own
+// is_valid(text, *, rules, today, compact, kind) called from Python straight, through the vector
+// call protocol: the function most often called one number at a time pays for no wrapper of its own
 // and no argument parsing beyond its own names.
 PyObject* FastIsValid(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject* names) {
   try {
@@ -366,19 +406,24 @@ PyObject* FastIsValid(PyObject*, PyObject* const* args, Py_ssize_t count, PyObje
       throw py::type_error("is_valid() takes 1 positional argument (text), not " +
                            std::to_string(positional));
     }
-    py::handle options[3] = {Py_None, Py_None, Py_None};  // rules, today, compact
-    static const char* const kNames[3] = {"rules", "today", "compact"};
+    constexpr std::size_t kOptions = 4;
+    py::handle options[kOptions] = {Py_None, Py_None, Py_None, Py_None};
+    static const char* const kNames[kOptions] = {"rules", "today", "compact", "kind"};
     const Py_ssize_t named = names == nullptr ? 0 : PyTuple_GET_SIZE(names);
     for (Py_ssize_t i = 0; i < named; ++i) {
       PyObject* name = PyTuple_GET_ITEM(names, i);
       std::size_t which = 0;
-      while (which < 3 && PyUnicode_CompareWithASCIIString(name, kNames[which]) != 0) ++which;
-      if (which == 3) {
+      while (which < kOptions && PyUnicode_CompareWithASCIIString(name, kNames[which]) != 0) {
+        ++which;
+      }
+      if (which == kOptions) {
         throw py::type_error("is_valid() got an unexpected keyword argument " + ShortRepr(name));
       }
       options[which] = args[positional + i];
     }
-    return py::bool_(IsValid(args[0], options[0], options[1], options[2])).release().ptr();
+    return py::bool_(IsValid(args[0], options[0], options[1], options[2], options[3]))
+        .release()
+        .ptr();
   } catch (py::error_already_set& error) {
     error.restore();
   } catch (const py::builtin_exception& error) {
@@ -392,10 +437,11 @@ PyObject* FastIsValid(PyObject*, PyObject* const* args, Py_ssize_t count, PyObje
 PyMethodDef kFastIsValid = {
     "is_valid", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&FastIsValid)),
     METH_FASTCALL | METH_KEYWORDS,
-    "is_valid(text, /, *, rules='current', today=None, compact=False)\n--\n\n"
+    "is_valid(text, /, *, rules='current', today=None, compact=False, kind=None)\n--\n\n"
     "Whether `text` is a valid number of any kind, judged as `check` judges it: by today's rules\n"
     "or the classic ones (`rules`), against `today` (a datetime.date or 'YYYY-MM-DD'; by default\n"
-    "the local date), compacted first with ``compact=True``. `text` is any str; None stands for\n"
+    "the local date), compacted first with ``compact=True``, as the kind `kind` (one of KINDS)\n"
+    "whatever its length, or by default as its length says. `text` is any str; None stands for\n"
     "an option not given.\n\n"
     "    >>> quenlor.is_valid('A123456789'), quenlor.is_valid('A123456780')\n"
     "    (True, False)\n"};
@@ -530,8 +576,9 @@ char* Ucs4ToUtf8(const char32_t* units, std::size_t count, char* out) {
 // Whether each value is valid: 1, 0, or -1 for a missing one. `values` is a sequence of str or
 // missing values, or a one-dimensional numpy array of str (`fixed`).
 py::array_t<std::int8_t> ValidMany(py::handle values, bool fixed, py::handle na, py::handle rules,
-                                   py::handle today, py::handle compact, py::handle jobs) {
-  const Judging judging{ReadToday(today), ReadRules(rules)};
+                                   py::handle today, py::handle compact, py::handle kind,
+                                   py::handle jobs) {
+  const Judging judging = ReadJudging(rules, today, kind);
   const bool compacting = ReadFlag(compact, "compact", false);
   const unsigned job_count = ReadJobs(jobs);
   const auto judge = [&](std::string_view text, char* room) {
@@ -888,6 +935,11 @@ class Parts {
   std::vector<std::reference_wrapper<Part>> parts_;
 };
 
+// The size of the key of a text checked as one kind whose length the kind has not: its one fault,
+// the length it has and the kind (ColumnVisitor::Faults). No list of whole faults has this size.
+constexpr std::size_t kLengthOfKindKey = 4 + sizeof(std::uint32_t) + 1;
+static_assert(kLengthOfKindKey % 4 != 0);
+
 // Writes one judgement's fields into the columns, in its thread.
 class ColumnVisitor {
  public:
@@ -929,8 +981,12 @@ class ColumnVisitor {
     const std::size_t slot = SlotOf(field);
     static_cast<std::int32_t*>(columns_[slot].data)[row_] = part_.words[slot].Id({key, 8});
   }
+  // Four bytes a fault (code, positions, expected character): a key of the column's distinct
+  // lists of faults. The length fault of a text checked as one kind, its only fault, has the
+  // length the text has and the kind after them (FaultsOfKey).
   void Faults(Field field, std::span<const quenlor::Fault> faults) {
     char key[4 * quenlor::kMaxFaults];
+    static_assert(sizeof key >= kLengthOfKindKey);
     std::size_t size = 0;
     for (const quenlor::Fault& fault : faults) {
       key[size++] = static_cast<char>(fault.code);
@@ -938,8 +994,16 @@ class ColumnVisitor {
       key[size++] = static_cast<char>(fault.to);
       key[size++] = fault.expected;
     }
+    if (faults.size() == 1 && faults[0].code == quenlor::FaultCode::kLength && judgement_->kind) {
+      std::memcpy(key + size, &judgement_->typed_length, sizeof judgement_->typed_length);
+      key[size + sizeof judgement_->typed_length] = static_cast<char>(*judgement_->kind);
+      size = kLengthOfKindKey;
+    }
     static_cast<std::int32_t*>(columns_[SlotOf(field)].data)[row_] = part_.faults.Id({key, size});
   }
+
+  // The judgement whose fields are visited next.
+  void Of(const quenlor::Judgement& judgement) { judgement_ = &judgement; }
 
   void Number(std::string_view number) { Keep(kNumberSlot, number); }
 
@@ -958,6 +1022,7 @@ class ColumnVisitor {
   std::vector<Column>& columns_;
   Part& part_;
   std::size_t row_ = 0;
+  const quenlor::Judgement* judgement_ = nullptr;
 };
 
 py::array NewObjects(std::size_t count) {
@@ -980,6 +1045,23 @@ void Put(py::array& objects, std::size_t row, PyObject* value) {
   *slot = value;
 }
 
+// The faults that a key of ColumnVisitor::Faults stands for, as a new reference to a tuple.
+PyObject* FaultsOfKey(std::string_view key) {
+  std::vector<quenlor::Fault> faults;
+  LengthsOfKind lengths;
+  if (key.size() == kLengthOfKindKey) {
+    std::memcpy(&lengths.has, key.data() + 4, sizeof lengths.has);
+    lengths.kind = static_cast<quenlor::NumberKind>(key[4 + sizeof lengths.has]);
+    key = key.substr(0, 4);
+  }
+  for (std::size_t at = 0; at + 4 <= key.size(); at += 4) {
+    faults.push_back({static_cast<quenlor::FaultCode>(key[at]),
+                      static_cast<std::uint8_t>(key[at + 1]),
+                      static_cast<std::uint8_t>(key[at + 2]), key[at + 3]});
+  }
+  return FaultTuple(faults, lengths).release().ptr();
+}
+
 // The columns of the judgements of `values`, one (name, kind, data...) tuple a column:
 //   ("input", "objects", array)           the values as given
 //   (name, "words", codes, texts)         int32 codes into a list of distinct texts, -1 for none
@@ -989,8 +1071,9 @@ void Put(py::array& objects, std::size_t row, PyObject* value) {
 // The distinct texts of a column are sorted, so that the columns are the same however the rows
 // were split over threads.
 py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handle today,
-                   py::handle lang, py::handle compact, py::handle verdicts, py::handle jobs) {
-  const Settings settings = ReadSettings(rules, today, lang, compact);
+                   py::handle lang, py::handle compact, py::handle kind, py::handle verdicts,
+                   py::handle jobs) {
+  const Settings settings = ReadSettings(rules, today, lang, compact, kind);
   const bool worded = ReadFlag(verdicts, "verdicts", true);
   const unsigned job_count = ReadJobs(jobs);
   const Inputs inputs = ReadObjects(values, na);
@@ -1061,6 +1144,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
               number_is_input[row] = 0;
               visitor.Number(number);
             }
+            visitor.Of(judgement);
             quenlor::VisitHeadFields(judgement, settings.language, visitor);
             if (worded) visitor.Text(Field::kVerdict, sentence, quenlor::TextSource::kOwn);
             quenlor::VisitFactFields(judgement, visitor);
@@ -1110,15 +1194,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
       word_lists[slot] = regions;
     } else {
       py::array lists = NewObjects(distinct.size());
-      for (std::size_t i = 0; i < distinct.size(); ++i) {
-        std::vector<quenlor::Fault> faults;
-        for (std::size_t at = 0; at + 4 <= distinct[i].size(); at += 4) {
-          faults.push_back({static_cast<quenlor::FaultCode>(distinct[i][at]),
-                            static_cast<std::uint8_t>(distinct[i][at + 1]),
-                            static_cast<std::uint8_t>(distinct[i][at + 2]), distinct[i][at + 3]});
-        }
-        Put(lists, i, FaultTuple(faults).release().ptr());
-      }
+      for (std::size_t i = 0; i < distinct.size(); ++i) Put(lists, i, FaultsOfKey(distinct[i]));
       word_lists[slot] = lists;
     }
   }
@@ -1369,17 +1445,18 @@ PYBIND11_MODULE(_core, module) {
     }
   });
   module.def("check", &Check, py::arg("text"), py::arg("rules"), py::arg("today"), py::arg("lang"),
-             py::arg("compact"));
+             py::arg("compact"), py::arg("kind"));
   module.def("is_valid", &IsValid, py::arg("text"), py::arg("rules"), py::arg("today"),
-             py::arg("compact"));
+             py::arg("compact"), py::arg("kind"));
   module.def("compact", &Compact, py::arg("text"));
   module.attr("fast_is_valid") = py::reinterpret_steal<py::object>(
       PyCFunction_NewEx(&kFastIsValid, nullptr, module.attr("__name__").ptr()));
   module.def("valid_many", &ValidMany, py::arg("values"), py::arg("fixed"), py::arg("na"),
-             py::arg("rules"), py::arg("today"), py::arg("compact"), py::arg("jobs"));
-  module.def("check_many", &CheckMany, py::arg("values"), py::arg("na"), py::arg("rules"),
-             py::arg("today"), py::arg("lang"), py::arg("compact"), py::arg("verdicts"),
+             py::arg("rules"), py::arg("today"), py::arg("compact"), py::arg("kind"),
              py::arg("jobs"));
+  module.def("check_many", &CheckMany, py::arg("values"), py::arg("na"), py::arg("rules"),
+             py::arg("today"), py::arg("lang"), py::arg("compact"), py::arg("kind"),
+             py::arg("verdicts"), py::arg("jobs"));
   module.def("make_many", &MakeMany, py::arg("kind"), py::arg("count"), py::arg("rules"),
              py::arg("today"), py::arg("request"), py::arg("seed"), py::arg("most"));
 }

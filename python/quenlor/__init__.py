@@ -21,6 +21,11 @@ date) is the day birth dates are judged against. ``lang`` words the verdicts in 
 Chinese (``"zh-Hant"``, the default), Simplified Chinese (``"zh-Hans"``), English (``"en"``) or
 Korean (``"ko"``); only the verdict changes with it. ``compact=True`` first turns a number as people write it
 (``A123456(3)``, ``A123 456 789``, full-width characters, lower case) into the bare number.
+``kind`` (one of `KINDS`) judges every text as that kind whatever its length, as a form that
+expects one kind does: a text of another length is not valid, with the one fault "length", and
+its verdict says how many characters it has and the kind needs. By default the length of each
+text chooses its kind. A kind that only today's rules know ("tw-resident") cannot be asked of
+the classic rules.
 
 Every option is keyword-only. None stands for an option not given, whichever the option. A value
 of the wrong type raises TypeError, a value that means nothing ValueError; both name the option.
@@ -67,13 +72,25 @@ class Fault(_NamedTuple):
     characters of the text as given (a Chinese character counts one, though the Traditional
     verdicts of the classic rules count it two, as bytes of its code-page-950 form), None for a
     text of no supported length; `expected` the check character the number should have, for a
-    wrong check character, else None.
+    wrong check character, else None. For a text checked as one kind (``kind=``) of a length
+    that kind has not, the fault "length" has `has`, the text's length (in characters by today's
+    rules, in code-page-950 bytes by the classic ones), and `needs`, the kind's lengths as a
+    tuple; both are None for every other fault, and are left out of its repr.
     """
 
     code: str
     start: _Optional[int]
     end: _Optional[int]
     expected: _Optional[str]
+    has: _Optional[int] = None
+    needs: _Optional[tuple] = None
+
+    def __repr__(self):
+        shown = [f"code={self.code!r}", f"start={self.start!r}", f"end={self.end!r}",
+                 f"expected={self.expected!r}"]
+        if self.has is not None or self.needs is not None:
+            shown += [f"has={self.has!r}", f"needs={self.needs!r}"]
+        return "Fault(" + ", ".join(shown) + ")"
 
 
 _core.set_fault_type(Fault)
@@ -156,7 +173,7 @@ class InvalidNumber(ValueError):
         self.faults = result.faults
 
 
-def check(text, *, rules="current", today=None, lang="zh-Hant", compact=False):
+def check(text, *, rules="current", today=None, lang="zh-Hant", compact=False, kind=None):
     """Judge one number and give every fact and fault as a `Result`.
 
         >>> r = quenlor.check("110101199003077774", today="2025-06-01")
@@ -166,9 +183,13 @@ def check(text, *, rules="current", today=None, lang="zh-Hant", compact=False):
     `text` is any str: a text of no supported length is a result too, with the one fault
     "length". Options: `rules` ("current" or "classic"), `today` (a `datetime.date` or
     "YYYY-MM-DD"), `lang` (one of `LANGUAGES`), `compact` (judge the number as people write
-    it: ``A123456(3)``).
+    it: ``A123456(3)``), `kind` (one of `KINDS`: judge the text as that kind whatever its
+    length).
+
+        >>> quenlor.check("A12345678", kind="tw", lang="en").faults
+        (Fault(code='length', start=None, end=None, expected=None, has=9, needs=(10,)),)
     """
-    return Result(*_core.check(text, rules, today, lang, compact))
+    return Result(*_core.check(text, rules, today, lang, compact, kind))
 
 
 # Whether `text` is a valid number: a function of the extension itself, without a wrapper, since it
@@ -177,7 +198,7 @@ is_valid = _core.fast_is_valid
 is_valid.__module__ = "quenlor"
 
 
-def validate(text, *, rules="current", today=None, lang="zh-Hant", compact=False):
+def validate(text, *, rules="current", today=None, lang="zh-Hant", compact=False, kind=None):
     """The number as judged (its compact form with ``compact=True``) if it is valid; else raise
     `InvalidNumber`, whose message is the verdict in `lang` and whose `faults` say what is
     wrong.
@@ -185,7 +206,7 @@ def validate(text, *, rules="current", today=None, lang="zh-Hant", compact=False
         >>> quenlor.validate("a123 456 789", compact=True)
         'A123456789'
     """
-    result = check(text, rules=rules, today=today, lang=lang, compact=compact)
+    result = check(text, rules=rules, today=today, lang=lang, compact=compact, kind=kind)
     if not result.valid:
         raise InvalidNumber(result)
     return result.number
@@ -234,24 +255,24 @@ def _sequence(values, fixed_ok):
             f"values must be an iterable of str, not {type(values).__name__}") from None
 
 
-def _valid_codes(values, rules, today, compact, jobs):
+def _valid_codes(values, rules, today, compact, kind, jobs):
     sequence, fixed = _sequence(values, True)
-    return _core.valid_many(sequence, fixed, _missing_value(), rules, today, compact, jobs)
+    return _core.valid_many(sequence, fixed, _missing_value(), rules, today, compact, kind, jobs)
 
 
-def is_valid_many(values, *, rules="current", today=None, compact=False, jobs=None):
+def is_valid_many(values, *, rules="current", today=None, compact=False, kind=None, jobs=None):
     """Whether each of `values` is valid, as a numpy array of bool.
 
     `values` is any iterable of str, a numpy array of str or of objects, or a pandas Series or
     Index; a missing value (None, NaN, pandas.NA) is not valid. The numbers are judged without
     the interpreter lock, a large batch split over `jobs` threads (by default one a core); the
-    answer does not depend on `jobs`.
+    answer does not depend on `jobs`. The other options are those of `is_valid`.
     """
-    return _valid_codes(values, rules, today, compact, jobs) == 1
+    return _valid_codes(values, rules, today, compact, kind, jobs) == 1
 
 
 def check_many(values, *, rules="current", today=None, lang="zh-Hant", compact=False,
-               verdicts=True, jobs=None, as_frame=False):
+               kind=None, verdicts=True, jobs=None, as_frame=False):
     """Judge many numbers as `check` does and give the fields as columns.
 
     Returns a dict of numpy arrays, one a field of `FIELDS` (without "number" unless
@@ -262,14 +283,15 @@ def check_many(values, *, rules="current", today=None, lang="zh-Hant", compact=F
     "birth_date" a ``period[D]`` column (which, unlike ``datetime64[ns]``, holds every year a
     number can carry). A missing value (None, NaN, pandas.NA) gives a row of missing values.
 
-    `values` and `jobs` as for `is_valid_many`; the answer does not depend on `jobs`.
+    `values` and `jobs` as for `is_valid_many`; the answer does not depend on `jobs`. The
+    other options are those of `check`.
     """
     index = None
     if as_frame and type(values).__module__.startswith("pandas"):
         index = getattr(values, "index", None)
     sequence, _ = _sequence(values, False)
-    raw = _core.check_many(sequence, _missing_value(), rules, today, lang, compact, verdicts,
-                           jobs)
+    raw = _core.check_many(sequence, _missing_value(), rules, today, lang, compact, kind,
+                           verdicts, jobs)
     if as_frame:
         import pandas
         columns = {name: _frame_column(pandas, kind, data) for name, kind, *data in raw}

@@ -24,6 +24,8 @@ class Fault(NamedTuple):
     start: Optional[int]
     end: Optional[int]
     expected: Optional[str]
+    has: Optional[int] = None
+    needs: Optional[Tuple[int, ...]] = None
 
 class Result:
     @property
@@ -74,24 +76,26 @@ class InvalidNumber(ValueError):
     def __init__(self, result: Result) -> None: ...
 
 def check(text: str, *, rules: Optional[_Rules] = "current", today: _Today = None,
-          lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False) -> Result: ...
+          lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False,
+          kind: Optional[str] = None) -> Result: ...
 def is_valid(text: str, /, *, rules: Optional[_Rules] = "current", today: _Today = None,
-             compact: Optional[bool] = False) -> bool: ...
+             compact: Optional[bool] = False, kind: Optional[str] = None) -> bool: ...
 def validate(text: str, *, rules: Optional[_Rules] = "current", today: _Today = None,
-             lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False) -> str: ...
+             lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False,
+             kind: Optional[str] = None) -> str: ...
 def compact(text: str) -> str: ...
 def is_valid_many(values: _Values, *, rules: Optional[_Rules] = "current", today: _Today = None,
-                  compact: Optional[bool] = False,
+                  compact: Optional[bool] = False, kind: Optional[str] = None,
                   jobs: Optional[int] = None) -> numpy.typing.NDArray[numpy.bool_]: ...
 @overload
 def check_many(values: _Values, *, rules: Optional[_Rules] = "current", today: _Today = None,
                lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False,
-               verdicts: Optional[bool] = True, jobs: Optional[int] = None,
+               kind: Optional[str] = None, verdicts: Optional[bool] = True, jobs: Optional[int] = None,
                as_frame: Literal[False] = False) -> dict[str, numpy.ndarray]: ...
 @overload
 def check_many(values: _Values, *, rules: Optional[_Rules] = "current", today: _Today = None,
                lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False,
-               verdicts: Optional[bool] = True, jobs: Optional[int] = None,
+               kind: Optional[str] = None, verdicts: Optional[bool] = True, jobs: Optional[int] = None,
                as_frame: Literal[True]) -> pandas.DataFrame: ...
 def make(kind: str, *, gender: Optional[str] = None,
          born: Union[_Day, Sequence[_Day], None] = None, place: Union[str, int, None] = None,

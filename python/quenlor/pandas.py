@@ -23,19 +23,19 @@ class QuenlorAccessor:
     def __init__(self, series):
         self._series = series
 
-    def is_valid(self, *, rules="current", today=None, compact=False, jobs=None):
+    def is_valid(self, *, rules="current", today=None, compact=False, kind=None, jobs=None):
         """Whether each number is valid: a Series of the nullable ``boolean`` dtype, on the
         Series' index, missing where the value is missing."""
-        codes = _quenlor._valid_codes(self._series, rules, today, compact, jobs)
+        codes = _quenlor._valid_codes(self._series, rules, today, compact, kind, jobs)
         return _pd.Series(_pd.arrays.BooleanArray(codes == 1, codes < 0),
                           index=self._series.index, name=self._series.name)
 
-    def check(self, *, rules="current", today=None, lang="zh-Hant", compact=False,
+    def check(self, *, rules="current", today=None, lang="zh-Hant", compact=False, kind=None,
               verdicts=True, jobs=None):
         """The fields of each number as a DataFrame on the Series' index: quenlor.check_many
         with ``as_frame=True``."""
         return _quenlor.check_many(self._series, rules=rules, today=today, lang=lang,
-                                   compact=compact, verdicts=verdicts, jobs=jobs,
+                                   compact=compact, kind=kind, verdicts=verdicts, jobs=jobs,
                                    as_frame=True)
 
     def compact(self):

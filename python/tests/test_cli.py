@@ -41,7 +41,8 @@ def corpus(cli, tmp_path_factory):
 def expected_value(name, line):
     value = line.get(name)
     if name == "faults" and value is not None:
-        return tuple(quenlor.Fault(f["code"], f.get("from"), f.get("to"), f.get("expected"))
+        return tuple(quenlor.Fault(f["code"], f.get("from"), f.get("to"), f.get("expected"),
+                                   f.get("has"), tuple(f["needs"]) if "needs" in f else None)
                      for f in value)
     if name in ("foreigner", "permit"):
         return bool(value)
@@ -75,3 +76,61 @@ def test_every_field_equals_the_command_line(cli, corpus, rules, lang, compact):
             pytest.fail(f"{name} of {lines[row]!r}: {got[row]!r}, the command line {want[row]!r}")
     assert np.array_equal(quenlor.is_valid_many(lines, rules=rules, today=TODAY, compact=compact),
                           [line["valid"] is True for line in expected])
+
+
+def kind_texts():
+    """Texts of every kind's lengths and of none: numbers of each kind made, spoilt, cut short and
+    lengthened, numbers as people write them, Chinese characters, the empty text."""
+    texts = ["", "x", "A12345678", "A1234567", "中12345678", "台北市", "A123456(3)",
+             "a123 456 789", "A800000014", "110101900307777", "A" * 40]
+    for kind in quenlor.MADE_KINDS:
+        for number in quenlor.make_many(kind, 3, seed=5, today=TODAY):
+            texts += [number, number[:-1] + ("0" if number[-1] != "0" else "1"), number[:-1],
+                      number + "7", number[1:]]
+    return texts
+
+
+@pytest.mark.parametrize("compact", [False, True])
+@pytest.mark.parametrize("rules", quenlor.RULES)
+@pytest.mark.parametrize("kind", quenlor.KINDS)
+def test_kind_is_the_command_lines_type(cli, tmp_path, kind, rules, compact):
+    texts = kind_texts()
+    lang = quenlor.LANGUAGES[quenlor.KINDS.index(kind) % len(quenlor.LANGUAGES)]
+    path = tmp_path / "texts.txt"
+    path.write_text("".join(text + "\n" for text in texts), encoding="utf-8")
+    options = dict(rules=rules, today=TODAY, compact=compact, kind=kind)
+    done = run_cli(cli, "check", "--json", "--type", kind, "--rules", rules, "--lang", lang,
+                   "--today", TODAY, *(["--compact"] if compact else []), str(path))
+    if done.returncode == 2:
+        # A kind these rules do not know: refused by each function as by the command line.
+        assert b"--type" in done.stderr
+        for call in (lambda: quenlor.check(texts[0], lang=lang, **options),
+                     lambda: quenlor.is_valid(texts[0], **options),
+                     lambda: quenlor.is_valid_many(texts, **options),
+                     lambda: quenlor.check_many(texts, lang=lang, **options)):
+            with pytest.raises(ValueError) as raised:
+                call()
+            assert str(raised.value).startswith(f"kind {kind!r} ") and rules in str(raised.value)
+        return
+    assert done.returncode in (0, 1), done.stderr
+    expected = [json.loads(line) for line in done.stdout.decode().split("\n")[:-1]]
+    assert len(expected) == len(texts)
+    columns = quenlor.check_many(texts, lang=lang, **options)
+    for name, column in columns.items():
+        got = [got_value(name, value) for value in column]
+        want = [expected_value(name, line) for line in expected]
+        if got != want:
+            row = next(i for i, (g, w) in enumerate(zip(got, want)) if g != w)
+            pytest.fail(f"{name} of {texts[row]!r}: {got[row]!r}, the command line {want[row]!r}")
+    valid = [line["valid"] is True for line in expected]
+    assert [quenlor.is_valid(text, **options) for text in texts] == valid
+    assert quenlor.is_valid_many(texts, **options).tolist() == valid
+    assert quenlor.is_valid_many(np.array(texts), **options).tolist() == valid
+    for row, text in enumerate(texts):
+        result = quenlor.check(text, lang=lang, **options)
+        assert (result.verdict, result.faults) == (columns["verdict"][row], columns["faults"][row])
+    # A number of a length the kind has not is judged as that kind, never as the one its length
+    # names: the length fault alone.
+    lengths = {len(text) for text in texts}
+    assert any(line["kind"] == kind and line["faults"][0]["has"] in lengths
+               for line in expected if line.get("faults") and line["faults"][0]["code"] == "length")

@@ -121,6 +121,9 @@ def test_refused_values(values, error, named):
     (dict(rules="new"), ValueError, "rules"),
     (dict(today="yesterday"), ValueError, "today"),
     (dict(compact="yes"), TypeError, "compact"),
+    (dict(kind="xx"), ValueError, "kind"),
+    (dict(kind=("tw",)), TypeError, "kind"),
+    (dict(kind="tw-resident", rules="classic"), ValueError, "kind"),
 ])
 def test_refused_options(options, error, named):
     for call in (quenlor.is_valid_many, quenlor.check_many):

@@ -150,6 +150,11 @@ def test_any_text_is_judged(text):
     (lambda: quenlor.check("A", today=20250601), TypeError, "today"),
     (lambda: quenlor.check("A", today=datetime.datetime(2025, 6, 1)), TypeError, "today"),
     (lambda: quenlor.check("A", compact=1), TypeError, "compact"),
+    (lambda: quenlor.check("A", kind="TW"), ValueError, "kind"),
+    (lambda: quenlor.check("A", kind=""), ValueError, "kind"),
+    (lambda: quenlor.is_valid("A", kind="xx"), ValueError, "kind"),
+    (lambda: quenlor.validate("A", kind=1), TypeError, "kind"),
+    (lambda: quenlor.is_valid("A", kind=b"tw"), TypeError, "kind"),
     (lambda: quenlor.compact(None), TypeError, "text"),
 ])
 def test_refused_arguments(call, error, named):
@@ -159,8 +164,39 @@ def test_refused_arguments(call, error, named):
 
 
 def test_none_is_an_option_not_given():
-    assert quenlor.check("A123456789", rules=None, lang=None, today=None, compact=None) == \
-        quenlor.check("A123456789")
+    assert quenlor.check("A123456789", rules=None, lang=None, today=None, compact=None,
+                         kind=None) == quenlor.check("A123456789")
+
+
+def test_an_unknown_kind_is_refused_with_the_kinds_there_are():
+    with pytest.raises(ValueError) as raised:
+        quenlor.check("A12345678", kind="taiwan")
+    assert str(raised.value).endswith(", not 'taiwan'")
+    assert all(f"'{kind}'" in str(raised.value) for kind in quenlor.KINDS)
+
+
+@pytest.mark.parametrize("text, kind, rules, valid, faults", [
+    # The length chooses Hong Kong; asked for Taiwan, the text is a Taiwan number one short.
+    ("A12345678", "tw", "current", False, [("length", None, None, None, 9, (10,))]),
+    ("A123456789", "tw", "classic", True, []),
+    ("A123456789", "hk", "current", False, [("length", None, None, None, 10, (8, 9))]),
+    # Lengths count characters by today's rules, code-page-950 bytes by the classic ones.
+    ("中1234567", "tw", "current", False, [("length", None, None, None, 8, (10,))]),
+    ("中1234567", "tw", "classic", False, [("length", None, None, None, 9, (10,))]),
+    ("A800000014", "tw", "current", False, [("gender", 2, 2, None)]),
+    ("A800000014", "tw-resident", "current", True, []),
+])
+def test_kind_judges_whatever_the_length(text, kind, rules, valid, faults):
+    result = quenlor.check(text, kind=kind, rules=rules, today=TODAY, lang="en")
+    assert (result.kind, result.valid) == (kind, valid)
+    assert result.faults == tuple(quenlor.Fault(*fault) for fault in faults)
+    assert quenlor.is_valid(text, kind=kind, rules=rules, today=TODAY) is valid
+    if faults and faults[0][0] == "length":
+        assert f"not {faults[0][4]}." in result.verdict
+    assert "has=" not in repr(quenlor.check("A123456780", kind="tw").faults)
+    # The empty text stays no number, whatever kind is asked.
+    assert quenlor.check("", kind=kind, rules=rules).to_dict() == \
+        quenlor.check("", rules=rules).to_dict()
 
 
 def test_the_docstrings_examples_hold():

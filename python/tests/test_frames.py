@@ -27,6 +27,12 @@ def test_accessor():
     assert frame.loc["x", "faults"] == (quenlor.Fault("check", 10, 10, "9"),)
     assert frame["kind"].dtype == "category"
     assert series.quenlor.compact().tolist()[:3] == ["A123456789", None, "A123456789"]
+    # Checked as Taiwan numbers, the old mainland number is one of the wrong length.
+    assert series.quenlor.is_valid(today=TODAY, kind="tw").tolist() == \
+        [True, pd.NA, False, False, pd.NA, False]
+    as_taiwan = series.quenlor.check(today=TODAY, kind="tw")
+    assert as_taiwan.loc["z", "kind"] == "tw"
+    assert as_taiwan.loc["z", "faults"] == (quenlor.Fault("length", None, None, None, 15, (10,)),)
 
 
 def test_frame_holds_every_year_a_number_can_carry():

@@ -48,7 +48,8 @@ test('installs with its licence, its readme and the program version', () => {
   const manifest = JSON.parse(readFileSync(join(installed, 'package.json'), 'utf8'));
   assert.equal(manifest.version, programVersion());
   assert.equal(manifest.license, 'MIT');
-  for (const file of ['LICENSE', 'README.md', 'THIRD-PARTY.md', 'quenlor.js', 'quenlor.mjs']) {
+  for (const file of ['LICENSE', 'README.md', 'THIRD-PARTY.md', 'quenlor.js', 'quenlor.mjs',
+    'quenlor-cp950.bin']) {
     assert.ok(existsSync(join(installed, file)), file);
   }
 });

@@ -2,6 +2,7 @@
 // numbers (compared under the command line's names through toCliJson), the same numbers for the
 // same seed, and every argument refused before any work.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
@@ -19,6 +20,17 @@ const KINDS = ['tw', 'hk', 'cn', 'kr'];
 // Valid numbers of every kind made by the command line, each with its spoilt copies, old
 // mainland numbers, and texts that are no number at all. No line breaks: the command line reads
 // lines.
+// Whether quenlor-cli refuses the check that `args` ask for (status 2), given one line.
+function cliRefusesCheck(args) {
+  try {
+    execFileSync(setting('QUENLOR_CLI'), args, { input: 'A800000014\n', stdio: ['pipe', 'pipe', 'pipe'] });
+  } catch (error) {
+    if (error.status === 2) return true;
+    if (error.status !== 1) throw error;
+  }
+  return false;
+}
+
 function corpus() {
   const texts = [];
   for (const kind of KINDS) {
@@ -888,15 +900,71 @@ describe('the package', () => {
     const lengths = texts.map(quenlor.codePage950Length);
     assert.equal(lengths[0x4e00 - 0x80], 10);
     assert.equal(lengths[0], 9);
+    // The script as Node's CommonJS runs it, with the folder it is in, where the compact table is
+    // the file beside it.
     const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
     for (const decoder of [TextDecoder, Different, WithoutBig5]) {
       const context = vm.createContext({ TextEncoder, TextDecoder: decoder, WebAssembly, atob, crypto,
-        Date, Promise, Buffer });
+        Date, Promise, Buffer, process, __dirname: setting('QUENLOR_PACKAGE') });
       vm.runInContext(script, context);
       const loaded = context.quenlor;
       assert.deepEqual(JSON.parse(JSON.stringify(loaded.checkMany(texts, { today: TODAY, rules: 'classic' })
         .map(loaded.toCliJson))), expected, decoder.name);
       assert.deepEqual(texts.map(loaded.codePage950Length), lengths, decoder.name);
+    }
+  });
+
+  test('without a Big5 decoder, a Node reads the compact table beside the script, through require and import', () => {
+    // Node built with small-icu, as a module loaded first makes it: TextDecoder knows no Big5.
+    const withoutBig5 = `const Decoder = globalThis.TextDecoder;
+      globalThis.TextDecoder = class extends Decoder {
+        constructor(label, options) {
+          if (String(label).toLowerCase() === 'big5') throw new RangeError('no ' + label);
+          super(label, options);
+        }
+      };`;
+    const texts = ['中A1234567', '台北市A1234', 'Ａ１２３４５６７８９', '中'.repeat(5) + 'A12345678', 'A123456789'];
+    const expected = cliCheck(texts, TODAY);
+    const dir = setting('QUENLOR_PACKAGE');
+    const program = (load) => `${withoutBig5}
+      if (typeof new TextDecoder('utf-8').decode !== 'function') process.exit(3);
+      try { new TextDecoder('big5'); process.exit(4); } catch {}
+      ${load}
+      process.stdout.write(JSON.stringify(q.checkMany(${JSON.stringify(texts)},
+        { today: '${TODAY}', rules: 'classic' }).map(q.toCliJson)));`;
+    const loads = {
+      require: ['-e', program(`const q = require(${JSON.stringify(join(dir, 'quenlor.js'))});`)],
+      // Node 20 before 20.16 has no process.getBuiltinModule.
+      'require without getBuiltinModule': ['-e', program(`delete process.getBuiltinModule;
+        const q = require(${JSON.stringify(join(dir, 'quenlor.js'))});`)],
+      import: ['--input-type=module', '-e',
+        program(`const q = (await import(${JSON.stringify(join(dir, 'quenlor.mjs'))})).default;`)],
+    };
+    for (const [name, args] of Object.entries(loads)) {
+      const output = execFileSync(process.execPath, args).toString();
+      assert.deepEqual(JSON.parse(output), expected, name);
+    }
+  });
+
+  test('where neither the Big5 decoder nor the compact table is to be had, a text that needs them stops the engine, saying why', () => {
+    // A page's script, or a bundle, on a platform without Big5: no file beside it to read.
+    class WithoutBig5 extends TextDecoder {
+      constructor(label, options) {
+        if (String(label).toLowerCase() === 'big5') throw new RangeError(`no ${label}`);
+        super(label, options);
+      }
+    }
+    const context = vm.createContext({ TextEncoder, TextDecoder: WithoutBig5, WebAssembly, atob, Date,
+      Promise });
+    vm.runInContext(readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8'), context);
+    const loaded = context.quenlor;
+    // ASCII needs no table; nor does a text judged by today's rules, which count characters.
+    assert.equal(loaded.check('A123456789', { rules: 'classic' }).valid, true);
+    assert.equal(loaded.check('中A1234567').kind, 'hk');
+    const missing = /no code page 950 to judge a text by: this platform has no Big5 decoder, and quenlor-cp950\.bin, which the package carries for that, cannot be read beside the script/;
+    assert.throws(() => loaded.codePage950Length('中'), missing);
+    for (const call of [() => loaded.check('A123456789'), () => loaded.isValid('中A1234567', { rules: 'classic' })]) {
+      assert.throws(call, { message: new RegExp('^quenlor: the engine stopped: ' + missing.source) });
     }
   });
 
@@ -927,5 +995,51 @@ describe('kind', () => {
     for (const kind of ['xx', 'TW', '', 7]) {
       assert.throws(() => quenlor.check('A1', { kind }), { message: /kind/ });
     }
+  });
+  test('checkColumns takes the kind as checkMany does', () => {
+    for (const rules of ['classic', 'current']) {
+      for (const kind of ['tw', 'hk', 'cn15']) {
+        const options = { today: TODAY, rules, kind };
+        const results = quenlor.checkMany(texts, options);
+        const columns = quenlor.checkColumns(texts, { ...options, strings: ['kind', 'verdict'] });
+        const where = `${kind} ${rules}`;
+        assert.deepEqual(columns.strings.kind, results.map((result) => result.kind), where);
+        assert.deepEqual(columns.strings.verdict, results.map((result) => result.verdict), where);
+        assert.deepEqual(Array.from(columns.valid),
+          results.map((result) => (result.valid === null ? -1 : Number(result.valid))), where);
+        assert.deepEqual(Array.from(columns.faultCode), results.map((result) =>
+          (result.faults.length ? columns.faultCodes.indexOf(result.faults[0].code) : -1)), where);
+      }
+    }
+  });
+  // Every kind with either rule set: refused by the package where the command line refuses
+  // check --type, as a RangeError naming the option, by every function that takes the kind.
+  test("a kind the rules do not know is refused, as the command line's --type", () => {
+    const calls = [
+      (options) => quenlor.check('A800000014', options),
+      (options) => quenlor.checkMany(['A800000014'], options),
+      (options) => quenlor.checkColumns(['A800000014'], options),
+      (options) => quenlor.isValid('A800000014', options),
+      (options) => quenlor.validMany(['A800000014'], options),
+    ];
+    let refusals = 0;
+    for (const kind of quenlor.checkColumns([]).kinds) {
+      for (const rules of ['classic', 'current']) {
+        const args = ['check', '--type', kind, '--rules', rules, '--today', TODAY];
+        const refused = cliRefusesCheck(args);
+        refusals += refused ? 1 : 0;
+        for (const call of calls) {
+          const options = { today: TODAY, rules, kind };
+          if (refused) {
+            assert.throws(() => call(options),
+              (error) => error instanceof RangeError && error.message.startsWith(`quenlor: kind '${kind}' `) &&
+                error.message.includes(rules), `${kind} ${rules}`);
+          } else {
+            assert.doesNotThrow(() => call(options), `${kind} ${rules}`);
+          }
+        }
+      }
+    }
+    assert.ok(refusals > 0, 'a kind that only today\'s rules know');
   });
 });

@@ -1027,7 +1027,8 @@ void quenlor_seed(std::uint32_t seed) {
 // genders in the order of quenlor::Gender, 5 and 6 the lengths (in code-page-950 bytes) of numbers
 // whose judgement may read today's date by the classic rules and by today's (ReadsToday), 7 every
 // kind in the order of the registry (the numbers of quenlor_columns' kind column), 8 the
-// categories of resident certificates in the order of quenlor::ResidentCategory.
+// categories of resident certificates in the order of quenlor::ResidentCategory, 9 the kinds the
+// classic rules know, in the order of the registry (a text is checked as another only by today's).
 // Returns the list's size in bytes.
 std::uint32_t quenlor_list(std::int32_t list) {
   std::vector<char>& out = areas().numbers;
@@ -1057,6 +1058,10 @@ std::uint32_t quenlor_list(std::int32_t list) {
     }
   } else if (list == 7) {
     for (const quenlor::KindInfo& kind : quenlor::Kinds()) add(kind.name);
+  } else if (list == 9) {
+    for (const quenlor::KindInfo& kind : quenlor::Kinds()) {
+      if (!kind.current_rules_only) add(kind.name);
+    }
   } else if (list == 5 || list == 6) {
     for (std::size_t length = 1; length <= quenlor::kLongestNumber; ++length) {
       if (DatedLength(length, list == 6 ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic)) {

@@ -4,8 +4,9 @@
 // checks every argument before any work, and turns the engine's results into plain objects.
 //
 // `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, the
-// small module (as base64) that inflates it, and code page 950's compact table (cp950.js),
-// compressed too, with its size and its checksum. Type-checked against the package's own types
+// small module (as base64) that inflates it, and where code page 950's compact table (cp950.js)
+// is: the name of its file beside the script (raw DEFLATE too), which `readPackageFile` reads
+// where it can, with its size and its checksum. Type-checked against the package's own types
 // (quenlor.d.ts) by the install test.
 // @ts-check
 
@@ -19,11 +20,12 @@
 /**
  * The package's functions around the engine.
  * @param {{ module: string, size: number, inflate: string,
- *   codePage950: { deltas: string, size: number, checksum: number } }} embedded
+ *   codePage950: { file: string, size: number, checksum: number } }} embedded
  * @param {string} version
+ * @param {(name: string) => Uint8Array | null} readPackageFile
  * @returns {typeof import('./quenlor').default}
  */
-function createQuenlor(embedded, version) {
+function createQuenlor(embedded, version, readPackageFile) {
   'use strict';
 
   // Texts checked in one call into the engine: at most CHUNK of them and, once past the first,
@@ -89,6 +91,7 @@ function createQuenlor(embedded, version) {
 
   let engine = null;
   let engineError = null;
+  let engineStopped = false;  // started, then stopped for want of code page 950
   let memory = null;
   let bytes = null;
   let buffer = null;  // Node's Buffer over the same memory, which decodes quickest
@@ -111,9 +114,11 @@ function createQuenlor(embedded, version) {
   let languages = [];
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
   let makeOptions = [];
-  // Every kind and the genders, in the order of checkColumns' numbers; and for the classic rules
-  // and today's, which lengths of an ASCII text may be judged against today's date.
+  // Every kind and the genders, in the order of checkColumns' numbers, and the kinds the classic
+  // rules know; and for the classic rules and today's, which lengths of an ASCII text may be
+  // judged against today's date.
   let allKinds = [];
+  let classicKinds = [];
   let genders = [];
   const datedLengths = [[], []];
 
@@ -134,9 +139,17 @@ function createQuenlor(embedded, version) {
       emscripten_notify_memory_growth() {
         bytes = null;
       },
-      // Asked once, when the engine first converts a text to code page 950.
+      // Asked once, when the engine first converts a text to code page 950. Where there is no
+      // table to give, the engine is stopped, so that no call answers without it.
       quenlor_code_page_950(pointer) {
-        new Uint16Array(memory.buffer, pointer >>> 0, 0x10000).set(codePage950());
+        try {
+          new Uint16Array(memory.buffer, pointer >>> 0, 0x10000).set(codePage950());
+        } catch (error) {
+          engine = null;
+          engineError = error;
+          engineStopped = true;
+          throw new Error('quenlor: ' + describeError(error), { cause: error });
+        }
       },
     },
     wasi_snapshot_preview1: {
@@ -179,6 +192,7 @@ function createQuenlor(embedded, version) {
       makeOptions = engineList(3);
       genders = engineList(4);
       allKinds = engineList(7);
+      classicKinds = engineList(9);
       for (const rules of [0, 1]) {
         for (const length of engineList(5 + rules)) datedLengths[rules][Number(length)] = true;
       }
@@ -236,14 +250,20 @@ function createQuenlor(embedded, version) {
   }
 
   // Code page 950's codes, from the platform's Big5 decoder where it gives the table the package
-  // was built from, else from the compact table.
+  // was built from, else from the compact table, the package's file beside the script.
   function codePage950() {
     const derived = codePage950FromDecoder();
     if (derived !== null && derived.checksum === embedded.codePage950.checksum) return derived.codes;
-    const { deltas, size } = embedded.codePage950;
+    const { file, size } = embedded.codePage950;
+    const packed = readPackageFile(file);
+    if (packed === null) {
+      throw new Error('no code page 950 to judge a text by: ' +
+        (derived === null ? 'this platform has no Big5 decoder' : "this platform's Big5 decoder differs") +
+        ', and ' + file + ', which the package carries for that, cannot be read beside the script');
+    }
     const inflater = unpackingInstance();
     /** @type {any} */ (inflater.exports)._initialize();
-    return codePage950FromDeltas(inflate(inflater, decodeBase64(deltas), size));
+    return codePage950FromDeltas(inflate(inflater, packed, size));
   }
 
   function unpackingInstance() {
@@ -281,8 +301,8 @@ function createQuenlor(embedded, version) {
   function started() {
     if (engine !== null) return;
     if (engineError !== null) {
-      throw new Error('quenlor: the engine could not start: ' + describeError(engineError),
-        { cause: engineError });
+      throw new Error('quenlor: the engine ' + (engineStopped ? 'stopped: ' : 'could not start: ') +
+        describeError(engineError), { cause: engineError });
     }
     throw new Error('quenlor: the engine is still loading; wait for `ready` first');
   }
@@ -423,10 +443,16 @@ function createQuenlor(embedded, version) {
   }
 
   // The kind a text is checked as, whatever its length: 0 for none (the length chooses), else the
-  // kind's number in the engine's list plus one.
-  function kindNumber(kind) {
+  // kind's number in the engine's list plus one. A kind that only today's rules know cannot be
+  // asked of the classic ones (`current` 0), which judge its numbers as another kind's.
+  function kindNumber(kind, current) {
     if (kind === undefined || kind === null) return 0;
-    return allKinds.indexOf(choice('kind', kind, allKinds)) + 1;
+    const name = choice('kind', kind, allKinds);
+    if (!current && !classicKinds.includes(name)) {
+      throw new RangeError("quenlor: kind '" + name + "' is judged by today's rules " +
+        "(rules: 'current'), not by rules: 'classic'");
+    }
+    return allKinds.indexOf(name) + 1;
   }
 
   // Today's rules unless the classic ones are asked for.
@@ -540,7 +566,7 @@ function createQuenlor(embedded, version) {
     } else {
       language = languageNumber(settings.lang);
       compact = flag('compact', settings.compact);
-      kind = kindNumber(settings.kind);
+      kind = kindNumber(settings.kind, current);
       if (more === 'check') verdicts = settings.verdicts ?? undefined;
       if (more === 'columns') strings = settings.strings;
     }

@@ -164,7 +164,9 @@ export interface CheckOptions {
   /**
    * Check every text as this kind whatever its length: a length the kind has not is not valid,
    * with one length fault saying the lengths the text has and the kind needs. Default: the
-   * length of each text chooses its kind.
+   * length of each text chooses its kind. check, checkMany, checkColumns, isValid and validMany
+   * all take it. A kind that only today's rules know ('tw-resident') with rules 'classic' is a
+   * RangeError, as `quenlor-cli check --type tw-resident --rules classic` refuses it.
    */
   kind?: NumberKind;
 }
