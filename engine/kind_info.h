@@ -58,6 +58,7 @@ struct KindInfo {
   bool has_place;
   std::string_view place_summary;  // what --place gives for the kind, for help texts
   bool has_form;                   // the resident certificate's form and category
+  bool has_nationality;            // the holder's nationality, a country's code
   // The birth years its numbers can carry by these rules; nullptr for a kind without a birth date.
   YearRange (*birth_years)(const Judging& judging);
   // Whether a number made without a birth date asked for draws its holder's year from

@@ -5,6 +5,7 @@
 #include "engine/china_place.h"
 #include "engine/kinds.h"
 #include "engine/kinds/china15.h"
+#include "engine/kinds/china_permanent.h"
 #include "engine/number_text.h"
 #include "tables/place_names.h"
 #include "tables/taiwan_area_table.h"
@@ -48,6 +49,8 @@ enum class Slot : std::uint8_t {
   kCharacter,     // the character at fault, as typed, in a fault's phrase that names it
   kHas,           // the length of a text checked as one kind, when the kind has no such length
   kNeeds,         // the lengths of that kind
+  kNationality,   // the country of a permanent residence card's holder
+  kProvince,      // the province of a permanent residence card
 };
 
 // A phrase is a list of segments: a piece of fixed text, then what fills a slot.
@@ -57,19 +60,33 @@ struct Segment {
 };
 
 constexpr Slot SlotNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Slot>, 24> kNames = {{
-      {"number", Slot::kNumber},     {"area", Slot::kArea},
-      {"place", Slot::kPlace},       {"permit", Slot::kPermit},
-      {"gender", Slot::kGender},     {"date", Slot::kDate},
-      {"category", Slot::kCategory}, {"upgraded", Slot::kUpgraded},
-      {"expected", Slot::kExpected}, {"positions", Slot::kPositions},
-      {"kind", Slot::kKind},         {"nocheck", Slot::kNoCheck},
-      {"echo", Slot::kEcho},         {"last", Slot::kLastPosition},
-      {"from", Slot::kFrom},         {"to", Slot::kTo},
-      {"year", Slot::kYear},         {"month", Slot::kMonth},
-      {"day", Slot::kDay},           {"name", Slot::kName},
-      {"age", Slot::kAge},           {"char", Slot::kCharacter},
-      {"has", Slot::kHas},           {"needs", Slot::kNeeds},
+  constexpr std::array<std::pair<std::string_view, Slot>, 26> kNames = {{
+      {"number", Slot::kNumber},
+      {"area", Slot::kArea},
+      {"place", Slot::kPlace},
+      {"permit", Slot::kPermit},
+      {"gender", Slot::kGender},
+      {"date", Slot::kDate},
+      {"category", Slot::kCategory},
+      {"upgraded", Slot::kUpgraded},
+      {"expected", Slot::kExpected},
+      {"positions", Slot::kPositions},
+      {"kind", Slot::kKind},
+      {"nocheck", Slot::kNoCheck},
+      {"echo", Slot::kEcho},
+      {"last", Slot::kLastPosition},
+      {"from", Slot::kFrom},
+      {"to", Slot::kTo},
+      {"year", Slot::kYear},
+      {"month", Slot::kMonth},
+      {"day", Slot::kDay},
+      {"name", Slot::kName},
+      {"age", Slot::kAge},
+      {"char", Slot::kCharacter},
+      {"has", Slot::kHas},
+      {"needs", Slot::kNeeds},
+      {"nationality", Slot::kNationality},
+      {"province", Slot::kProvince},
   }};
   for (const auto& [slot_name, slot] : kNames) {
     if (slot_name == name) return slot;
@@ -172,6 +189,8 @@ struct Wording {
   Phrase check;            // of a check digit: Taiwan, resident certificates, Korea
   Phrase check_character;  // of a check character that may be a letter: Hong Kong, the mainland
   Phrase region;           // by today's rules, a mainland province that no list of codes has
+  Phrase nationality;      // a code that is no country's
+  Phrase mark;             // a first digit that is not the kind's mark
   Phrase length;  // a text checked as one kind whatever its length: the lengths it has and needs
   std::string_view length_or;       // between a kind's two lengths
   std::string_view separator;       // between two faults of three
@@ -410,11 +429,12 @@ static_assert([] {
   };
   for (const Wording* w : kWordings) {
     for (const Phrase* phrase :
-         {&w->faults_opening,  &w->letter,        &w->letters,        &w->digits,
-          &w->all_digits,      &w->gender,        &w->birth_date,     &w->check,
-          &w->check_character, &w->region,        &w->length,         &w->faults_closing,
-          &w->position,        &w->position_pair, &w->position_range, &w->date,
-          &w->not_yet_born,    &w->beyond_record, &w->place_known,    &w->place_unknown}) {
+         {&w->faults_opening,  &w->letter,         &w->letters,      &w->digits,
+          &w->all_digits,      &w->gender,         &w->birth_date,   &w->check,
+          &w->check_character, &w->region,         &w->nationality,  &w->mark,
+          &w->length,          &w->faults_closing, &w->position,     &w->position_pair,
+          &w->position_range,  &w->date,           &w->not_yet_born, &w->beyond_record,
+          &w->place_known,     &w->place_unknown}) {
       if (!plain_phrase(*phrase)) return false;
     }
     std::string_view before_echo = w->unsupported.segments[0].text;
@@ -748,6 +768,10 @@ struct WordingWriter {
       const auto [end, error] = std::to_chars(out, out + 10, j.typed_length);
       (void)error;  // ten digits hold any 32-bit length
       return end;
+    } else if constexpr (S == Slot::kNationality) {
+      return Put(out, CountryNameIn(*PermanentCountry(j), W.places));
+    } else if constexpr (S == Slot::kProvince) {
+      return Put(out, ProvinceNameIn(PermanentProvinceRow(j), W.places));
     } else if constexpr (S == Slot::kNeeds) {
       const std::array<std::uint8_t, 2>& lengths = KindOf(*j.kind).lengths;
       out = PutSmallDecimal(out, lengths[0]);
@@ -813,6 +837,8 @@ struct WordingWriter {
         return write.template operator()<index(NumberKind::kChina)>();
       case NumberKind::kChina15:
         return write.template operator()<index(NumberKind::kChina15)>();
+      case NumberKind::kChinaPermanent:
+        return write.template operator()<index(NumberKind::kChinaPermanent)>();
     }
     return out;
   }
@@ -886,6 +912,10 @@ struct WordingWriter {
                                                    : WriteOwn<&Wording::check>(f, out);
       case FaultCode::kRegion:
         return WriteOwn<&Wording::region>(f, out);
+      case FaultCode::kNationality:
+        return WriteOwn<&Wording::nationality>(f, out);
+      case FaultCode::kMark:
+        return WriteOwn<&Wording::mark>(f, out);
       case FaultCode::kLength:
         // Only a text checked as one kind has a kind and this fault.
         return WriteOwn<&Wording::length>(f, out);

@@ -167,6 +167,7 @@ inline constexpr KindInfo kChinaKind = {
         "a county's six-digit code, or a province's two or a prefecture's four digits for a random "
         "county under it",
     .has_form = false,
+    .has_nationality = false,
     .birth_years = ChinaBirthYears,
     .draws_default_years = ChinaDrawsDefaultYears,
     .check_make = CheckChinaMake,

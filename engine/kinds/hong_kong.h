@@ -61,6 +61,7 @@ inline constexpr KindInfo kHongKongKind = {
     .has_place = false,
     .place_summary = {},
     .has_form = false,
+    .has_nationality = false,
     .birth_years = nullptr,
     .draws_default_years = nullptr,
     .check_make = nullptr,

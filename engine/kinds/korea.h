@@ -81,6 +81,7 @@ inline constexpr KindInfo kKoreaKind = {
     .has_place = false,
     .place_summary = {},
     .has_form = false,
+    .has_nationality = false,
     .birth_years = KoreaBirthYears,
     .draws_default_years = KoreaDrawsDefaultYears,
     .check_make = nullptr,

@@ -117,6 +117,7 @@ inline constexpr KindInfo kTaiwanKind = {
     .has_place = true,
     .place_summary = "an area letter",
     .has_form = false,
+    .has_nationality = false,
     .birth_years = nullptr,
     .draws_default_years = nullptr,
     .check_make = RefuseUnlessAreaLetter,

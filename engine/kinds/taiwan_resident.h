@@ -86,6 +86,7 @@ inline constexpr KindInfo kTaiwanResidentKind = {
     .has_place = true,
     .place_summary = "an area letter",
     .has_form = true,
+    .has_nationality = false,
     .birth_years = nullptr,
     .draws_default_years = nullptr,
     .check_make = CheckTaiwanResidentMake,

@@ -387,7 +387,7 @@ describe('checkColumns', () => {
         .map((result) => (result.valid === null ? -1 : result.valid ? 1 : 0)));
     const none = quenlor.checkColumns([]);
     assert.equal(none.count, 0);
-    assert.deepEqual(none.kinds, ['tw', 'tw-resident', 'hk', 'kr', 'cn', 'cn15']);
+    assert.deepEqual(none.kinds, ['tw', 'tw-resident', 'hk', 'kr', 'cn', 'cn15', 'cn-permanent']);
   });
 
   test('refuse what they cannot give', () => {

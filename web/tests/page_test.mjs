@@ -1087,7 +1087,9 @@ describe('rules', () => {
     await page.keyboard.press('Enter');
     assert.equal((await state()).shown, TAIWAN_VERDICT);
     const offered = await page.evaluate(() => Array.from(document.getElementById('cbxType').options, (o) => [o.value, o.disabled]));
-    assert.deepEqual(offered, MAKE_KINDS.map((kind) => [kind, kind === 'tw-resident']));
+    // The kinds of today's rules alone are offered but cannot be chosen.
+    const currentOnly = ['tw-resident', 'cn-permanent'];
+    assert.deepEqual(offered, MAKE_KINDS.map((kind) => [kind, currentOnly.includes(kind)]));
   });
 });
 

@@ -52,8 +52,9 @@ function createQuenlor(embedded, version, readPackageFile) {
   const REGION_STATUSES = ['in-use', 'retired', 'unlisted'];
   // The engine's keys in the order the results' fields are built in quickly (buildResult); with
   // any other keys every field is built by its key's name instead, in the engine's order.
-  const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region area form ' +
-    'category upgraded expected_check check_digit foreigner permit faults number';
+  const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region ' +
+    'nationality country province area form category upgraded expected_check check_digit foreigner ' +
+    'permit faults number';
   // The day of a call that gave none: today's, read from the clock only for a text that needs it.
   const CLOCK = -1;
   // The engine's field names that are not one word, as JavaScript properties; any other name
@@ -924,18 +925,22 @@ function createQuenlor(embedded, version, readPackageFile) {
   const BIT_BIRTH_DATE = 1 << 7;
   const BIT_BIRTHPLACE = 1 << 8;
   const BIT_REGION = 1 << 9;
-  const BIT_AREA = 1 << 10;
-  const BIT_FORM = 1 << 11;
-  const BIT_CATEGORY = 1 << 12;
-  const BIT_UPGRADED = 1 << 13;
-  const BIT_EXPECTED_CHECK = 1 << 14;
-  const BIT_CHECK_DIGIT = 1 << 15;
-  const BIT_FOREIGNER = 1 << 16;
-  const BIT_PERMIT = 1 << 17;
-  const BIT_FAULTS = 1 << 18;
-  const BIT_NUMBER = 1 << 19;
-  const BITS_FACTS = BIT_GENDER | BIT_BIRTH_DATE | BIT_BIRTHPLACE | BIT_REGION | BIT_AREA | BIT_FORM |
-    BIT_CATEGORY | BIT_UPGRADED | BIT_EXPECTED_CHECK | BIT_CHECK_DIGIT | BIT_FOREIGNER | BIT_PERMIT;
+  const BIT_NATIONALITY = 1 << 10;
+  const BIT_COUNTRY = 1 << 11;
+  const BIT_PROVINCE = 1 << 12;
+  const BIT_AREA = 1 << 13;
+  const BIT_FORM = 1 << 14;
+  const BIT_CATEGORY = 1 << 15;
+  const BIT_UPGRADED = 1 << 16;
+  const BIT_EXPECTED_CHECK = 1 << 17;
+  const BIT_CHECK_DIGIT = 1 << 18;
+  const BIT_FOREIGNER = 1 << 19;
+  const BIT_PERMIT = 1 << 20;
+  const BIT_FAULTS = 1 << 21;
+  const BIT_NUMBER = 1 << 22;
+  const BITS_FACTS = BIT_GENDER | BIT_BIRTH_DATE | BIT_BIRTHPLACE | BIT_REGION | BIT_NATIONALITY |
+    BIT_COUNTRY | BIT_PROVINCE | BIT_AREA | BIT_FORM | BIT_CATEGORY | BIT_UPGRADED |
+    BIT_EXPECTED_CHECK | BIT_CHECK_DIGIT | BIT_FOREIGNER | BIT_PERMIT;
 
   // The result of the record at `at` (in words of memory) for `input`, its fields stored by name
   // in the engine's order: each store then meets one name, which the engine's JavaScript
@@ -948,7 +953,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     /** @type {any} */
     let result;
     if (fields & BIT_NUMBER) {
-      judged = valueOf(w[v + 19], input);
+      judged = valueOf(w[v + 22], input);
       result = new CompactResult(input, judged, valueOf(w[v + 1], judged),
         valueOf(w[v + 2], judged), valueOf(w[v + 3], judged), valueOf(w[v + 4], judged));
     } else {
@@ -961,16 +966,19 @@ function createQuenlor(embedded, version, readPackageFile) {
       if (fields & BIT_BIRTH_DATE) result.birthDate = valueOf(w[v + 7], judged);
       if (fields & BIT_BIRTHPLACE) result.birthplace = valueOf(w[v + 8], judged);
       if (fields & BIT_REGION) result.region = valueOf(w[v + 9], judged);
-      if (fields & BIT_AREA) result.area = valueOf(w[v + 10], judged);
-      if (fields & BIT_FORM) result.form = valueOf(w[v + 11], judged);
-      if (fields & BIT_CATEGORY) result.category = valueOf(w[v + 12], judged);
-      if (fields & BIT_UPGRADED) result.upgraded = valueOf(w[v + 13], judged);
-      if (fields & BIT_EXPECTED_CHECK) result.expectedCheck = valueOf(w[v + 14], judged);
-      if (fields & BIT_CHECK_DIGIT) result.checkDigit = valueOf(w[v + 15], judged);
-      if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 16], judged);
-      if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 17], judged);
+      if (fields & BIT_NATIONALITY) result.nationality = valueOf(w[v + 10], judged);
+      if (fields & BIT_COUNTRY) result.country = valueOf(w[v + 11], judged);
+      if (fields & BIT_PROVINCE) result.province = valueOf(w[v + 12], judged);
+      if (fields & BIT_AREA) result.area = valueOf(w[v + 13], judged);
+      if (fields & BIT_FORM) result.form = valueOf(w[v + 14], judged);
+      if (fields & BIT_CATEGORY) result.category = valueOf(w[v + 15], judged);
+      if (fields & BIT_UPGRADED) result.upgraded = valueOf(w[v + 16], judged);
+      if (fields & BIT_EXPECTED_CHECK) result.expectedCheck = valueOf(w[v + 17], judged);
+      if (fields & BIT_CHECK_DIGIT) result.checkDigit = valueOf(w[v + 18], judged);
+      if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 19], judged);
+      if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 20], judged);
     }
-    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 18], judged);
+    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 21], judged);
     return result;
   }
 
