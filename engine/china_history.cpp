@@ -45,26 +45,36 @@ class Stream {
   std::size_t at_ = 0;
 };
 
-// The last `count` characters of a UTF-8 name.
-std::string_view LastCharacters(std::string_view name, std::size_t count) {
-  std::size_t at = name.size();
-  while (count > 0 && at > 0) {
-    --at;
-    if ((static_cast<unsigned char>(name[at]) & 0xC0) != 0x80) --count;
+// A UTF-8 name less its first `count` characters.
+std::string_view DropCharacters(std::string_view name, std::size_t count) {
+  std::size_t at = 0;
+  for (; count > 0 && at < name.size(); --count) {
+    do {
+      ++at;
+    } while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80);
   }
   return name.substr(at);
 }
 
-// The Simplified form of a new name: each character the table lists replaced.
+// Where a list of replaced characters, sorted by Traditional code point, has this one, or null.
+const ChinaSimplifiedChar* FindChar(std::span<const ChinaSimplifiedChar> chars,
+                                    char32_t code_point) {
+  const auto found = std::lower_bound(
+      chars.begin(), chars.end(), code_point,
+      [](const ChinaSimplifiedChar& c, char32_t wanted) { return c.traditional < wanted; });
+  return found != chars.end() && found->traditional == code_point ? &*found : nullptr;
+}
+
+// The Simplified form of a new name: each character replaced as the history's own list says,
+// else as the 1999 table's list does.
 std::string Simplified(std::string_view name, std::span<const ChinaSimplifiedChar> chars) {
   std::string out;
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t length = Utf8SequenceLength(name.substr(at));
     const char32_t code_point = Utf8CodePoint(name.substr(at), length);
-    const auto found = std::lower_bound(
-        chars.begin(), chars.end(), code_point,
-        [](const ChinaSimplifiedChar& c, char32_t wanted) { return c.traditional < wanted; });
-    if (found != chars.end() && found->traditional == code_point) {
+    const ChinaSimplifiedChar* found = FindChar(chars, code_point);
+    if (found == nullptr) found = FindChar(ChinaCountyPacked.simplified_chars, code_point);
+    if (found != nullptr) {
       AppendUtf8(out, found->simplified);
     } else {
       out.append(name.substr(at, length));
@@ -366,15 +376,24 @@ class History {
       return std::string_view(new_simplified_).substr(start, simplified_ends[index] - start);
     };
     const std::span<const std::int32_t> old_codes = ChinaCountyCodes();
+    if (data.count >= 0xFFFF) throw std::length_error("too many region records");
+    // The codes first, and those in use today, which the successors are counted among.
+    std::vector<std::int32_t> record_codes;
+    std::vector<std::int32_t> in_use;
+    record_codes.reserve(data.count);
+    std::int32_t code = 0;
+    for (std::size_t i = 0; i < data.count; ++i) {
+      code += static_cast<std::int32_t>(codes.Next());
+      record_codes.push_back(code);
+      if (data.ends[i] == 0 && (in_use.empty() || in_use.back() != code)) in_use.push_back(code);
+    }
     std::size_t next_new = 0;
     std::size_t next_english = 0;
-    std::int32_t code = 0;
-    if (data.count >= 0xFFFF) throw std::length_error("too many region records");
     records_.reserve(data.count);
     years_.reserve(data.count);
     for (std::size_t i = 0; i < data.count; ++i) {
       Record r{};
-      code += static_cast<std::int32_t>(codes.Next());
+      code = record_codes[i];
       r.code = code;
       r.from = static_cast<std::int16_t>(kBaseYear + data.starts[i]);
       r.until =
@@ -385,16 +404,16 @@ class History {
         const auto nearest = static_cast<std::ptrdiff_t>(
             std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
         const std::ptrdiff_t row = source == 0 ? nearest : nearest + names.NextSigned();
-        const std::size_t count = names.Next();
+        const std::size_t dropped = names.Next();
         const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
-        r.traditional = LastCharacters(old.name, count);
-        r.simplified = LastCharacters(old.simplified, count);
+        r.traditional = DropCharacters(old.name, dropped);
+        r.simplified = DropCharacters(old.simplified, dropped);
         // The row's English names its own division: a name taken whole from it, after the name
         // of the city its districts carry in front, has that English if the row is of the
         // record's level (a prefecture-level 巴中市 is Bazhong, the county-level one Bazhong City).
         const bool same_level = (old.rest % 100 == 0) == (code % 100 == 0);
         if (same_level && !old.english.empty()) {
-          if (CharacterCount(old.simplified) - CityPrefixCount(old) == count) {
+          if (CityPrefixCount(old) == dropped) {
             r.english_form = EnglishForm::kWhole;
             r.english = old.english;
           }
@@ -419,12 +438,18 @@ class History {
           r.english = stored;
         }
       }
+      // A retired record's successors are counted among the codes in use today, the first from
+      // where its own code stands among them.
       r.first_successor = static_cast<std::uint32_t>(successors_.size());
-      const std::uint32_t successor_count = successors.Next();
+      const std::uint32_t successor_count = r.until == 0 ? 0 : successors.Next();
       if (successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
       r.successor_count = static_cast<std::uint8_t>(successor_count);
+      auto at = std::lower_bound(in_use.begin(), in_use.end(), code) - in_use.begin();
       for (std::uint32_t s = 0; s < successor_count; ++s) {
-        successors_.push_back(code + successors.NextSigned());
+        at += s == 0 ? std::ptrdiff_t{successors.NextSigned()}
+                     : static_cast<std::ptrdiff_t>(successors.Next()) + 1;
+        if (at < 0 || at >= std::ssize(in_use)) throw std::length_error("region successors");
+        successors_.push_back(in_use[static_cast<std::size_t>(at)]);
       }
       years_.push_back({r.from, r.until});
       records_.push_back(r);

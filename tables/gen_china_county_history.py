@@ -18,9 +18,10 @@ codes its area went to. Each record becomes:
 The table is stored to take few bytes in the WebAssembly module. The names come first from the
 1999 county table, which the program carries anyway: a record whose name ends the name of a 1999
 row (of its own code, or else of any code) is stored as that row and the number of characters it
-takes from its end; only the other names are stored, once each, with the characters that their
-Simplified forms write otherwise. The codes are differences from the record before, and every
-column is a stream of bytes of its own.
+leaves out in front; only the other names are stored, once each, with the characters that their
+Simplified forms write otherwise and the 1999 table's list does not replace alike. The codes are
+differences from the record before; a retired record's successors are their places among the
+codes in use today, each from the one before; every column is a stream of bytes of its own.
 
 A record's English name is the 1999 row's where its name is that row's own division whole, at the
 same level; for
@@ -235,9 +236,10 @@ class OldNames:
 
 
 # How a record's name is stored: the first byte of its entry in the names stream.
-SAME_CODE_ROW = 0  # the end of the 1999 row of its code; then the number of characters
+SAME_CODE_ROW = 0  # the end of the 1999 row of its code; then the number of characters dropped
+# from the row's name in front
 NEAR_ROW = 1  # the end of another 1999 row; then its distance from the nearest row, zigzagged,
-# and the number of characters
+# and the number of characters dropped in front
 NEXT_NEW_NAME = 2  # the next name of the new names, not used before
 NEW_NAME = 3  # a new name used before; then its number
 
@@ -321,8 +323,9 @@ def stored_english(names, tails, chars):
 def encode(records, traditional, old):
     """The table's byte streams (codes, first years, last years, names, prefectures and
     successors), the new names (Traditional, each once, in the order of their first use) and the
-    characters their Simplified forms replace."""
+    characters their Simplified forms replace (all of them, the 1999 table's too)."""
     codes = by_code(records)
+    in_use = sorted({int(r.code) for r in records if r.end is None})
     keys = ("codes", "starts", "ends", "names", "prefectures", "successors")
     streams = {key: [] for key in keys}
     new_names = {}
@@ -336,11 +339,13 @@ def encode(records, traditional, old):
         streams["ends"].append(IN_USE if record.end is None else record.end - BASE_YEAR)
         name = traditional[record.name]
         found = old.find(record.code, name, record.name)
+        if found is not None:
+            dropped = len(old.rows[found[0]][1]) - found[1]
         if found is not None and found[0] == old.row_of_code.get(record.code):
-            streams["names"] += [SAME_CODE_ROW] + varint(found[1])
+            streams["names"] += [SAME_CODE_ROW] + varint(dropped)
         elif found is not None:
             streams["names"] += [NEAR_ROW] + varint(zigzag(found[0] - old.nearest(record.code)))
-            streams["names"] += varint(found[1])
+            streams["names"] += varint(dropped)
         elif name in new_names:
             streams["names"] += [NEW_NAME] + varint(new_names[name])
         else:
@@ -352,12 +357,34 @@ def encode(records, traditional, old):
                 if chars.setdefault(t, s) != s:
                     raise InputError(f"{record.code}: {t} is written {s} and {chars[t]}")
         streams["prefectures"].append(prefecture_index(record, codes))
-        successors = successors_today(record, codes)
-        streams["successors"] += varint(len(successors))
-        for successor in successors:
-            streams["successors"] += varint(zigzag(int(successor) - code))
-    replaced = sorted((t, s) for t, s in chars.items() if t != s)
-    return streams, list(new_names), replaced
+        if record.end is not None:
+            streams["successors"] += successor_bytes(code, successors_today(record, codes),
+                                                     in_use)
+    return streams, list(new_names), chars
+
+
+def successor_bytes(code, successors, in_use):
+    """A retired record's entry in the successors stream: the number of its successors, then
+    each as its place among the codes in use today (`in_use`, ascending): the first as its
+    distance from the place the record's own code has there (bisect_left), zigzagged, each
+    other as its distance from the one before less one."""
+    out = varint(len(successors))
+    at = bisect.bisect_left(in_use, code)
+    previous = None
+    for successor in successors:
+        place = bisect.bisect_left(in_use, int(successor))
+        out += varint(zigzag(place - at) if previous is None else place - previous - 1)
+        previous = place
+    return out
+
+
+def replaced_chars(chars, county_rows):
+    """The characters the new names' Simplified forms replace, as (Traditional, Simplified)
+    sorted by code point, less those the 1999 table's list replaces alike (the engine looks a
+    character up here first, then there): a character written alike in both scripts is listed
+    where that list replaces it."""
+    county = dict(counties.simplified_chars(county_rows))
+    return sorted((t, s) for t, s in chars.items() if county.get(t, t) != s)
 
 
 def traditional_names(records, fixes, convert=counties.run_opencc):
@@ -451,7 +478,8 @@ def main(argv):
         with open(args.input, encoding="utf-8-sig", newline="") as f:
             records = read_records(f, args.input.name)
         traditional = traditional_names(records, fixes)
-        streams, new_names, replaced = encode(records, traditional, old)
+        streams, new_names, chars = encode(records, traditional, old)
+        replaced = replaced_chars(chars, old.rows)
         readings = romanise.Readings.load(args.dictionary, args.readings)
         rows = gen_china_english.english_rows(divisions, readings)
         packed = gen_china_english.pack(divisions, rows, readings)
