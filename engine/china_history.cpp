@@ -56,6 +56,19 @@ std::string_view DropCharacters(std::string_view name, std::size_t count) {
   return name.substr(at);
 }
 
+// A UTF-8 name less its last character.
+std::string_view DropLastCharacter(std::string_view name) {
+  std::size_t at = name.empty() ? 0 : name.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) --at;
+  return name.substr(0, at);
+}
+
+// The character of a UTF-8 text at a place counted from 0, or nothing past its end.
+std::string_view NthCharacter(std::string_view text, std::size_t place) {
+  const std::string_view rest = DropCharacters(text, place);
+  return rest.substr(0, rest.empty() ? 0 : Utf8SequenceLength(rest));
+}
+
 // Where a list of replaced characters, sorted by Traditional code point, has this one, or null.
 const ChinaSimplifiedChar* FindChar(std::span<const ChinaSimplifiedChar> chars,
                                     char32_t code_point) {
@@ -389,6 +402,15 @@ class History {
     }
     std::size_t next_new = 0;
     std::size_t next_english = 0;
+    // The names made of a row's stem and another ending: where each record's forms are in
+    // stem_names_, viewed once it is whole.
+    struct StemName {
+      std::size_t record;
+      std::size_t at;
+      std::size_t traditional;
+      std::size_t simplified;
+    };
+    std::vector<StemName> stem_names;
     records_.reserve(data.count);
     years_.reserve(data.count);
     for (std::size_t i = 0; i < data.count; ++i) {
@@ -418,6 +440,23 @@ class History {
             r.english = old.english;
           }
         }
+      } else if (source == 4) {
+        const auto nearest = static_cast<std::ptrdiff_t>(
+            std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
+        const std::ptrdiff_t row = nearest + names.NextSigned();
+        const std::size_t dropped = names.Next();
+        const std::string_view ending = NthCharacter(data.stem_endings, names.Next());
+        if (row < 0 || row >= std::ssize(old_codes) || ending.empty()) {
+          throw std::length_error("county history stem name");
+        }
+        const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
+        const std::size_t at = stem_names_.size();
+        stem_names_ += DropLastCharacter(DropCharacters(old.name, dropped));
+        stem_names_ += ending;
+        const std::size_t traditional = stem_names_.size() - at;
+        stem_names_ += DropLastCharacter(DropCharacters(old.simplified, dropped));
+        stem_names_ += Simplified(ending, data.simplified_chars);
+        stem_names.push_back({i, at, traditional, stem_names_.size() - at - traditional});
       } else {
         const std::size_t index = source == 2 ? next_new++ : names.Next();
         r.traditional = new_names.at(index);
@@ -455,6 +494,11 @@ class History {
       records_.push_back(r);
     }
     if (next_english != data.english.size()) throw std::length_error("region English names");
+    const std::string_view made(stem_names_);
+    for (const StemName& name : stem_names) {
+      records_[name.record].traditional = made.substr(name.at, name.traditional);
+      records_[name.record].simplified = made.substr(name.at + name.traditional, name.simplified);
+    }
   }
 
   // The lookup of codes, and the places numbered province by province.
@@ -744,6 +788,7 @@ class History {
   std::vector<Years> years_;  // each record's, beside records_
   std::vector<std::int32_t> successors_;
   std::string new_simplified_;  // the Simplified forms of the new names, one after another
+  std::string stem_names_;      // the names made of a row's stem and another ending, both forms
   std::array<Slot, kSlots> slots_{};
   std::vector<PlaceInfo> places_;
   std::array<std::uint16_t, 101> first_place_{};   // each province's first place

@@ -109,6 +109,15 @@ class OldNamesTest(unittest.TestCase):
         self.assertIsNone(self.old.find("130102", "長安區", "长安县"))
         self.assertIsNone(self.old.find("130102", "新區", "新区"))
 
+    def test_a_stem_of_the_nearest_row_with_another_ending(self):
+        self.assertEqual(self.old.find_stem("130121", "井陘礦區", "井陉矿区"), None)
+        self.assertEqual(self.old.find_stem("130121", "井陘區", "井陉区"), (1, 0))
+        self.assertEqual(self.old.find_stem("140103", "長安縣", "长安县"), (2, 3))
+        self.assertEqual(self.old.find_stem("130103", "安縣", "安县"), (0, 5))
+        # Both scripts must match, and a name of one character has no stem.
+        self.assertIsNone(self.old.find_stem("130121", "井陘區", "井径区"))
+        self.assertIsNone(self.old.find_stem("130121", "區", "区"))
+
 
 class NumbersTest(unittest.TestCase):
     def test_varint_and_zigzag(self):
