@@ -466,6 +466,7 @@ describe('make and makeMany', () => {
       ['tw-resident', {}, []],
       ['tw-resident', { form: 'legacy' }, ['--form', 'legacy']],
       ['kr', {}, []],
+      ['cn-permanent', {}, []],
     ];
     for (const [kind, extra, args] of made) {
       const numbers = cliMake(kind, 3000, 5, TODAY, ['--rules', 'current', ...args]);
@@ -489,6 +490,8 @@ describe('make and makeMany', () => {
       ['tw-resident', { rules: 'current', category: 'mainland', gender: 'male' }],
       ['tw-resident', { rules: 'current', form: 'legacy', place: 'K' }],
       ['kr', { rules: 'current', born: '2000-02-29' }],
+      ['cn-permanent', { nationality: 'usa', gender: 'female', place: '44' }],
+      ['cn-permanent', { nationality: '004', born: '1990..1999' }],
     ];
     for (const [kind, options] of orders) {
       const args = [];
@@ -516,6 +519,11 @@ describe('make and makeMany', () => {
       ['tw-resident', { form: 'old' }],
       ['kr', { born: '1700' }],
       ['kr', { today: '2020-01-01', born: '2021' }],
+      ['cn-permanent', { nationality: '841' }],
+      ['cn-permanent', { place: '71' }],
+      ['cn-permanent', { today: '2023-11-30' }],
+      ['cn', { nationality: 'USA' }],
+      ['cn-permanent', { rules: 'classic' }],
       // An empty text is a value the engine does not take, never the option left out.
       ['hk', { gender: '' }],
       ['cn', { place: '', born: '' }],
