@@ -431,14 +431,19 @@ describe('without a day given', () => {
   test("judge every text against the clock's day, whatever its kind", () => {
     // Days on which a birth date is not yet, and a resident certificate's form is not yet or no
     // longer, issued.
+    // The same written to be compacted first, and an identity card's number of the same length,
+    // whose judgement never reads the day.
     const texts = corpus().concat(['A800000014', 'AA00000009', 'A880000012', '2512311234562',
-      '110101202512310014', '0001013000008']);
+      '110101202512310014', '0001013000008', 'a 8000-00014', 'A123456789', '251231-1234562']);
     for (const day of ['2020-06-15', '2025-12-30', '2032-01-01']) {
       const onDay = packageOn(day);
       for (const rules of ['classic', 'current']) {
         const expected = quenlor.checkMany(texts, { today: day, rules });
         const alone = texts.map((text) => onDay.check(text, { rules }));
         assert.deepEqual(JSON.parse(JSON.stringify(alone)), expected, day + ' ' + rules);
+        assert.deepEqual(JSON.parse(JSON.stringify(texts.map((text) =>
+          onDay.check(text, { rules, compact: true })))),
+        quenlor.checkMany(texts, { today: day, rules, compact: true }), day + ' ' + rules);
         assert.deepEqual(JSON.parse(JSON.stringify(onDay.checkMany(texts, { rules }))), expected);
         assert.deepEqual(texts.map((text) => onDay.isValid(text, { rules })),
           expected.map((result) => result.valid === true));
@@ -466,6 +471,7 @@ describe('make and makeMany', () => {
       ['tw-resident', {}, []],
       ['tw-resident', { form: 'legacy' }, ['--form', 'legacy']],
       ['kr', {}, []],
+      ['cn-permanent', {}, []],
     ];
     for (const [kind, extra, args] of made) {
       const numbers = cliMake(kind, 3000, 5, TODAY, ['--rules', 'current', ...args]);
@@ -489,6 +495,8 @@ describe('make and makeMany', () => {
       ['tw-resident', { rules: 'current', category: 'mainland', gender: 'male' }],
       ['tw-resident', { rules: 'current', form: 'legacy', place: 'K' }],
       ['kr', { rules: 'current', born: '2000-02-29' }],
+      ['cn-permanent', { nationality: 'usa', gender: 'female', place: '44' }],
+      ['cn-permanent', { nationality: '004', born: '1990..1999' }],
     ];
     for (const [kind, options] of orders) {
       const args = [];
@@ -516,6 +524,11 @@ describe('make and makeMany', () => {
       ['tw-resident', { form: 'old' }],
       ['kr', { born: '1700' }],
       ['kr', { today: '2020-01-01', born: '2021' }],
+      ['cn-permanent', { nationality: '841' }],
+      ['cn-permanent', { place: '71' }],
+      ['cn-permanent', { today: '2023-11-30' }],
+      ['cn', { nationality: 'USA' }],
+      ['cn-permanent', { rules: 'classic' }],
       // An empty text is a value the engine does not take, never the option left out.
       ['hk', { gender: '' }],
       ['cn', { place: '', born: '' }],
