@@ -280,7 +280,8 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
   check->add_flag("--json", args.json,
                   "Write JSON Lines: input, (with --compact) number, kind, valid, rules, lang, "
                   "verdict, and where the number carries them gender, birth_date, birthplace, "
-                  "region, area, form, category, upgraded, expected_check, check_digit, "
+                  "region, nationality, country, province, area, form, category, upgraded, "
+                  "expected_check, check_digit, "
                   "foreigner, permit; and faults");
   check->add_option("--today", args.today, "Judge birth dates against this day, not today")
       ->type_name("YYYY-MM-DD")
@@ -297,7 +298,8 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& args) {
       ->add_option("--rules", args.rules,
                    "current: today's rules, which also accept the forms issued since (Taiwan "
                    "resident certificates, Korean numbers since 2000, mainland residence "
-                   "permits); classic: the rules the program was designed with, as the window "
+                   "permits, foreigners' permanent residence cards); classic: the rules the "
+                   "program was designed with, as the window "
                    "judges, byte for byte what it always gave")
       ->type_name("RULES")
       ->check(CLI::IsMember(RuleNames()))
@@ -346,6 +348,10 @@ std::string RequestOptionHelp(MakeOption option) {
       return "For " + MadeKindsWith(&KindInfo::has_form) +
              " of the 2021 form: foreign-or-stateless, national-without-household, "
              "hong-kong-or-macao or mainland";
+    case MakeOption::kNationality:
+      return "For " + MadeKindsWith(&KindInfo::has_nationality) +
+             ": the holder's country, its three-digit numeric code or three-letter code of ISO "
+             "3166-1 (840 or USA)";
     case MakeOption::kKind:
     case MakeOption::kToday:
     case MakeOption::kRules:
@@ -367,6 +373,8 @@ std::string_view RequestOptionValueName(MakeOption option) {
       return "CODE";
     case MakeOption::kCategory:
       return "CATEGORY";
+    case MakeOption::kNationality:
+      return "COUNTRY";
     case MakeOption::kKind:
     case MakeOption::kToday:
     case MakeOption::kRules:

@@ -33,14 +33,16 @@ struct Judging {
 };
 
 // The kinds of number, one per verdict builder (both Hong Kong forms are one kind). Taiwan's
-// resident certificate numbers are judged by today's rules only.
+// resident certificate numbers and the mainland's permanent residence cards are judged by today's
+// rules only.
 enum class NumberKind : std::uint8_t {
   kTaiwan,
   kTaiwanResident,
   kHongKong,
   kKorea,
   kChina,
-  kChina15
+  kChina15,
+  kChinaPermanent
 };
 
 enum class Gender : std::uint8_t { kMale, kFemale };

@@ -43,6 +43,9 @@ enum class Field : std::uint8_t {
   kBirthDate,
   kBirthplace,
   kRegion,
+  kNationality,
+  kCountry,
+  kProvince,
   kArea,
   kForm,
   kCategory,
@@ -77,6 +80,12 @@ constexpr std::string_view FieldName(Field field) {
       return "birthplace";
     case Field::kRegion:
       return "region";
+    case Field::kNationality:
+      return "nationality";
+    case Field::kCountry:
+      return "country";
+    case Field::kProvince:
+      return "province";
     case Field::kArea:
       return "area";
     case Field::kForm:
@@ -164,6 +173,16 @@ void VisitFactFields(const Judgement& facts, Visitor& visit) {
     // By today's rules, the mainland region code as the lists of the years have it.
     if (facts.region_place != 0) {
       visit.Region(Field::kRegion, facts.region_code, facts.region_place);
+    }
+    // A permanent residence card: its nationality code, the country it names and the card's
+    // province, in the Traditional words of the tables as the birthplace.
+    if (facts.kind == NumberKind::kChinaPermanent) {
+      visit.Text(Field::kNationality, PermanentNationalityCode(facts), TextSource::kOwn);
+      visit.Text(Field::kCountry, CountryNameIn(*PermanentCountry(facts), PlaceNames::kTraditional),
+                 TextSource::kOwn);
+      visit.Text(Field::kProvince,
+                 ProvinceNameIn(PermanentProvinceRow(facts), PlaceNames::kTraditional),
+                 TextSource::kOwn);
     }
     if (const std::string_view area = AreaText(facts); !area.empty()) {
       visit.Text(Field::kArea, area, TextSource::kOwn);

@@ -21,17 +21,19 @@ namespace quenlor {
 // What is wrong with a number, one code for each kind of fault a verdict can name. The codes are
 // the same in every wording and are what programs test for.
 enum class FaultCode : std::uint8_t {
-  kLength,     // no kind of number has this length; no positions
-  kLetter,     // the positions must be letters "A" to "Z"
-  kDigits,     // the positions must be digits "0" to "9"
-  kGender,     // the position must be a gender digit
-  kBirthDate,  // the positions must be a birth date that exists
-  kCheck,      // the last position must be the check character `expected`
-  kRegion,     // the positions must be a province's code that some year's list of codes has
+  kLength,       // no kind of number has this length; no positions
+  kLetter,       // the positions must be letters "A" to "Z"
+  kDigits,       // the positions must be digits "0" to "9"
+  kGender,       // the position must be a gender digit
+  kBirthDate,    // the positions must be a birth date that exists
+  kCheck,        // the last position must be the check character `expected`
+  kRegion,       // the positions must be a province's code that some year's list of codes has
+  kNationality,  // the positions must be a country's numeric code
+  kMark,         // the position must be the mark of the kind: 9 for a foreigner's card
 };
 
-// "length", "letter", "digits", "gender", "birth-date", "check" or "region"; nothing for a value
-// that is no fault code.
+// "length", "letter", "digits", "gender", "birth-date", "check", "region", "nationality" or
+// "mark"; nothing for a value that is no fault code.
 constexpr std::string_view FaultCodeName(FaultCode code) {
   switch (code) {
     case FaultCode::kLength:
@@ -48,6 +50,10 @@ constexpr std::string_view FaultCodeName(FaultCode code) {
       return "check";
     case FaultCode::kRegion:
       return "region";
+    case FaultCode::kNationality:
+      return "nationality";
+    case FaultCode::kMark:
+      return "mark";
   }
   return {};
 }
@@ -209,6 +215,7 @@ inline std::string_view BirthplaceText(const Judgement& judgement) {
     case NumberKind::kTaiwanResident:
     case NumberKind::kHongKong:
     case NumberKind::kKorea:
+    case NumberKind::kChinaPermanent:
       break;
   }
   return {};

@@ -40,6 +40,10 @@ struct KindInfo {
   // For a kind that shares a length with another, whether it takes this number on this day by
   // these rules; nullptr for a kind that takes every number of its lengths.
   bool (*claims)(std::string_view number, const Judging& judging);
+  // For a kind with `claims`, whether its claim on this number may change with the day judged
+  // against (the package reads the clock only for a number that needs it); nullptr when it may for
+  // every number.
+  bool (*claim_reads_today)(std::string_view number);
   JudgeFunction judge;
 
   // The keys of the sentences a valid number is worded with in the language files
@@ -58,6 +62,7 @@ struct KindInfo {
   bool has_place;
   std::string_view place_summary;  // what --place gives for the kind, for help texts
   bool has_form;                   // the resident certificate's form and category
+  bool has_nationality;            // the holder's nationality, a country's code
   // The birth years its numbers can carry by these rules; nullptr for a kind without a birth date.
   YearRange (*birth_years)(const Judging& judging);
   // Whether a number made without a birth date asked for draws its holder's year from

@@ -8,6 +8,7 @@
 #include "engine/kind_info.h"
 #include "engine/kinds/china.h"
 #include "engine/kinds/china15.h"
+#include "engine/kinds/china_permanent.h"
 #include "engine/kinds/hong_kong.h"
 #include "engine/kinds/korea.h"
 #include "engine/kinds/taiwan.h"
@@ -32,6 +33,7 @@ inline constexpr auto kKindRegistry = std::to_array<KindInfo>({
     kKoreaKind,
     kChinaKind,
     kChina15Kind,
+    kChinaPermanentKind,
 });
 
 static_assert(
@@ -81,7 +83,7 @@ constexpr const KindInfo& KindOf(NumberKind kind) {
   return kKindRegistry[static_cast<std::size_t>(kind)];
 }
 
-// "tw", "tw-resident", "hk", "kr", "cn" or "cn15".
+// "tw", "tw-resident", "hk", "kr", "cn", "cn15" or "cn-permanent".
 constexpr std::string_view NumberKindName(NumberKind kind) {
   return KindOf(kind).name;
 }

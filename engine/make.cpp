@@ -2,6 +2,7 @@
 
 #include "engine/birth_date.h"
 #include "engine/make_draws.h"
+#include "tables/country_table.h"
 
 #include <algorithm>
 #include <array>
@@ -107,6 +108,24 @@ std::optional<MakeRefusal> SetMakeOption(MakeRequest& request, MakeOption option
       return Refuse(option,
                     "foreign-or-stateless, national-without-household, hong-kong-or-macao or "
                     "mainland");
+    case MakeOption::kNationality: {
+      // A country's numeric code of three digits, or its alpha-3 code in either case.
+      const Country* country = nullptr;
+      if (value.size() == 3 && IsDigitText(value)) {
+        country = FindCountry((value[0] - '0') * 100 + (value[1] - '0') * 10 + (value[2] - '0'));
+      } else if (value.size() == 3) {
+        std::string upper(value);
+        for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        country = FindCountryOfAlpha3(upper);
+      }
+      if (country == nullptr) {
+        return Refuse(option,
+                      "a country's three-digit numeric code or three-letter code of ISO 3166-1, "
+                      "as 840 or USA");
+      }
+      request.nationality = country->code;
+      return std::nullopt;
+    }
     case MakeOption::kKind:
     case MakeOption::kToday:
     case MakeOption::kRules:
@@ -176,6 +195,9 @@ std::optional<MakeRefusal> CheckCarried(const KindInfo& info, const MakeRequest&
   }
   if (request.place && !info.has_place) {
     return Refuse(MakeOption::kPlace, "numbers of kind " + name + " carry no place");
+  }
+  if (request.nationality && !info.has_nationality) {
+    return Refuse(MakeOption::kNationality, "numbers of kind " + name + " carry no nationality");
   }
   return std::nullopt;
 }

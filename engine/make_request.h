@@ -34,6 +34,8 @@ struct MakeRequest {
   // random county of the table under it. Taiwan: an area letter.
   std::optional<std::string> place;
   std::optional<ResidentCategory> category;  // resident certificates of the 2021 form
+  // The mainland's permanent residence cards: the numeric code of the holder's country.
+  std::optional<int> nationality;
 };
 
 // The options of a request, as the command line (--gender) and the package (gender) name them.
@@ -45,10 +47,11 @@ enum class MakeOption : std::uint8_t {
   kGender,
   kBorn,
   kPlace,
-  kCategory
+  kCategory,
+  kNationality
 };
 
-// "kind", "today", "rules", "form", "gender", "born", "place" or "category".
+// "kind", "today", "rules", "form", "gender", "born", "place", "category" or "nationality".
 constexpr std::string_view MakeOptionName(MakeOption option) {
   switch (option) {
     case MakeOption::kKind:
@@ -67,15 +70,17 @@ constexpr std::string_view MakeOptionName(MakeOption option) {
       return "place";
     case MakeOption::kCategory:
       return "category";
+    case MakeOption::kNationality:
+      return "nationality";
   }
   return {};
 }
 
 // The options of a request itself, what a made number is asked to carry, in the order the front
 // ends list and read them.
-inline constexpr std::array<MakeOption, 5> kRequestOptions = {
-    MakeOption::kForm, MakeOption::kGender, MakeOption::kBorn, MakeOption::kPlace,
-    MakeOption::kCategory};
+inline constexpr std::array<MakeOption, 6> kRequestOptions = {
+    MakeOption::kForm,  MakeOption::kGender,   MakeOption::kBorn,
+    MakeOption::kPlace, MakeOption::kCategory, MakeOption::kNationality};
 
 // Why a number cannot be made: the option at fault and what it allows, "numbers of kind hk carry
 // no gender".

@@ -1599,12 +1599,7 @@ const quenlor::KindInfo& ReadMadeKind(py::handle kind) {
 // The options of a request in the order the engine reads them (MakeOption after kind, today and
 // rules), by their names.
 std::vector<quenlor::MakeOption> RequestOptions() {
-  std::vector<quenlor::MakeOption> options;
-  for (auto option = static_cast<std::uint8_t>(quenlor::MakeOption::kForm);
-       option <= static_cast<std::uint8_t>(quenlor::MakeOption::kCategory); ++option) {
-    options.push_back(static_cast<quenlor::MakeOption>(option));
-  }
-  return options;
+  return {quenlor::kRequestOptions.begin(), quenlor::kRequestOptions.end()};
 }
 
 // Makes `count` numbers as the command line's make does for the same seed: the random source

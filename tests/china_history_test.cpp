@@ -271,8 +271,12 @@ TEST(JudgeChina, BirthplaceOfTheHoldersYearsByTodaysRules) {
   EXPECT_EQ(testing::ClassicVerdict("110103198001010013", 20260615),
             "「110103198001010013」是一位於「西元 1980 年 1 月 1 日」出生在「北京市崇文區」的中國"
             "「男性」身分證字號。");
-  EXPECT_EQ(testing::CurrentVerdict("990101199001010019", 20260615),
+  EXPECT_EQ(testing::CurrentVerdict("200101199001010019", 20260615),
             "第1-2碼應該是省級行政區的代碼，才是正確的中國身分證字號。");
+  // A first digit 9 is a foreigner's permanent residence card today, whose province is 2 and 3.
+  EXPECT_EQ(testing::CurrentVerdict("990101199001010019", 20260615),
+            "第2-3碼應該是省級行政區的代碼，第4-6碼應該是國籍的數字代碼，才是正確的中國外國人永久居"
+            "留身分證號碼。");
   EXPECT_EQ(testing::ClassicVerdict("990101199001010019", 20260615),
             "「990101199001010019」是一位於「西元 1990 年 1 月 1 日」出生在「未知出生地」的中國"
             "「男性」身分證字號。");
@@ -294,9 +298,9 @@ TEST(JudgeChina, BirthplaceOfTheHoldersYearsByTodaysRules) {
                       "\"successors\":[\"110101\"]},\"faults\":[]}"),
             std::string::npos)
       << json;
-  const Judgement faulty = Judge("990101199001010019", current);
+  const Judgement faulty = Judge("200101199001010019", current);
   const std::string fault_json(
-      line, WriteJsonLine("990101199001010019", faulty, Language::kEnglish, scratch, line));
+      line, WriteJsonLine("200101199001010019", faulty, Language::kEnglish, scratch, line));
   EXPECT_NE(fault_json.find("\"faults\":[{\"code\":\"region\",\"from\":1,\"to\":2}]"),
             std::string::npos)
       << fault_json;

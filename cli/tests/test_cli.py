@@ -927,7 +927,7 @@ class Make(unittest.TestCase):
                 "1806-01-01", "1900-02-28", "2000-02-29", "2021-01-01", "2021-01-02",
                 "2031-12-31", "2032-01-01", "2184-12-31", "2185-01-01", "9999-12-31"]
         kinds = [("tw",), ("hk",), ("cn",), ("kr",), ("tw-resident",),
-                 ("tw-resident", "--form", "legacy")]
+                 ("tw-resident", "--form", "legacy"), ("cn-permanent",)]
         refused = set()
         for rules in ("classic", "current"):
             for kind in kinds:
@@ -964,6 +964,11 @@ class Make(unittest.TestCase):
                          {("2021", "current", day) for day in days if day < "2021-01-02"})
         self.assertEqual({r for r in refused if r[0] == "legacy" and r[1] == "current"},
                          {("legacy", "current", day) for day in days if day > "2031-12-31"})
+        # Permanent residence cards: today's rules, from the day the first was issued.
+        self.assertEqual({r for r in refused if r[0] == "cn-permanent"},
+                         {("cn-permanent", "classic", day) for day in days}
+                         | {("cn-permanent", "current", day) for day in days
+                            if day < "2023-12-01"})
 
 
 class Rules(unittest.TestCase):

@@ -154,6 +154,7 @@ inline constexpr KindInfo kChinaKind = {
     .lengths = {18, 0},
     .current_rules_only = false,
     .claims = nullptr,
+    .claim_reads_today = nullptr,
     .judge = JudgeChina18,
     .sentences = kChinaSentences,
     .sentence = ChinaSentence,
@@ -167,6 +168,7 @@ inline constexpr KindInfo kChinaKind = {
         "a county's six-digit code, or a province's two or a prefecture's four digits for a random "
         "county under it",
     .has_form = false,
+    .has_nationality = false,
     .birth_years = ChinaBirthYears,
     .draws_default_years = ChinaDrawsDefaultYears,
     .check_make = CheckChinaMake,

@@ -15,7 +15,7 @@ import sys
 import tomllib
 
 SENTENCE_SLOTS = {"number", "area", "place", "permit", "gender", "date", "category", "upgraded",
-                  "nocheck", "expected"}
+                  "nocheck", "expected", "nationality", "province"}
 FAULT_SLOTS = {"positions", "expected", "last"}
 NAMED_SLOTS = {"positions", "char"}
 FRAME_SLOTS = {"number", "kind"}
@@ -40,6 +40,8 @@ SCHEMA = {
         "check": FAULT_SLOTS,
         "check_character": FAULT_SLOTS,
         "region": FAULT_SLOTS,
+        "nationality": FAULT_SLOTS,
+        "mark": FAULT_SLOTS,
         "length": {"has", "needs"},
         "length_or": set(),
         "separator": set(),
@@ -252,6 +254,8 @@ def write_texts(languages):
     .check = {phrase(f['check'])},
     .check_character = {phrase(f['check_character'])},
     .region = {phrase(f['region'])},
+    .nationality = {phrase(f['nationality'])},
+    .mark = {phrase(f['mark'])},
     .length = {phrase(f['length'])},
     .length_or = {literal(f['length_or'])},
     .separator = {literal(f['separator'])},

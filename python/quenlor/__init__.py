@@ -45,7 +45,8 @@ __all__ = [
     "is_valid_many", "make", "make_many", "validate",
 ]
 
-#: Every kind of number, as results name them: "tw", "tw-resident", "hk", "kr", "cn", "cn15".
+#: Every kind of number, as results name them: "tw", "tw-resident", "hk", "kr", "cn", "cn15",
+#: "cn-permanent".
 KINDS = _core.KINDS
 #: The kinds `make` makes.
 MADE_KINDS = _core.MADE_KINDS
@@ -104,7 +105,8 @@ class Result:
     of `KINDS`, None for a text of no supported length), `valid` (None for the empty text),
     `rules`, `lang`, `verdict` (the sentence), then the facts a valid number carries, None
     where it has none: `gender` ("male" or "female"), `birth_date` (a `datetime.date`),
-    `birthplace`, `area`, `form`, `category`, `upgraded` (the 18-character form of an old
+    `birthplace`, `region`, `nationality`, `country` and `province` (of a permanent residence
+    card), `area`, `form`, `category`, `upgraded` (the 18-character form of an old
     mainland number), `check_digit`; `expected_check`, the check character the number should
     have, when that is its only fault; `foreigner` and `permit` (bools); and `faults`, a tuple
     of `Fault`, empty for a valid number.
@@ -337,7 +339,7 @@ def _day_text(value):
                     f"not {type(value).__name__}")
 
 
-def _request(form, gender, born, place, category):
+def _request(form, gender, born, place, category, nationality):
     if isinstance(born, (tuple, list)):
         if len(born) != 2:
             raise ValueError(f"born must be a pair (first, last), not of {len(born)} values")
@@ -345,7 +347,7 @@ def _request(form, gender, born, place, category):
     elif born is not None:
         born = _day_text(born)
     given = {"form": form, "gender": gender, "born": born, "place": place,
-             "category": category}
+             "category": category, "nationality": nationality}
     request = {}
     for name in MAKE_OPTIONS:
         value = given.get(name)
@@ -356,7 +358,7 @@ def _request(form, gender, born, place, category):
 
 
 def make_many(kind, count, *, gender=None, born=None, place=None, form=None, category=None,
-              rules="current", today=None, seed=None):
+              nationality=None, rules="current", today=None, seed=None):
     """`count` valid numbers of `kind` (one of `MADE_KINDS`), made to order, as a list of str.
 
         >>> quenlor.make_many("cn", 3, seed=7, today="2025-06-01", gender="female",
@@ -368,17 +370,21 @@ def make_many(kind, count, *, gender=None, born=None, place=None, form=None, cat
     "female"; `born` a day, a year, or a range of either ("1990-03-07", 1990, "1990..1999",
     a `datetime.date`, or a pair (first, last)); `place` a mainland county's six digits, a
     prefecture's four or a province's two, or a Taiwan area letter; `form` ("2021" or
-    "legacy") and `category` for resident certificates (``rules="current"``). A request no
+    "legacy") and `category` for resident certificates (``rules="current"``); `nationality` for
+    permanent residence cards ("cn-permanent"), a country's three-digit code or three-letter
+    code of ISO 3166-1 ("840" or "USA"). A request no
     number can meet raises ValueError naming the option and what it allows, before any number
     is made.
     """
     return _core.make_many(kind, count, rules, today,
-                           _request(form, gender, born, place, category), seed, _MOST_MADE)
+                           _request(form, gender, born, place, category, nationality), seed,
+                           _MOST_MADE)
 
 
 def make(kind, *, gender=None, born=None, place=None, form=None, category=None,
-         rules="current", today=None, seed=None):
+         nationality=None, rules="current", today=None, seed=None):
     """One valid number of `kind`, made to order: the first that `make_many` makes with the same
     options and seed."""
     return make_many(kind, 1, gender=gender, born=born, place=place, form=form,
-                     category=category, rules=rules, today=today, seed=seed)[0]
+                     category=category, nationality=nationality, rules=rules, today=today,
+                     seed=seed)[0]

@@ -49,6 +49,12 @@ class Result:
     @property
     def birthplace(self) -> Optional[str]: ...
     @property
+    def nationality(self) -> Optional[str]: ...
+    @property
+    def country(self) -> Optional[str]: ...
+    @property
+    def province(self) -> Optional[str]: ...
+    @property
     def area(self) -> Optional[str]: ...
     @property
     def form(self) -> Optional[str]: ...
@@ -100,10 +106,12 @@ def check_many(values: _Values, *, rules: Optional[_Rules] = "current", today: _
 def make(kind: str, *, gender: Optional[str] = None,
          born: Union[_Day, Sequence[_Day], None] = None, place: Union[str, int, None] = None,
          form: Union[str, int, None] = None, category: Optional[str] = None,
+         nationality: Optional[str] = None,
          rules: Optional[_Rules] = "current", today: _Today = None,
          seed: Optional[int] = None) -> str: ...
 def make_many(kind: str, count: int, *, gender: Optional[str] = None,
               born: Union[_Day, Sequence[_Day], None] = None,
               place: Union[str, int, None] = None, form: Union[str, int, None] = None,
-              category: Optional[str] = None, rules: Optional[_Rules] = "current",
+              category: Optional[str] = None, nationality: Optional[str] = None,
+              rules: Optional[_Rules] = "current",
               today: _Today = None, seed: Optional[int] = None) -> list[str]: ...

@@ -19,6 +19,8 @@ ORDERS = [
     ("cn", "current", {"place": "110101", "born": "1980-01-01..1980-01-31"}),
     ("tw-resident", "current", {"category": "mainland"}),
     ("tw-resident", "current", {"form": "legacy", "gender": "female"}),
+    ("cn-permanent", "current", {"nationality": "USA", "gender": "female"}),
+    ("cn-permanent", "current", {"nationality": "410", "place": "44", "born": "1990..1999"}),
 ]
 
 

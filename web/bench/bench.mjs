@@ -165,10 +165,10 @@ function median(values) {
 
 // What the package weighs: the files npm installs, and the bundle that esbuild (from the bench's
 // own packages) makes of `import { check } from 'quenlor'` for a browser, minified, gzipped at
-// level 9, with each of the parts the script embeds gzipped on its own: the engine's module, the
-// module that unpacks it and code page 950's compact table (all three DEFLATE in base64), and the
-// rest, the script itself. The module is split too, into its code and its data (the tables and
-// texts), each DEFLATEd on its own.
+// level 9, with each of the parts the script embeds gzipped on its own: the engine's module and
+// the module that unpacks it (both DEFLATE in base64), and the rest, the script itself. The
+// module is split too, into its code and its data (the tables and texts), each DEFLATEd on its
+// own. Code page 950's compact table is a file beside the script, which no bundle holds.
 async function sizes() {
   const { readdirSync, readFileSync, statSync } = await import('node:fs');
   const { deflateRawSync, gzipSync } = await import('node:zlib');
@@ -184,8 +184,7 @@ async function sizes() {
   const gzipped = (bytes) => gzipSync(bytes, { level: 9 }).length;
   const text = bundle.toString('latin1');
   const strings = {};
-  for (const [name, key] of [['engine module', 'module'], ['unpacking module', 'inflate'],
-    ['code page 950 table', 'deltas']]) {
+  for (const [name, key] of [['engine module', 'module'], ['unpacking module', 'inflate']]) {
     const match = text.match(new RegExp(`${key}:"([A-Za-z0-9+/=]*)"`));
     strings[name] = match ? match[1] : '';
   }
@@ -207,7 +206,9 @@ async function sizes() {
     if (id === 10 || id === 11) sections[id === 10 ? 'code' : 'data'] = deflateRawSync(wasm.subarray(at, at + size), { level: 9 }).length;
     at += size;
   }
-  return { installed, bundle: bundle.length, gzipped: gzipped(bundle), parts, sections, module: wasm.length };
+  const codePage950 = statSync(join(packageDir, 'quenlor-cp950.bin')).size;
+  return { installed, bundle: bundle.length, gzipped: gzipped(bundle), parts, sections, module: wasm.length,
+    codePage950 };
 }
 
 if (childArg === '--child') {
@@ -222,7 +223,9 @@ if (childArg === '--child') {
     runs.push(JSON.parse(output.toString()));
   }
   // Start-up: the time from require to a first verdict in a fresh process, beside the peers'
-  // require of the same process kind, each the median of nine processes.
+  // require of the same process kind, each the median of nine processes. The time is taken
+  // before the figure is written: Node makes process.stdout on first use, a millisecond or more
+  // that is no one's start-up.
   const startTimes = {};
   const at = (path) => JSON.stringify(path);
   const quenlorAt = at(join(resolve(packageDir), 'quenlor.js'));
@@ -238,7 +241,7 @@ if (childArg === '--child') {
   for (let run = 0; run < 9; run++) {
     for (const [name, use] of starters) {
       const source = `(async () => { const t = performance.now(); ${use}
-        process.stdout.write(String(performance.now() - t)); })();`;
+        const ms = performance.now() - t; process.stdout.write(String(ms)); })();`;
       (startTimes[name] ??= []).push(Number(execFileSync(process.execPath, ['-e', source]).toString()));
     }
   }
@@ -280,4 +283,6 @@ if (childArg === '--child') {
     Object.entries(size.parts).map(([name, bytes]) => `${name} ${kb(bytes)}`).join(', '));
   console.log(`  the engine's module ${kb(size.module)}, DEFLATEd alone: its code ` +
     `${kb(size.sections.code)}, its data (tables and texts) ${kb(size.sections.data)}`);
+  console.log(`  beside it, read only by a Node without a Big5 decoder: code page 950's compact ` +
+    `table ${kb(size.codePage950)} (DEFLATE)`);
 }

@@ -15,8 +15,9 @@
 // a bundle or over HTTP; base64 of compressed bytes compresses back to their own size.
 //
 // The module carries no code-page-950 table: src/cp950.js derives it from the platform's Big5
-// decoder, or unpacks the compact form made here from the generated table (--cp950), embedded
-// compressed as the module is. Both are checked here against the generated table, code by code.
+// decoder, or unpacks the compact form made here from the generated table (--cp950), a file of
+// its own beside the script, raw DEFLATE as the module is. Both are checked here against the
+// generated table, code by code.
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -100,17 +101,18 @@ if (!derived || !sameCodes(derived)) {
   process.exit(1);
 }
 
+// The compact table is a file of its own beside the script (CODE_PAGE_950_FILE), which only a
+// Node without the Big5 decoder reads: bundles and pages, whose browsers all have the decoder,
+// do not carry it.
+const CODE_PAGE_950_FILE = 'quenlor-cp950.bin';
+const compactTable = deflateRawSync(deltas, { level: constants.Z_BEST_COMPRESSION, memLevel: 9 });
 const embedded = {
   module: packed.toString('base64'),
   size: wasm.length,
   inflate: inflater.toString('base64'),
-  codePage950: {
-    deltas: deflateRawSync(deltas, { level: constants.Z_BEST_COMPRESSION, memLevel: 9 }).toString('base64'),
-    size: deltas.length,
-    checksum: fromDecoder.checksum,
-  },
+  codePage950: { file: CODE_PAGE_950_FILE, size: deltas.length, checksum: fromDecoder.checksum },
 };
-const create = `createQuenlor(${JSON.stringify(embedded)}, ${JSON.stringify(values.version)})`;
+const create = `createQuenlor(${JSON.stringify(embedded)}, ${JSON.stringify(values.version)}, readPackageFile)`;
 const banner = `// quenlor ${values.version}: identity-card numbers checked and made up by the Quenlor engine.
 // MIT licence; see LICENSE. Built from web/package/src/core.js; do not edit.
 `;
@@ -127,6 +129,22 @@ export default quenlor;
   if (typeof module === 'object' && module.exports) module.exports = factory();
   else root.quenlor = factory();
 })(typeof globalThis !== 'undefined' ? globalThis : this, function () {
+// A file of the package beside this script, where the script runs from it in Node (require,
+// import): null elsewhere (a page, a bundle), or where the file cannot be read. Node's fs is had
+// in no form that bundlers resolve (require('fs') would fail a bundle for browsers).
+function readPackageFile(name) {
+  const fs = typeof process === 'object' && process !== null &&
+    typeof process.getBuiltinModule === 'function' ? process.getBuiltinModule('fs')
+    : typeof module === 'object' && module !== null && typeof module.require === 'function'
+      ? module.require.call(module, 'fs') : null;
+  if (!fs || typeof __dirname !== 'string') return null;
+  try {
+    const bytes = fs.readFileSync(__dirname + '/' + name);
+    return new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length);
+  } catch {
+    return null;
+  }
+}
 ${cp950}
 ${core}
 return ${create};
@@ -136,6 +154,7 @@ return ${create};
 
 mkdirSync(values.out, { recursive: true });
 for (const [name, text] of Object.entries(builds)) writeFileSync(join(values.out, name), text);
+writeFileSync(join(values.out, CODE_PAGE_950_FILE), compactTable);
 
 // The types' unions of the engine's lists, written from the engine's own lists.
 function engineLists(module) {
@@ -145,6 +164,9 @@ function engineLists(module) {
       emscripten_notify_memory_growth() {},
       quenlor_code_page_950() {
         throw new Error('the engine converted to code page 950 while naming its lists');
+      },
+      quenlor_today() {
+        throw new Error('the engine read the clock while naming its lists');
       },
     },
     wasi_snapshot_preview1: {

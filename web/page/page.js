@@ -82,6 +82,7 @@
   const cbxGender = byId('cbxGender');
   const edtBorn = byId('edtBorn');
   const edtPlace = byId('edtPlace');
+  const edtNationality = byId('edtNationality');
   const languageLinks = Array.from(byId('language').querySelectorAll('a[lang]'));
   const rulesLinks = Array.from(byId('rules').querySelectorAll('a[data-rules]'));
 
@@ -705,8 +706,9 @@
     gender: ['male'],
     born: [String(new Date().getFullYear() - 30)],
     place: ['A', '11'],
+    nationality: ['840'],
   };
-  const OPTION_CONTROLS = { gender: cbxGender, born: edtBorn, place: edtPlace };
+  const OPTION_CONTROLS = { gender: cbxGender, born: edtBorn, place: edtPlace, nationality: edtNationality };
   const takes = {};
 
   function makes(kind, options) {
@@ -776,6 +778,9 @@
     if (takesOption.gender && cbxGender.value) asked.gender = cbxGender.value;
     if (takesOption.born && edtBorn.value.trim()) asked.born = edtBorn.value.trim();
     if (takesOption.place && edtPlace.value.trim()) asked.place = edtPlace.value.trim().toUpperCase();
+    if (takesOption.nationality && edtNationality.value.trim()) {
+      asked.nationality = edtNationality.value.trim().toUpperCase();
+    }
     Object.assign(options, asked);
     const wanted = Math.min(MOST_MADE, Math.max(1, Math.floor(Number(edtCount.value)) || 1));
     edtCount.value = String(wanted);
@@ -805,7 +810,7 @@
 
   let makeRefusal = null;
   let madeCount = 0;
-  const OPTION_LABELS = { gender: 'make_gender', born: 'make_born', place: 'make_place' };
+  const OPTION_LABELS = { gender: 'make_gender', born: 'make_born', place: 'make_place', nationality: 'make_nationality' };
 
   function wordMakeMessage() {
     makeMessage.classList.toggle('refused', makeRefusal !== null);
@@ -901,7 +906,8 @@
       btnCopyCsv: 'copy_csv', btnCsv: 'download_csv', btnJson: 'download_json', btnPrevious: 'previous', btnNext: 'next',
       colLine: 'column_line', colNumber: 'column_number', colResult: 'column_result', colVerdict: 'column_verdict',
       lblCount: 'make_count', lblGender: 'make_gender', genderAny: 'gender_any', genderMale: 'gender_male',
-      genderFemale: 'gender_female', lblBorn: 'make_born', lblPlace: 'make_place', aboutCaption: 'about_caption',
+      genderFemale: 'gender_female', lblBorn: 'make_born', lblPlace: 'make_place', lblNationality: 'make_nationality',
+      aboutCaption: 'about_caption',
       aboutCurrent: 'about_current', aboutClassic: 'about_classic', aboutPrivacy: 'about_privacy', dropText: 'drop_here',
     };
     for (const [id, key] of Object.entries(plain)) set(id, page[key]);
@@ -1070,7 +1076,7 @@
     }
     quenlor.ready.then(() => {
       engineReady = true;
-      for (const control of [btnMake, cbxGender, edtBorn, edtPlace]) control.disabled = false;
+      for (const control of [btnMake, cbxGender, edtBorn, edtPlace, edtNationality]) control.disabled = false;
       wordKinds();
       fieldChanged();
       document.documentElement.dataset.ready = 'true';

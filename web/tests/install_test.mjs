@@ -48,7 +48,8 @@ test('installs with its licence, its readme and the program version', () => {
   const manifest = JSON.parse(readFileSync(join(installed, 'package.json'), 'utf8'));
   assert.equal(manifest.version, programVersion());
   assert.equal(manifest.license, 'MIT');
-  for (const file of ['LICENSE', 'README.md', 'THIRD-PARTY.md', 'quenlor.js', 'quenlor.mjs']) {
+  for (const file of ['LICENSE', 'README.md', 'THIRD-PARTY.md', 'quenlor.js', 'quenlor.mjs',
+    'quenlor-cp950.bin']) {
     assert.ok(existsSync(join(installed, file)), file);
   }
 });
@@ -155,7 +156,8 @@ test('the classic script defines the global quenlor where there is no Node', asy
 test('TypeScript accepts its use from both module systems and a page\'s script, and refuses wrong calls', () => {
   const use = `
     const result = check('A123456789', { today: new Date() });
-    const kind: 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15' | null = result.kind;
+    const kind: 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15' | 'cn-permanent' | null =
+      result.kind;
     const rules: 'classic' | 'current' = check('A800000014', { rules: 'current' }).rules;
     const permit: true | undefined = result.permit;
     const later: unknown = result.some_later_field;
@@ -185,7 +187,9 @@ test('TypeScript accepts its use from both module systems and a page\'s script, 
     const maybeValid: boolean | null = result.valid;
     const fault = result.faults[0];
     const code: 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | 'region' |
-      undefined = fault?.code;
+      'nationality' | 'mark' | undefined = fault?.code;
+    const country: string | undefined = result.country;
+    const card: string = make('cn-permanent', { nationality: 'USA', place: '44' });
     const expected: string | undefined = fault?.code === 'check' ? fault.expected : undefined;
     const ordered: string = make('cn', { gender: 'female', born: '1990..1999', place: '11' });
     // Every option the engine reads is one that make's options type.

@@ -387,7 +387,7 @@ describe('checkColumns', () => {
         .map((result) => (result.valid === null ? -1 : result.valid ? 1 : 0)));
     const none = quenlor.checkColumns([]);
     assert.equal(none.count, 0);
-    assert.deepEqual(none.kinds, ['tw', 'tw-resident', 'hk', 'kr', 'cn', 'cn15']);
+    assert.deepEqual(none.kinds, ['tw', 'tw-resident', 'hk', 'kr', 'cn', 'cn15', 'cn-permanent']);
   });
 
   test('refuse what they cannot give', () => {
@@ -431,14 +431,19 @@ describe('without a day given', () => {
   test("judge every text against the clock's day, whatever its kind", () => {
     // Days on which a birth date is not yet, and a resident certificate's form is not yet or no
     // longer, issued.
+    // The same written to be compacted first, and an identity card's number of the same length,
+    // whose judgement never reads the day.
     const texts = corpus().concat(['A800000014', 'AA00000009', 'A880000012', '2512311234562',
-      '110101202512310014', '0001013000008']);
+      '110101202512310014', '0001013000008', 'a 8000-00014', 'A123456789', '251231-1234562']);
     for (const day of ['2020-06-15', '2025-12-30', '2032-01-01']) {
       const onDay = packageOn(day);
       for (const rules of ['classic', 'current']) {
         const expected = quenlor.checkMany(texts, { today: day, rules });
         const alone = texts.map((text) => onDay.check(text, { rules }));
         assert.deepEqual(JSON.parse(JSON.stringify(alone)), expected, day + ' ' + rules);
+        assert.deepEqual(JSON.parse(JSON.stringify(texts.map((text) =>
+          onDay.check(text, { rules, compact: true })))),
+        quenlor.checkMany(texts, { today: day, rules, compact: true }), day + ' ' + rules);
         assert.deepEqual(JSON.parse(JSON.stringify(onDay.checkMany(texts, { rules }))), expected);
         assert.deepEqual(texts.map((text) => onDay.isValid(text, { rules })),
           expected.map((result) => result.valid === true));
@@ -466,6 +471,7 @@ describe('make and makeMany', () => {
       ['tw-resident', {}, []],
       ['tw-resident', { form: 'legacy' }, ['--form', 'legacy']],
       ['kr', {}, []],
+      ['cn-permanent', {}, []],
     ];
     for (const [kind, extra, args] of made) {
       const numbers = cliMake(kind, 3000, 5, TODAY, ['--rules', 'current', ...args]);
@@ -489,6 +495,8 @@ describe('make and makeMany', () => {
       ['tw-resident', { rules: 'current', category: 'mainland', gender: 'male' }],
       ['tw-resident', { rules: 'current', form: 'legacy', place: 'K' }],
       ['kr', { rules: 'current', born: '2000-02-29' }],
+      ['cn-permanent', { nationality: 'usa', gender: 'female', place: '44' }],
+      ['cn-permanent', { nationality: '004', born: '1990..1999' }],
     ];
     for (const [kind, options] of orders) {
       const args = [];
@@ -516,6 +524,11 @@ describe('make and makeMany', () => {
       ['tw-resident', { form: 'old' }],
       ['kr', { born: '1700' }],
       ['kr', { today: '2020-01-01', born: '2021' }],
+      ['cn-permanent', { nationality: '841' }],
+      ['cn-permanent', { place: '71' }],
+      ['cn-permanent', { today: '2023-11-30' }],
+      ['cn', { nationality: 'USA' }],
+      ['cn-permanent', { rules: 'classic' }],
       // An empty text is a value the engine does not take, never the option left out.
       ['hk', { gender: '' }],
       ['cn', { place: '', born: '' }],
@@ -900,15 +913,71 @@ describe('the package', () => {
     const lengths = texts.map(quenlor.codePage950Length);
     assert.equal(lengths[0x4e00 - 0x80], 10);
     assert.equal(lengths[0], 9);
+    // The script as Node's CommonJS runs it, with the folder it is in, where the compact table is
+    // the file beside it.
     const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
     for (const decoder of [TextDecoder, Different, WithoutBig5]) {
       const context = vm.createContext({ TextEncoder, TextDecoder: decoder, WebAssembly, atob, crypto,
-        Date, Promise, Buffer });
+        Date, Promise, Buffer, process, __dirname: setting('QUENLOR_PACKAGE') });
       vm.runInContext(script, context);
       const loaded = context.quenlor;
       assert.deepEqual(JSON.parse(JSON.stringify(loaded.checkMany(texts, { today: TODAY, rules: 'classic' })
         .map(loaded.toCliJson))), expected, decoder.name);
       assert.deepEqual(texts.map(loaded.codePage950Length), lengths, decoder.name);
+    }
+  });
+
+  test('without a Big5 decoder, a Node reads the compact table beside the script, through require and import', () => {
+    // Node built with small-icu, as a module loaded first makes it: TextDecoder knows no Big5.
+    const withoutBig5 = `const Decoder = globalThis.TextDecoder;
+      globalThis.TextDecoder = class extends Decoder {
+        constructor(label, options) {
+          if (String(label).toLowerCase() === 'big5') throw new RangeError('no ' + label);
+          super(label, options);
+        }
+      };`;
+    const texts = ['中A1234567', '台北市A1234', 'Ａ１２３４５６７８９', '中'.repeat(5) + 'A12345678', 'A123456789'];
+    const expected = cliCheck(texts, TODAY);
+    const dir = setting('QUENLOR_PACKAGE');
+    const program = (load) => `${withoutBig5}
+      if (typeof new TextDecoder('utf-8').decode !== 'function') process.exit(3);
+      try { new TextDecoder('big5'); process.exit(4); } catch {}
+      ${load}
+      process.stdout.write(JSON.stringify(q.checkMany(${JSON.stringify(texts)},
+        { today: '${TODAY}', rules: 'classic' }).map(q.toCliJson)));`;
+    const loads = {
+      require: ['-e', program(`const q = require(${JSON.stringify(join(dir, 'quenlor.js'))});`)],
+      // Node 20 before 20.16 has no process.getBuiltinModule.
+      'require without getBuiltinModule': ['-e', program(`delete process.getBuiltinModule;
+        const q = require(${JSON.stringify(join(dir, 'quenlor.js'))});`)],
+      import: ['--input-type=module', '-e',
+        program(`const q = (await import(${JSON.stringify(join(dir, 'quenlor.mjs'))})).default;`)],
+    };
+    for (const [name, args] of Object.entries(loads)) {
+      const output = execFileSync(process.execPath, args).toString();
+      assert.deepEqual(JSON.parse(output), expected, name);
+    }
+  });
+
+  test('where neither the Big5 decoder nor the compact table is to be had, a text that needs them stops the engine, saying why', () => {
+    // A page's script, or a bundle, on a platform without Big5: no file beside it to read.
+    class WithoutBig5 extends TextDecoder {
+      constructor(label, options) {
+        if (String(label).toLowerCase() === 'big5') throw new RangeError(`no ${label}`);
+        super(label, options);
+      }
+    }
+    const context = vm.createContext({ TextEncoder, TextDecoder: WithoutBig5, WebAssembly, atob, Date,
+      Promise });
+    vm.runInContext(readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8'), context);
+    const loaded = context.quenlor;
+    // ASCII needs no table; nor does a text judged by today's rules, which count characters.
+    assert.equal(loaded.check('A123456789', { rules: 'classic' }).valid, true);
+    assert.equal(loaded.check('中A1234567').kind, 'hk');
+    const missing = /no code page 950 to judge a text by: this platform has no Big5 decoder, and quenlor-cp950\.bin, which the package carries for that, cannot be read beside the script/;
+    assert.throws(() => loaded.codePage950Length('中'), missing);
+    for (const call of [() => loaded.check('A123456789'), () => loaded.isValid('中A1234567', { rules: 'classic' })]) {
+      assert.throws(call, { message: new RegExp('^quenlor: the engine stopped: ' + missing.source) });
     }
   });
 

@@ -1087,7 +1087,9 @@ describe('rules', () => {
     await page.keyboard.press('Enter');
     assert.equal((await state()).shown, TAIWAN_VERDICT);
     const offered = await page.evaluate(() => Array.from(document.getElementById('cbxType').options, (o) => [o.value, o.disabled]));
-    assert.deepEqual(offered, MAKE_KINDS.map((kind) => [kind, kind === 'tw-resident']));
+    // The kinds of today's rules alone are offered but cannot be chosen.
+    const currentOnly = ['tw-resident', 'cn-permanent'];
+    assert.deepEqual(offered, MAKE_KINDS.map((kind) => [kind, currentOnly.includes(kind)]));
   });
 });
 
@@ -1268,15 +1270,35 @@ describe('make to order', () => {
     assert.equal(await page.$eval('#makeMessage', (e) => e.textContent), LANGUAGES.en.page.make_made.replace('{count}', '20'));
   });
 
+  test("makes permanent residence cards of the nationality asked, as its code or letters", async () => {
+    await page.select('#cbxType', 'cn-permanent');
+    await page.click('#edtCount', { clickCount: 3 });
+    await page.keyboard.type('10');
+    await page.type('#edtNationality', 'kor');
+    await page.type('#edtPlace', '44');
+    await page.click('#btnMake');
+    await page.waitForSelector('html[data-list-done]');
+    const numbers = await page.$$eval('#listRows tr td:nth-child(2)', (cells) => cells.map((cell) => cell.textContent));
+    assert.equal(numbers.length, 10);
+    for (const result of cliCheck(numbers, TODAY, RULES)) {
+      assert.equal(result.kind, 'cn-permanent');
+      assert.equal(result.valid, true);
+      assert.equal(result.nationality, '410');
+      assert.ok(result.input.startsWith('944410'), result.input);
+    }
+  });
+
   test('options a kind does not carry are off, as the engine says', async () => {
     const off = async (kind) => {
       await page.select('#cbxType', kind);
-      return page.evaluate(() => ['cbxGender', 'edtBorn', 'edtPlace'].filter((id) => document.getElementById(id).disabled));
+      return page.evaluate(() => ['cbxGender', 'edtBorn', 'edtPlace', 'edtNationality']
+        .filter((id) => document.getElementById(id).disabled));
     };
-    assert.deepEqual(await off('tw'), ['edtBorn']);
-    assert.deepEqual(await off('hk'), ['cbxGender', 'edtBorn', 'edtPlace']);
-    assert.deepEqual(await off('cn'), []);
-    assert.deepEqual(await off('kr'), ['edtPlace']);
+    assert.deepEqual(await off('tw'), ['edtBorn', 'edtNationality']);
+    assert.deepEqual(await off('hk'), ['cbxGender', 'edtBorn', 'edtPlace', 'edtNationality']);
+    assert.deepEqual(await off('cn'), ['edtNationality']);
+    assert.deepEqual(await off('kr'), ['edtPlace', 'edtNationality']);
+    assert.deepEqual(await off('cn-permanent'), []);
   });
 
   // An order the engine refuses, and the sentence the page says in each language.
@@ -1284,6 +1306,7 @@ describe('make to order', () => {
     ['cn', 'edtPlace', '99', 'make_place'],
     ['cn', 'edtBorn', '2030', 'make_born'],
     ['tw', 'edtPlace', '1', 'make_place'],
+    ['cn-permanent', 'edtNationality', '841', 'make_nationality'],
   ];
   for (const [kind, field, value, label] of refusals) {
     test(`refuses ${kind} with ${value} in every language`, async () => {

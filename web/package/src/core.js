@@ -4,8 +4,9 @@
 // checks every argument before any work, and turns the engine's results into plain objects.
 //
 // `embedded` holds the engine's module compressed (raw DEFLATE, as base64), its size, the
-// small module (as base64) that inflates it, and code page 950's compact table (cp950.js),
-// compressed too, with its size and its checksum. Type-checked against the package's own types
+// small module (as base64) that inflates it, and where code page 950's compact table (cp950.js)
+// is: the name of its file beside the script (raw DEFLATE too), which `readPackageFile` reads
+// where it can, with its size and its checksum. Type-checked against the package's own types
 // (quenlor.d.ts) by the install test.
 // @ts-check
 
@@ -19,11 +20,12 @@
 /**
  * The package's functions around the engine.
  * @param {{ module: string, size: number, inflate: string,
- *   codePage950: { deltas: string, size: number, checksum: number } }} embedded
+ *   codePage950: { file: string, size: number, checksum: number } }} embedded
  * @param {string} version
+ * @param {(name: string) => Uint8Array | null} readPackageFile
  * @returns {typeof import('./quenlor').default}
  */
-function createQuenlor(embedded, version) {
+function createQuenlor(embedded, version, readPackageFile) {
   'use strict';
 
   // Texts checked in one call into the engine: at most CHUNK of them and, once past the first,
@@ -50,9 +52,11 @@ function createQuenlor(embedded, version) {
   const REGION_STATUSES = ['in-use', 'retired', 'unlisted'];
   // The engine's keys in the order the results' fields are built in quickly (buildResult); with
   // any other keys every field is built by its key's name instead, in the engine's order.
-  const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region area form ' +
-    'category upgraded expected_check check_digit foreigner permit faults number';
-  // The day of a call that gave none: today's, read from the clock only for a text that needs it.
+  const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region ' +
+    'nationality country province area form category upgraded expected_check check_digit foreigner ' +
+    'permit faults number';
+  // The day of a call that gave none: today's, which the engine asks for (quenlor_today) only
+  // when a text's judgement may read it.
   const CLOCK = -1;
   // The engine's field names that are not one word, as JavaScript properties; any other name
   // with an underscore is turned into camelCase the same way.
@@ -89,6 +93,7 @@ function createQuenlor(embedded, version) {
 
   let engine = null;
   let engineError = null;
+  let engineStopped = false;  // started, then stopped for want of code page 950
   let memory = null;
   let bytes = null;
   let buffer = null;  // Node's Buffer over the same memory, which decodes quickest
@@ -112,12 +117,10 @@ function createQuenlor(embedded, version) {
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
   let makeOptions = [];
   // Every kind and the genders, in the order of checkColumns' numbers, and the kinds the classic
-  // rules know; and for the classic rules and today's, which lengths of an ASCII text may be
-  // judged against today's date.
+  // rules know.
   let allKinds = [];
   let classicKinds = [];
   let genders = [];
-  const datedLengths = [[], []];
 
   // Views of the engine's memory, made again after it grew (the engine says when).
   function views() {
@@ -136,9 +139,22 @@ function createQuenlor(embedded, version) {
       emscripten_notify_memory_growth() {
         bytes = null;
       },
-      // Asked once, when the engine first converts a text to code page 950.
+      // Asked once, when the engine first converts a text to code page 950. Where there is no
+      // table to give, the engine is stopped, so that no call answers without it.
       quenlor_code_page_950(pointer) {
-        new Uint16Array(memory.buffer, pointer >>> 0, 0x10000).set(codePage950());
+        try {
+          new Uint16Array(memory.buffer, pointer >>> 0, 0x10000).set(codePage950());
+        } catch (error) {
+          engine = null;
+          engineError = error;
+          engineStopped = true;
+          throw new Error('quenlor: ' + describeError(error), { cause: error });
+        }
+      },
+      // Asked during a call judged against today, at most once, when a text's judgement may
+      // read the day.
+      quenlor_today() {
+        return localToday();
       },
     },
     wasi_snapshot_preview1: {
@@ -182,9 +198,6 @@ function createQuenlor(embedded, version) {
       genders = engineList(4);
       allKinds = engineList(7);
       classicKinds = engineList(9);
-      for (const rules of [0, 1]) {
-        for (const length of engineList(5 + rules)) datedLengths[rules][Number(length)] = true;
-      }
       inputRoom = 4096;
       inputPointer = engine.quenlor_input(inputRoom) >>> 0;
     } catch (error) {
@@ -239,14 +252,20 @@ function createQuenlor(embedded, version) {
   }
 
   // Code page 950's codes, from the platform's Big5 decoder where it gives the table the package
-  // was built from, else from the compact table.
+  // was built from, else from the compact table, the package's file beside the script.
   function codePage950() {
     const derived = codePage950FromDecoder();
     if (derived !== null && derived.checksum === embedded.codePage950.checksum) return derived.codes;
-    const { deltas, size } = embedded.codePage950;
+    const { file, size } = embedded.codePage950;
+    const packed = readPackageFile(file);
+    if (packed === null) {
+      throw new Error('no code page 950 to judge a text by: ' +
+        (derived === null ? 'this platform has no Big5 decoder' : "this platform's Big5 decoder differs") +
+        ', and ' + file + ', which the package carries for that, cannot be read beside the script');
+    }
     const inflater = unpackingInstance();
     /** @type {any} */ (inflater.exports)._initialize();
-    return codePage950FromDeltas(inflate(inflater, decodeBase64(deltas), size));
+    return codePage950FromDeltas(inflate(inflater, packed, size));
   }
 
   function unpackingInstance() {
@@ -284,8 +303,8 @@ function createQuenlor(embedded, version) {
   function started() {
     if (engine !== null) return;
     if (engineError !== null) {
-      throw new Error('quenlor: the engine could not start: ' + describeError(engineError),
-        { cause: engineError });
+      throw new Error('quenlor: the engine ' + (engineStopped ? 'stopped: ' : 'could not start: ') +
+        describeError(engineError), { cause: engineError });
     }
     throw new Error('quenlor: the engine is still loading; wait for `ready` first');
   }
@@ -730,25 +749,18 @@ function createQuenlor(embedded, version) {
     }
   }
 
-  // The day to judge list[first] to list[first + count - 1] against: the one given or, without
-  // one, today's, which the clock is read for only when a text may need it. A single text in
-  // ASCII (`size`, the bytes written, is its length), as numbers are, needs it only when its
-  // length is that of a kind with dates; a text compacted first, or any other, may.
-  function dayOf(list, first, count, size) {
-    if (dayToday !== CLOCK) return dayToday;
-    return count > 1 ? localToday() : dayOfText(list[first], size);
-  }
-
-  function dayOfText(text, size) {
-    if (dayToday !== CLOCK) return dayToday;
-    if (optionCompact || optionKind !== 0 || size !== text.length) return localToday();
-    return datedLengths[dayCurrent][size] ? localToday() : 0;
+  // The day to judge `count` texts against in one call: the one given or today's. For one text
+  // the engine asks for today's only when the text may need it (quenlor_today); for more, the
+  // clock is read once here, which costs less than the engine's asking of every text whether it
+  // may.
+  function dayFor(count) {
+    return dayToday === CLOCK && count > 1 ? localToday() : dayToday;
   }
 
   // Checks list[first] to list[first + count - 1] and stores their results in `out`.
   function checkChunk(list, first, count, out, leftOut) {
     const size = writeTexts(list, first, count);
-    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), rulesAndKind(),
+    const written = engine.quenlor_check(count, size, dayFor(count), rulesAndKind(),
       leftOut | leaveOutInput, optionLanguage, optionCompact) >>> 2;
     // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
     readResults(list, first, count, out, size === writtenUnits, written);
@@ -847,28 +859,34 @@ function createQuenlor(embedded, version) {
   function faultsAt(at) {
     const w = signedWords;
     const count = w[at + 1];
+    // Made as literals of their length, the common one fault and none: an array grown by push
+    // takes room for many more.
+    if (count === 0) return [];
+    if (count === 1) return [faultOf(w[at + 2])];
     const faults = [];
-    for (let i = 0; i < count; i++) {
-      const fault = w[at + 2 + i];
-      const code = faultCodes[fault & 255];
-      if (code === 'length' && fault >>> 8 !== 0) {
-        // A text checked as one kind: the lengths it has and the kind needs.
-        const needs = [(fault >>> 8) & 31];
-        if (((fault >>> 13) & 31) !== 0) needs.push((fault >>> 13) & 31);
-        faults.push({ code, has: fault >>> 18, needs });
-      } else if (code === 'length') {
-        faults.push({ code });
-      } else if (code === 'check') {
-        faults.push({
-          code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
-          expected: String.fromCharCode(fault >>> 24),
-        });
-      } else {
-        faults.push({ code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 });
-      }
-    }
+    for (let i = 0; i < count; i++) faults.push(faultOf(w[at + 2 + i]));
     return faults;
   }
+
+  // One fault of the record's integer.
+  function faultOf(fault) {
+    const code = faultCodes[fault & 255];
+    if (code === 'length' && fault >>> 8 !== 0) {
+      // A text checked as one kind: the lengths it has and the kind needs.
+      const needs = ((fault >>> 13) & 31) !== 0 ? [(fault >>> 8) & 31, (fault >>> 13) & 31]
+        : [(fault >>> 8) & 31];
+      return { code, has: fault >>> 18, needs };
+    }
+    if (code === 'length') return { code };
+    if (code === 'check') {
+      return {
+        code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
+        expected: String.fromCharCode(fault >>> 24),
+      };
+    }
+    return { code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 };
+  }
+
 
   // The mainland region of the extra area at `at`: a fresh object, its years where it has them,
   // made as a literal of its shape (spreading or adding fields one by one is slower).
@@ -879,8 +897,8 @@ function createQuenlor(embedded, version) {
     const from = w[at + 2];
     const until = w[at + 3];
     const count = w[at + 5];
-    const successors = [];
-    for (let i = 0; i < count; i++) successors.push(codeText(w[at + 6 + i]));
+    const successors = count === 0 ? [] : count === 1 ? [codeText(w[at + 6])] : [];
+    for (let i = successors.length; i < count; i++) successors.push(codeText(w[at + 6 + i]));
     if (from !== 0) {
       return until !== 0 ? { code, status, from, until, successors } : { code, status, from, successors };
     }
@@ -907,18 +925,22 @@ function createQuenlor(embedded, version) {
   const BIT_BIRTH_DATE = 1 << 7;
   const BIT_BIRTHPLACE = 1 << 8;
   const BIT_REGION = 1 << 9;
-  const BIT_AREA = 1 << 10;
-  const BIT_FORM = 1 << 11;
-  const BIT_CATEGORY = 1 << 12;
-  const BIT_UPGRADED = 1 << 13;
-  const BIT_EXPECTED_CHECK = 1 << 14;
-  const BIT_CHECK_DIGIT = 1 << 15;
-  const BIT_FOREIGNER = 1 << 16;
-  const BIT_PERMIT = 1 << 17;
-  const BIT_FAULTS = 1 << 18;
-  const BIT_NUMBER = 1 << 19;
-  const BITS_FACTS = BIT_GENDER | BIT_BIRTH_DATE | BIT_BIRTHPLACE | BIT_REGION | BIT_AREA | BIT_FORM |
-    BIT_CATEGORY | BIT_UPGRADED | BIT_EXPECTED_CHECK | BIT_CHECK_DIGIT | BIT_FOREIGNER | BIT_PERMIT;
+  const BIT_NATIONALITY = 1 << 10;
+  const BIT_COUNTRY = 1 << 11;
+  const BIT_PROVINCE = 1 << 12;
+  const BIT_AREA = 1 << 13;
+  const BIT_FORM = 1 << 14;
+  const BIT_CATEGORY = 1 << 15;
+  const BIT_UPGRADED = 1 << 16;
+  const BIT_EXPECTED_CHECK = 1 << 17;
+  const BIT_CHECK_DIGIT = 1 << 18;
+  const BIT_FOREIGNER = 1 << 19;
+  const BIT_PERMIT = 1 << 20;
+  const BIT_FAULTS = 1 << 21;
+  const BIT_NUMBER = 1 << 22;
+  const BITS_FACTS = BIT_GENDER | BIT_BIRTH_DATE | BIT_BIRTHPLACE | BIT_REGION | BIT_NATIONALITY |
+    BIT_COUNTRY | BIT_PROVINCE | BIT_AREA | BIT_FORM | BIT_CATEGORY | BIT_UPGRADED |
+    BIT_EXPECTED_CHECK | BIT_CHECK_DIGIT | BIT_FOREIGNER | BIT_PERMIT;
 
   // The result of the record at `at` (in words of memory) for `input`, its fields stored by name
   // in the engine's order: each store then meets one name, which the engine's JavaScript
@@ -931,7 +953,7 @@ function createQuenlor(embedded, version) {
     /** @type {any} */
     let result;
     if (fields & BIT_NUMBER) {
-      judged = valueOf(w[v + 19], input);
+      judged = valueOf(w[v + 22], input);
       result = new CompactResult(input, judged, valueOf(w[v + 1], judged),
         valueOf(w[v + 2], judged), valueOf(w[v + 3], judged), valueOf(w[v + 4], judged));
     } else {
@@ -944,16 +966,19 @@ function createQuenlor(embedded, version) {
       if (fields & BIT_BIRTH_DATE) result.birthDate = valueOf(w[v + 7], judged);
       if (fields & BIT_BIRTHPLACE) result.birthplace = valueOf(w[v + 8], judged);
       if (fields & BIT_REGION) result.region = valueOf(w[v + 9], judged);
-      if (fields & BIT_AREA) result.area = valueOf(w[v + 10], judged);
-      if (fields & BIT_FORM) result.form = valueOf(w[v + 11], judged);
-      if (fields & BIT_CATEGORY) result.category = valueOf(w[v + 12], judged);
-      if (fields & BIT_UPGRADED) result.upgraded = valueOf(w[v + 13], judged);
-      if (fields & BIT_EXPECTED_CHECK) result.expectedCheck = valueOf(w[v + 14], judged);
-      if (fields & BIT_CHECK_DIGIT) result.checkDigit = valueOf(w[v + 15], judged);
-      if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 16], judged);
-      if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 17], judged);
+      if (fields & BIT_NATIONALITY) result.nationality = valueOf(w[v + 10], judged);
+      if (fields & BIT_COUNTRY) result.country = valueOf(w[v + 11], judged);
+      if (fields & BIT_PROVINCE) result.province = valueOf(w[v + 12], judged);
+      if (fields & BIT_AREA) result.area = valueOf(w[v + 13], judged);
+      if (fields & BIT_FORM) result.form = valueOf(w[v + 14], judged);
+      if (fields & BIT_CATEGORY) result.category = valueOf(w[v + 15], judged);
+      if (fields & BIT_UPGRADED) result.upgraded = valueOf(w[v + 16], judged);
+      if (fields & BIT_EXPECTED_CHECK) result.expectedCheck = valueOf(w[v + 17], judged);
+      if (fields & BIT_CHECK_DIGIT) result.checkDigit = valueOf(w[v + 18], judged);
+      if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 19], judged);
+      if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 20], judged);
     }
-    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 18], judged);
+    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 21], judged);
     return result;
   }
 
@@ -1022,7 +1047,7 @@ function createQuenlor(embedded, version) {
     const lengths = lengthsArea(1) >>> 2;
     const size = writeText(text);
     words[lengths] = size;
-    const written = engine.quenlor_check(1, size, dayOfText(text, size), rulesAndKind(),
+    const written = engine.quenlor_check(1, size, dayToday, rulesAndKind(),
       leaveOutInput, optionLanguage, optionCompact) >>> 2;
     return readResult(size === text.length ? text : asRead(text), written);
   }
@@ -1119,7 +1144,7 @@ function createQuenlor(embedded, version) {
     for (let first = 0; first < count;) {
       const chunk = chunkCount(list, first);
       const size = writeTexts(list, first, chunk);
-      const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk, size),
+      const pointers = engine.quenlor_columns(chunk, size, dayFor(chunk),
         rulesAndKind(), optionCompact) >>> 2;
       views();
       COLUMNS.forEach(([name, Type], i) => {
@@ -1152,7 +1177,7 @@ function createQuenlor(embedded, version) {
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
-    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), rulesAndKind(),
+    return engine.quenlor_valid(count, size, dayFor(count), rulesAndKind(),
       optionCompact) >>> 0;
   }
 
@@ -1167,7 +1192,7 @@ function createQuenlor(embedded, version) {
     if (typeof text !== 'string') throw notText(text);
     judging(options);
     const size = writeText(text);
-    return engine.quenlor_valid_one(size, dayOfText(text, size), rulesAndKind(), optionCompact) ===
+    return engine.quenlor_valid_one(size, dayToday, rulesAndKind(), optionCompact) ===
       1;
   }
 

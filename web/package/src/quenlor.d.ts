@@ -5,9 +5,10 @@
 
 /**
  * The kinds of number: Taiwan, Taiwan resident certificate (by today's rules), Hong Kong, Korea,
- * mainland China and old 15-digit mainland; in the order of checkColumns' `kinds`.
+ * mainland China, old 15-digit mainland and (by today's rules) the mainland's permanent residence
+ * ID card of foreigners; in the order of checkColumns' `kinds`.
  */
-export type NumberKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15';
+export type NumberKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn15' | 'cn-permanent';
 
 /** The holder's gender, in the order of checkColumns' `genders`. */
 export type Gender = 'male' | 'female';
@@ -16,16 +17,16 @@ export type Gender = 'male' | 'female';
 export type ResidentCategory = 'foreign-or-stateless' | 'national-without-household' | 'hong-kong-or-macao' | 'mainland';
 
 /** The options of make() that the engine reads, besides the day, the rules and the seed. */
-export type MakeOption = 'form' | 'gender' | 'born' | 'place' | 'category';
+export type MakeOption = 'form' | 'gender' | 'born' | 'place' | 'category' | 'nationality';
 
 /** Today's rules (the default of the package and the command line) or the classic ones (the window's). */
 export type Rules = 'classic' | 'current';
 
 /**
  * The kinds that make() makes up: Taiwan, Hong Kong, mainland China (18), Korea and (by today's
- * rules) Taiwan resident certificates.
+ * rules) Taiwan resident certificates and the mainland's permanent residence ID cards.
  */
-export type MakeKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn';
+export type MakeKind = 'tw' | 'tw-resident' | 'hk' | 'kr' | 'cn' | 'cn-permanent';
 
 /**
  * The languages of the verdict: Traditional Chinese (the default, the window's sentences),
@@ -36,10 +37,12 @@ export type Language = 'zh-Hant' | 'zh-Hans' | 'en' | 'ko';
 /**
  * What is wrong with a number: its length (no kind has it), a position that must be a letter,
  * positions that must be digits, the gender digit, a birth date that does not exist, or the
- * check character; by today's rules also a mainland province that no year's list of codes has.
- * The same in every language.
+ * check character; by today's rules also a mainland province that no year's list of codes has
+ * (on a permanent residence card, digits 2 and 3 that are none of the 31 provinces), a permanent
+ * residence card's nationality that is no country's numeric code, and the mark 9 that a text
+ * checked as a permanent residence card lacks. The same in every language.
  */
-export type FaultCode = 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | 'region';
+export type FaultCode = 'length' | 'letter' | 'digits' | 'gender' | 'birth-date' | 'check' | 'region' | 'nationality' | 'mark';
 
 /**
  * One fault: its code and the positions it covers, counted from 1 in bytes of the number's Big5
@@ -102,6 +105,12 @@ export interface CheckFacts {
   birthplace?: string;
   /** Of a valid mainland number by today's rules: its region code as the yearly lists have it. */
   region?: Region;
+  /** Of a valid permanent residence card: the holder's country as its three-digit code, "840". */
+  nationality?: string;
+  /** The country that code names, in Traditional Chinese as the sentence words it: 美國. */
+  country?: string;
+  /** The province of a valid permanent residence card, as the sentence words it: 北京市. */
+  province?: string;
   /** The 18-character number that replaces a valid old 15-digit one. */
   upgraded?: string;
   /** The area of a resident certificate, as the sentence words it. */
@@ -193,25 +202,31 @@ export interface MakeOptions {
   rules?: Rules;
   /** For 'tw-resident': the form of 2021 (the default) or the older one. */
   form?: '2021' | 'legacy';
-  /** The holder's gender: 'tw', 'tw-resident', 'cn' and 'kr'. */
+  /** The holder's gender: 'tw', 'tw-resident', 'cn', 'kr' and 'cn-permanent'. */
   gender?: Gender;
   /**
-   * The birth date, for 'cn' and 'kr': a day "1990-03-07", a year "1990" (or 1990), or a range
+   * The birth date, for 'cn', 'kr' and 'cn-permanent': a day "1990-03-07", a year "1990" (or 1990), or a range
    * "FROM..TO" of days or years, inside what the kind can hold by the rules up to `today`.
    */
   born?: string | number;
   /**
    * For 'cn' a county's six-digit code, or a province's two digits or a prefecture's four for a
-   * random county under it; for 'tw' and 'tw-resident' an area letter.
+   * random county under it; for 'cn-permanent' a province's two digits; for 'tw' and
+   * 'tw-resident' an area letter.
    */
   place?: string;
   /** For 'tw-resident' of the 2021 form: the holder's category. */
   category?: ResidentCategory;
+  /**
+   * For 'cn-permanent': the holder's country, its three-digit numeric code of ISO 3166-1 ("840")
+   * or its three-letter code ("USA", in either case). Default: any country but China.
+   */
+  nationality?: string;
 }
 
 /** The fields of a result that checkColumns can give as arrays of strings. */
 export type StringField = 'number' | 'kind' | 'rules' | 'lang' | 'verdict' | 'gender' | 'birthDate' |
-  'birthplace' | 'area' | 'form' | 'category' | 'upgraded' | 'expectedCheck' | 'checkDigit';
+  'birthplace' | 'nationality' | 'country' | 'province' | 'area' | 'form' | 'category' | 'upgraded' | 'expectedCheck' | 'checkDigit';
 
 export interface ColumnOptions<F extends StringField = never> extends CheckOptions {
   /** Fields given as arrays of strings too, under `strings`: a string, or null where a result has none. */
