@@ -111,9 +111,12 @@ function createQuenlor(embedded, version, readPackageFile) {
   let leaveOutVerdict = 0;
   let numberKey = -1;
   let knownKeys = false;
-  // The engine's lists: its fault codes, the kinds it makes (in the order quenlor_make numbers
-  // them) and its language tags (in the order quenlor_check numbers them).
+  // The engine's lists: its fault codes (and the numbers of two of them), the kinds it makes (in
+  // the order quenlor_make numbers them) and its language tags (in the order quenlor_check
+  // numbers them).
   let faultCodes = [];
+  let lengthCode = -1;
+  let checkCode = -1;
   let makeKinds = [];
   let languages = [];
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
@@ -194,6 +197,8 @@ function createQuenlor(embedded, version, readPackageFile) {
     try {
       learnKeys();
       faultCodes = engineList(0);
+      lengthCode = faultCodes.indexOf('length');
+      checkCode = faultCodes.indexOf('check');
       makeKinds = engineList(1);
       languages = engineList(2);
       makeOptions = engineList(3);
@@ -867,17 +872,19 @@ function createQuenlor(embedded, version, readPackageFile) {
     return faults;
   }
 
-  // One fault of the record's integer.
+  // One fault of the record's integer. Its code is told by number: the codes are strings the
+  // script split from the engine's list, which compare slower than numbers.
   function faultOf(fault) {
-    const code = faultCodes[fault & 255];
-    if (code === 'length' && fault >>> 8 !== 0) {
+    const number = fault & 255;
+    const code = faultCodes[number];
+    if (number === lengthCode) {
+      if (fault >>> 8 === 0) return { code };
       // A text checked as one kind: the lengths it has and the kind needs.
       const needs = ((fault >>> 13) & 31) !== 0 ? [(fault >>> 8) & 31, (fault >>> 13) & 31]
         : [(fault >>> 8) & 31];
       return { code, has: fault >>> 18, needs };
     }
-    if (code === 'length') return { code };
-    if (code === 'check') {
+    if (number === checkCode) {
       return {
         code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
         expected: String.fromCharCode(fault >>> 24),
@@ -885,6 +892,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     }
     return { code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 };
   }
+
 
 
   // The mainland region of the extra area at `at`: a fresh object, its years where it has them,
