@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,26 +45,49 @@ class Stream {
   std::size_t at_ = 0;
 };
 
-// The last `count` characters of a UTF-8 name.
-std::string_view LastCharacters(std::string_view name, std::size_t count) {
-  std::size_t at = name.size();
-  while (count > 0 && at > 0) {
-    --at;
-    if ((static_cast<unsigned char>(name[at]) & 0xC0) != 0x80) --count;
+// A UTF-8 name less its first `count` characters.
+std::string_view DropCharacters(std::string_view name, std::size_t count) {
+  std::size_t at = 0;
+  for (; count > 0 && at < name.size(); --count) {
+    do {
+      ++at;
+    } while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80);
   }
   return name.substr(at);
 }
 
-// The Simplified form of a new name: each character the table lists replaced.
+// A UTF-8 name less its last character.
+std::string_view DropLastCharacter(std::string_view name) {
+  std::size_t at = name.empty() ? 0 : name.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) --at;
+  return name.substr(0, at);
+}
+
+// The character of a UTF-8 text at a place counted from 0, or nothing past its end.
+std::string_view NthCharacter(std::string_view text, std::size_t place) {
+  const std::string_view rest = DropCharacters(text, place);
+  return rest.substr(0, rest.empty() ? 0 : Utf8SequenceLength(rest));
+}
+
+// Where a list of replaced characters, sorted by Traditional code point, has this one, or null.
+const ChinaSimplifiedChar* FindChar(std::span<const ChinaSimplifiedChar> chars,
+                                    char32_t code_point) {
+  const auto found = std::lower_bound(
+      chars.begin(), chars.end(), code_point,
+      [](const ChinaSimplifiedChar& c, char32_t wanted) { return c.traditional < wanted; });
+  return found != chars.end() && found->traditional == code_point ? &*found : nullptr;
+}
+
+// The Simplified form of a new name: each character replaced as the history's own list says,
+// else as the 1999 table's list does.
 std::string Simplified(std::string_view name, std::span<const ChinaSimplifiedChar> chars) {
   std::string out;
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t length = Utf8SequenceLength(name.substr(at));
     const char32_t code_point = Utf8CodePoint(name.substr(at), length);
-    const auto found = std::lower_bound(
-        chars.begin(), chars.end(), code_point,
-        [](const ChinaSimplifiedChar& c, char32_t wanted) { return c.traditional < wanted; });
-    if (found != chars.end() && found->traditional == code_point) {
+    const ChinaSimplifiedChar* found = FindChar(chars, code_point);
+    if (found == nullptr) found = FindChar(ChinaCountyPacked.simplified_chars, code_point);
+    if (found != nullptr) {
       AppendUtf8(out, found->simplified);
     } else {
       out.append(name.substr(at, length));
@@ -138,36 +163,56 @@ std::size_t CityPrefixCount(const ChinaCounty& row) {
   return row.simplified.starts_with(name) && name.ends_with("市") ? CharacterCount(name) : 0;
 }
 
+// How a record's own English name is had.
+enum class EnglishForm : std::uint8_t {
+  kNone,    // a province, or a record named by its Simplified name
+  kWhole,   // `english` as it stands
+  kStored,  // `english` is the proper name (empty: read by syllables), the ending's English after
+};
+
+// One record of the lists. Its names are views into the tables, or into the Simplified forms of
+// the names the 1999 table lacks, made once.
 struct Record {
   std::int32_t code;
   std::int16_t from;
   std::int16_t until;  // 0 while in use
   std::uint8_t prefecture;
-  std::string traditional;
-  std::string simplified;
-  std::string english;  // the division's own name in English
-  std::size_t first_successor;
-  std::size_t successor_count;
+  std::uint8_t successor_count;
+  EnglishForm english_form;
+  std::uint32_t first_successor;
+  std::string_view traditional;
+  std::string_view simplified;
+  std::string_view english;
 };
 
 // How a retired record's note words what became of it.
 enum class Change : std::uint8_t { kAbolished, kRenamed, kBecame, kMerged, kDivided };
 
-// The records unpacked, a lookup of each code's records, and every place's names.
+// The JSON tail of a place that no record is: an unlisted code's, and none.
+constexpr std::string_view kUnlistedJson = ",\"status\":\"unlisted\",\"successors\":[]}";
+
+// The name of no place, with room for a copy of kPlaceCopySize bytes.
+constexpr std::array<char, kPlaceCopySize> kNoName{};
+
+// The records unpacked and a lookup of each code's records, made the first time any is asked for;
+// the places' names and JSON tails, made for one province at a time, the first time a place of it
+// is asked for. The places are numbered province by province: a province's records in order, then
+// the unlisted places under its prefectures and itself.
 class History {
  public:
-  History() {
+  History() : tails_(Tails()) {
     Unpack();
     Index();
-    Name();
   }
 
   std::uint16_t Place(int region_code, int birth_year, int today_year) const {
     const Slot* slot = Find(region_code);
     if (slot == nullptr) return Unlisted(region_code);
     // Nine codes in ten have one record, which is the place whatever the years.
-    if (slot->count == 1) return static_cast<std::uint16_t>(slot->first + 1);
-    return Chosen(*slot, birth_year, today_year);
+    const std::uint32_t record =
+        slot->count == 1 ? slot->first : Chosen(slot->first, slot->count, birth_year, today_year);
+    return static_cast<std::uint16_t>(record +
+                                      place_offset_[static_cast<std::size_t>(region_code / 10000)]);
   }
 
   void Prefetch(int code) const {
@@ -175,25 +220,53 @@ class History {
   }
 
   RegionFacts Facts(std::uint16_t place) const {
-    if (place == 0 || place > records_.size()) return {RegionStatus::kUnlisted, 0, 0, {}};
-    const Record& r = records_[place - 1U];
+    if (place == 0 || place >= places_.size() || places_[place].unlisted) {
+      return {RegionStatus::kUnlisted, 0, 0, {}};
+    }
+    const Record& r = records_[places_[place].record];
     return {
         r.until == 0 ? RegionStatus::kInUse : RegionStatus::kRetired, r.from, r.until,
         std::span<const std::int32_t>(successors_).subspan(r.first_successor, r.successor_count)};
   }
 
   std::string_view JsonTail(std::uint16_t place) const {
-    const std::uint32_t start = json_ends_[place];
-    return std::string_view(json_).substr(start, json_ends_[place + 1U] - start);
+    if (place == 0 || place >= places_.size()) return kUnlistedJson;
+    return Named(refs_[kJsonRefs][place], place);
   }
 
   std::string_view Text(std::uint16_t place, PlaceNames names) const {
-    const auto form = static_cast<std::size_t>(names);
-    const std::uint32_t start = ends_[form][place];
-    return std::string_view(texts_[form]).substr(start, ends_[form][place + 1U] - start);
+    if (place == 0 || place >= places_.size()) return {kNoName.data(), 0};
+    return Named(refs_[static_cast<std::size_t>(names)][place], place);
   }
 
  private:
+  // A place: the record it is, or for an unlisted place the record of the prefecture or province
+  // that names it.
+  struct PlaceInfo {
+    std::uint16_t record;
+    std::uint8_t province;
+    bool unlisted;
+  };
+
+  // Where a place's name in one form (or its JSON tail) is: none until its province is named.
+  struct Ref {
+    std::atomic<const char*> data{nullptr};
+    std::uint32_t size = 0;
+  };
+  // refs_ holds the names' forms in the order of PlaceNames, then the JSON tails.
+  static constexpr std::size_t kJsonRefs = 4;
+
+  // A place's text where its province is named, else once its province is.
+  std::string_view Named(const Ref& ref, std::uint16_t place) const {
+    const char* data = ref.data.load(std::memory_order_acquire);
+    if (data == nullptr) [[unlikely]] {
+      NamedProvince(places_[place].province);
+      data = ref.data.load(std::memory_order_acquire);
+    }
+    return {data, ref.size};
+  }
+
+  // Each code's records, in a table of open addressing: the first record and their count.
   struct Slot {
     std::int32_t key;  // the code plus one; 0 for an empty slot
     std::uint16_t first;
@@ -203,13 +276,22 @@ class History {
 
   static std::size_t SlotOf(std::uint32_t code) { return (code * 2654435769u) >> (32 - 14); }
 
+  const Slot* Find(int code) const {
+    if (code < 0 || code > 999999) return nullptr;
+    for (std::size_t slot = SlotOf(static_cast<std::uint32_t>(code));; slot = (slot + 1) % kSlots) {
+      if (slots_[slot].key == code + 1) return &slots_[slot];
+      if (slots_[slot].key == 0) return nullptr;
+    }
+  }
+
   // Of the records of a code with more than one, the one in use in the first of the holder's
   // years, else the first in use in any of them, else the last before them.
-  [[gnu::noinline]] std::uint16_t Chosen(const Slot& slot, int birth_year, int today_year) const {
+  [[gnu::noinline]] std::uint32_t Chosen(std::uint32_t first_record, std::uint32_t count,
+                                         int birth_year, int today_year) const {
     const int first = std::max(birth_year, kFirstCardYear);
     const int last = std::max(first, today_year);
-    const auto* begin = years_.data() + slot.first;
-    const auto* end = begin + slot.count;
+    const auto* begin = years_.data() + first_record;
+    const auto* end = begin + count;
     const auto* chosen = end;
     for (const auto* r = begin; r != end && chosen == end; ++r) {
       if (r->from <= first && (r->until == 0 || first < r->until)) chosen = r;
@@ -223,15 +305,7 @@ class History {
         if (r->from <= last) chosen = r;
       }
     }
-    return static_cast<std::uint16_t>(chosen - years_.data() + 1);
-  }
-
-  const Slot* Find(int code) const {
-    if (code < 0 || code > 999999) return nullptr;
-    for (std::size_t slot = SlotOf(static_cast<std::uint32_t>(code));; slot = (slot + 1) % kSlots) {
-      if (slots_[slot].key == code + 1) return &slots_[slot];
-      if (slots_[slot].key == 0) return nullptr;
-    }
+    return static_cast<std::uint32_t>(chosen - years_.data());
   }
 
   std::uint16_t Unlisted(int code) const {
@@ -294,26 +368,54 @@ class History {
     return out;
   }
 
+  // The records' numbers and views of their names; no name is composed here.
   void Unpack() {
     const ChinaHistoryData& data = ChinaHistoryPacked;
     Stream codes(data.codes);
     Stream names(data.names);
     Stream successors(data.successors);
+    // The names the 1999 table lacks, and their Simplified forms, made once each.
     std::vector<std::string_view> new_names;
+    std::vector<std::size_t> simplified_ends;
     for (std::size_t at = 0; at < data.new_names.size();) {
       const std::size_t end = data.new_names.find('\0', at);
       new_names.push_back(data.new_names.substr(at, end - at));
+      new_simplified_ += Simplified(new_names.back(), data.simplified_chars);
+      simplified_ends.push_back(new_simplified_.size());
       at = end + 1;
     }
+    const auto new_simplified = [&](std::size_t index) {
+      const std::size_t start = index == 0 ? 0 : simplified_ends[index - 1];
+      return std::string_view(new_simplified_).substr(start, simplified_ends[index] - start);
+    };
     const std::span<const std::int32_t> old_codes = ChinaCountyCodes();
+    if (data.count >= 0xFFFF) throw std::length_error("too many region records");
+    // The codes first, and those in use today, which the successors are counted among.
+    std::vector<std::int32_t> record_codes;
+    std::vector<std::int32_t> in_use;
+    record_codes.reserve(data.count);
+    std::int32_t code = 0;
+    for (std::size_t i = 0; i < data.count; ++i) {
+      code += static_cast<std::int32_t>(codes.Next());
+      record_codes.push_back(code);
+      if (data.ends[i] == 0 && (in_use.empty() || in_use.back() != code)) in_use.push_back(code);
+    }
     std::size_t next_new = 0;
     std::size_t next_english = 0;
-    const std::vector<Tail> tails = Tails();
-    std::int32_t code = 0;
+    // The names made of a row's stem and another ending: where each record's forms are in
+    // stem_names_, viewed once it is whole.
+    struct StemName {
+      std::size_t record;
+      std::size_t at;
+      std::size_t traditional;
+      std::size_t simplified;
+    };
+    std::vector<StemName> stem_names;
     records_.reserve(data.count);
+    years_.reserve(data.count);
     for (std::size_t i = 0; i < data.count; ++i) {
       Record r{};
-      code += static_cast<std::int32_t>(codes.Next());
+      code = record_codes[i];
       r.code = code;
       r.from = static_cast<std::int16_t>(kBaseYear + data.starts[i]);
       r.until =
@@ -324,63 +426,131 @@ class History {
         const auto nearest = static_cast<std::ptrdiff_t>(
             std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
         const std::ptrdiff_t row = source == 0 ? nearest : nearest + names.NextSigned();
-        const std::size_t count = names.Next();
+        const std::size_t dropped = names.Next();
         const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
-        r.traditional = LastCharacters(old.name, count);
-        r.simplified = LastCharacters(old.simplified, count);
+        r.traditional = DropCharacters(old.name, dropped);
+        r.simplified = DropCharacters(old.simplified, dropped);
         // The row's English names its own division: a name taken whole from it, after the name
         // of the city its districts carry in front, has that English if the row is of the
         // record's level (a prefecture-level 巴中市 is Bazhong, the county-level one Bazhong City).
         const bool same_level = (old.rest % 100 == 0) == (code % 100 == 0);
-        if (same_level && CharacterCount(old.simplified) - CityPrefixCount(old) == count) {
-          r.english = old.english;
+        if (same_level && !old.english.empty()) {
+          if (CityPrefixCount(old) == dropped) {
+            r.english_form = EnglishForm::kWhole;
+            r.english = old.english;
+          }
         }
+      } else if (source == 4) {
+        const auto nearest = static_cast<std::ptrdiff_t>(
+            std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
+        const std::ptrdiff_t row = nearest + names.NextSigned();
+        const std::size_t dropped = names.Next();
+        const std::string_view ending = NthCharacter(data.stem_endings, names.Next());
+        if (row < 0 || row >= std::ssize(old_codes) || ending.empty()) {
+          throw std::length_error("county history stem name");
+        }
+        const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
+        const std::size_t at = stem_names_.size();
+        stem_names_ += DropLastCharacter(DropCharacters(old.name, dropped));
+        stem_names_ += ending;
+        const std::size_t traditional = stem_names_.size() - at;
+        stem_names_ += DropLastCharacter(DropCharacters(old.simplified, dropped));
+        stem_names_ += Simplified(ending, data.simplified_chars);
+        stem_names.push_back({i, at, traditional, stem_names_.size() - at - traditional});
       } else {
         const std::size_t index = source == 2 ? next_new++ : names.Next();
         r.traditional = new_names.at(index);
-        r.simplified = Simplified(r.traditional, data.simplified_chars);
+        r.simplified = new_simplified(index);
       }
       // The English of the records the 1999 table does not name is stored in their order, less
       // the English of their kind of division, or whole after "=".
-      if (r.english.empty() && code % 10000 != 0 && next_english < data.english.size()) {
+      if (r.english_form == EnglishForm::kNone && code % 10000 != 0 &&
+          next_english < data.english.size()) {
         const std::size_t end = data.english.find('\0', next_english);
         const std::string_view stored = data.english.substr(next_english, end - next_english);
         next_english = end + 1;
         if (stored.starts_with('=')) {
+          r.english_form = EnglishForm::kWhole;
           r.english = stored.substr(1);
         } else {
-          const Tail tail = TailOf(r.simplified, code % 100 == 0, tails);
-          r.english =
-              stored.empty()
-                  ? Romanised(r.simplified.substr(0, r.simplified.size() - tail.ending.size()))
-                  : std::string(stored);
-          r.english += tail.english;
+          r.english_form = EnglishForm::kStored;
+          r.english = stored;
         }
       }
-      r.first_successor = successors_.size();
-      r.successor_count = successors.Next();
-      if (r.successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
-      for (std::size_t s = 0; s < r.successor_count; ++s) {
-        successors_.push_back(code + successors.NextSigned());
+      // A retired record's successors are counted among the codes in use today, the first from
+      // where its own code stands among them.
+      r.first_successor = static_cast<std::uint32_t>(successors_.size());
+      const std::uint32_t successor_count = r.until == 0 ? 0 : successors.Next();
+      if (successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
+      r.successor_count = static_cast<std::uint8_t>(successor_count);
+      auto at = std::lower_bound(in_use.begin(), in_use.end(), code) - in_use.begin();
+      for (std::uint32_t s = 0; s < successor_count; ++s) {
+        at += s == 0 ? std::ptrdiff_t{successors.NextSigned()}
+                     : static_cast<std::ptrdiff_t>(successors.Next()) + 1;
+        if (at < 0 || at >= std::ssize(in_use)) throw std::length_error("region successors");
+        successors_.push_back(in_use[static_cast<std::size_t>(at)]);
       }
       years_.push_back({r.from, r.until});
-      records_.push_back(std::move(r));
+      records_.push_back(r);
     }
     if (next_english != data.english.size()) throw std::length_error("region English names");
+    const std::string_view made(stem_names_);
+    for (const StemName& name : stem_names) {
+      records_[name.record].traditional = made.substr(name.at, name.traditional);
+      records_[name.record].simplified = made.substr(name.at + name.traditional, name.simplified);
+    }
   }
 
+  // The lookup of codes, and the places numbered province by province.
   void Index() {
+    std::size_t last_slot = 0;
     for (std::size_t i = 0; i < records_.size(); ++i) {
       const std::int32_t code = records_[i].code;
       if (i > 0 && records_[i - 1].code == code) {
-        ++slots_[last_slot_].count;
+        ++slots_[last_slot].count;
         continue;
       }
       std::size_t slot = SlotOf(static_cast<std::uint32_t>(code));
       while (slots_[slot].key != 0) slot = (slot + 1) % kSlots;
       slots_[slot] = {code + 1, static_cast<std::uint16_t>(i), 1};
-      last_slot_ = slot;
-      province_known_[static_cast<std::size_t>(code / 10000)] = true;
+      last_slot = slot;
+    }
+    places_.push_back({0, 0, false});  // place 0: none
+    std::size_t at = 0;
+    for (std::size_t province = 0; province < 100; ++province) {
+      first_place_[province] = static_cast<std::uint16_t>(places_.size());
+      place_offset_[province] = static_cast<std::uint16_t>(places_.size() - at);
+      const std::size_t begin = at;
+      while (at < records_.size() &&
+             static_cast<std::size_t>(records_[at].code / 10000) == province) {
+        places_.push_back(
+            {static_cast<std::uint16_t>(at), static_cast<std::uint8_t>(province), false});
+        ++at;
+      }
+      // The unlisted places: under each prefecture code, named by its latest record, and under
+      // the province.
+      for (std::size_t i = begin; i < at; ++i) {
+        const Record& r = records_[i];
+        const bool last_of_code = i + 1 == records_.size() || records_[i + 1].code != r.code;
+        if (!last_of_code || r.code % 100 != 0) continue;
+        const auto place = static_cast<std::uint16_t>(places_.size());
+        places_.push_back(
+            {static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(province), true});
+        if (r.code % 10000 == 0) {
+          province_unlisted_[province] = place;
+        } else {
+          prefecture_unlisted_[static_cast<std::size_t>(r.code / 100)] = place;
+        }
+      }
+      if (places_.size() > 0xFFFF) throw std::length_error("too many region places");
+    }
+    first_place_[100] = static_cast<std::uint16_t>(places_.size());
+    for (std::vector<Ref>& refs : refs_) refs = std::vector<Ref>(places_.size());
+    // An unlisted place's JSON tail says only that, whatever its province.
+    for (std::size_t place = 1; place < places_.size(); ++place) {
+      if (!places_[place].unlisted) continue;
+      refs_[kJsonRefs][place].size = static_cast<std::uint32_t>(kUnlistedJson.size());
+      refs_[kJsonRefs][place].data.store(kUnlistedJson.data(), std::memory_order_relaxed);
     }
   }
 
@@ -406,9 +576,7 @@ class History {
   // A record's name with what stands above it: its province unless it is one, and its prefecture
   // unless `relative_to` lies in the same one; `form` 0 Traditional, 1 Simplified.
   std::string Composed(const Record& r, int form, const Record* relative_to) const {
-    const auto name = [form](const Record& x) -> const std::string& {
-      return form == 0 ? x.traditional : x.simplified;
-    };
+    const auto name = [form](const Record& x) { return form == 0 ? x.traditional : x.simplified; };
     std::string out;
     const Record* province = ProvinceOf(r.code);
     const bool same_province =
@@ -419,12 +587,23 @@ class History {
     const bool same_prefecture = same_province && prefecture != nullptr && other != nullptr &&
                                  name(*prefecture) == name(*other);
     if (prefecture != nullptr && !same_prefecture) out += name(*prefecture);
-    return out + name(r);
+    out += name(r);
+    return out;
   }
 
   // A division's own name in English (every record below province level has one).
-  static std::string_view Own(const Record& r) {
-    return r.english.empty() ? std::string_view(r.simplified) : r.english;
+  std::string Own(const Record& r) const {
+    std::string out;
+    if (r.english_form == EnglishForm::kWhole) {
+      out = r.english;
+    } else if (r.english_form == EnglishForm::kStored) {
+      const Tail tail = TailOf(r.simplified, r.code % 100 == 0, tails_);
+      out = r.english.empty()
+                ? Romanised(r.simplified.substr(0, r.simplified.size() - tail.ending.size()))
+                : std::string(r.english);
+      out += tail.english;
+    }
+    return out.empty() ? std::string(r.simplified) : out;
   }
 
   // A record's English name: its own division's; for a district of a city (01 to 20) the city's
@@ -432,8 +611,8 @@ class History {
   // province alone by its English name.
   std::string English(const Record& r) const {
     const std::string_view province = EnglishProvince(r.code / 10000);
-    if (r.code % 10000 == 0) return province.empty() ? r.simplified : std::string(province);
-    std::string out(Own(r));
+    if (r.code % 10000 == 0) return std::string(province.empty() ? r.simplified : province);
+    std::string out = Own(r);
     const Record* prefecture = PrefectureOf(r);
     if (prefecture != nullptr && r.code % 100 >= 1 && r.code % 100 <= 20 &&
         prefecture->simplified.ends_with("市")) {
@@ -454,7 +633,8 @@ class History {
     out += ' ';
     const Record* prefecture = PrefectureOf(r);
     if (prefecture != nullptr) out += prefecture->simplified;
-    return out + r.simplified;
+    out += r.simplified;
+    return out;
   }
 
   // What became of a retired record, and the records in use today that its area belongs to.
@@ -481,8 +661,7 @@ class History {
       if (names == PlaceNames::kEnglish) {
         if (i > 0) places += i + 1 == now.size() ? " and " : ", ";
         // The successor's own name, with its province when that is another.
-        places +=
-            now[i]->code / 10000 == r.code / 10000 ? std::string(Own(*now[i])) : English(*now[i]);
+        places += now[i]->code / 10000 == r.code / 10000 ? Own(*now[i]) : English(*now[i]);
       } else if (names == PlaceNames::kKorean) {
         if (i > 0) places += ", ";
         places +=
@@ -533,102 +712,93 @@ class History {
            ")";
   }
 
-  void AddJson(std::uint16_t place) {
-    const RegionFacts facts = Facts(place);
-    json_ += ",\"status\":\"";
-    json_ += RegionStatusName(facts.status);
-    json_ += '"';
-    if (facts.from != 0) json_ += ",\"from\":" + Digits(facts.from, 4);
-    if (facts.until != 0) json_ += ",\"until\":" + Digits(facts.until, 4);
-    json_ += ",\"successors\":[";
+  static void AddJson(std::string& json, const RegionFacts& facts) {
+    json += ",\"status\":\"";
+    json += RegionStatusName(facts.status);
+    json += '"';
+    if (facts.from != 0) json += ",\"from\":" + Digits(facts.from, 4);
+    if (facts.until != 0) json += ",\"until\":" + Digits(facts.until, 4);
+    json += ",\"successors\":[";
     for (std::size_t i = 0; i < facts.successors.size(); ++i) {
-      if (i != 0) json_ += ',';
-      (json_ += '"') += Digits(facts.successors[i], 6);
-      json_ += '"';
+      if (i != 0) json += ',';
+      (json += '"') += Digits(facts.successors[i], 6);
+      json += '"';
     }
-    json_ += "]}";
-    json_ends_.push_back(static_cast<std::uint32_t>(json_.size()));
+    json += "]}";
   }
 
-  void AddPlace(const std::string& traditional, const std::string& simplified,
-                const std::string& english, const std::string& korean) {
-    const std::array<const std::string*, 4> forms = {&traditional, &simplified, &english, &korean};
-    for (std::size_t form = 0; form < forms.size(); ++form) {
-      if (forms[form]->size() > kMaxRegionNameSize) throw std::length_error("region name");
-      texts_[form] += *forms[form];
-      ends_[form].push_back(static_cast<std::uint32_t>(texts_[form].size()));
-    }
+  // Names one province's places, the first time any of them is asked for, by whichever thread
+  // asks first.
+  void NamedProvince(std::size_t province) const {
+    std::call_once(named_once_[province], [this, province] { NameProvince(province); });
   }
 
-  void Name() {
-    for (std::vector<std::uint32_t>& ends : ends_) {
-      ends.reserve(records_.size() + 1024);
-      ends.push_back(0);
-    }
-    for (std::string& texts : texts_) texts.reserve(records_.size() * 64);
-    AddPlace({}, {}, {}, {});  // place 0: none
-    for (const Record& r : records_) {
-      std::string traditional = Composed(r, 0, nullptr);
-      std::string simplified = Composed(r, 1, nullptr);
-      std::string english = English(r);
-      std::string korean = Korean(r);
-      if (r.until != 0) {
-        traditional += Note(r, PlaceNames::kTraditional);
-        simplified += Note(r, PlaceNames::kSimplified);
-        english += Note(r, PlaceNames::kEnglish);
-        korean += Note(r, PlaceNames::kKorean);
-      }
-      AddPlace(traditional, simplified, english, korean);
-    }
-    // The unlisted places: under each prefecture code, named by its latest record, and under each
-    // province.
-    constexpr std::string_view kTraditionalNote = "（縣級代碼不在任何一年的行政區劃代碼表中）";
-    constexpr std::string_view kSimplifiedNote = "（县级代码不在任何一年的行政区划代码表中）";
-    constexpr std::string_view kEnglishNote = " (its county code is in no year's list)";
-    constexpr std::string_view kKoreanNote = "(현급 코드가 어느 해의 행정구역 코드표에도 없음)";
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-      const Record& r = records_[i];
-      const bool last_of_code = i + 1 == records_.size() || records_[i + 1].code != r.code;
-      if (!last_of_code || r.code % 100 != 0) continue;
-      if (r.code % 10000 != 0 || province_known_[static_cast<std::size_t>(r.code / 10000)]) {
-        const auto place = static_cast<std::uint16_t>(ends_[0].size() - 1);
-        AddPlace(Composed(r, 0, nullptr) + std::string(kTraditionalNote),
-                 Composed(r, 1, nullptr) + std::string(kSimplifiedNote),
-                 English(r) + std::string(kEnglishNote), Korean(r) + std::string(kKoreanNote));
-        if (r.code % 10000 == 0) {
-          province_unlisted_[static_cast<std::size_t>(r.code / 10000)] = place;
-        } else {
-          prefecture_unlisted_[static_cast<std::size_t>(r.code / 100)] = place;
+  // Each form's names of the province's places one after another, with room for a copy of
+  // kPlaceCopySize bytes from the last, and their JSON tails; then where each place's are.
+  void NameProvince(std::size_t province) const {
+    const std::size_t first = first_place_[province];
+    const std::size_t end = first_place_[province + 1];
+    std::array<std::string, 5>& texts = named_[province];
+    std::array<std::vector<std::uint32_t>, 5> ends;
+    for (std::vector<std::uint32_t>& at : ends) at.reserve(end - first + 1);
+    constexpr std::array<std::string_view, 4> kUnlistedNotes = {
+        "（縣級代碼不在任何一年的行政區劃代碼表中）", "（县级代码不在任何一年的行政区划代码表中）",
+        " (its county code is in no year's list)",
+        "(현급 코드가 어느 해의 행정구역 코드표에도 없음)"};
+    constexpr std::array<PlaceNames, 4> kForms = {PlaceNames::kTraditional, PlaceNames::kSimplified,
+                                                  PlaceNames::kEnglish, PlaceNames::kKorean};
+    for (std::size_t place = first; place < end; ++place) {
+      const Record& r = records_[places_[place].record];
+      std::array<std::string, 4> forms = {Composed(r, 0, nullptr), Composed(r, 1, nullptr),
+                                          English(r), Korean(r)};
+      for (std::size_t form = 0; form < forms.size(); ++form) {
+        if (places_[place].unlisted) {
+          forms[form] += kUnlistedNotes[form];
+        } else if (r.until != 0) {
+          forms[form] += Note(r, kForms[form]);
         }
+        if (forms[form].size() > kMaxRegionNameSize) throw std::length_error("region name");
+        texts[form] += forms[form];
+        ends[form].push_back(static_cast<std::uint32_t>(texts[form].size()));
       }
+      if (!places_[place].unlisted)
+        AddJson(texts[kJsonRefs], Facts(static_cast<std::uint16_t>(place)));
+      ends[kJsonRefs].push_back(static_cast<std::uint32_t>(texts[kJsonRefs].size()));
     }
-    if (ends_[0].size() > 0xFFFF) throw std::length_error("too many region places");
-    // Room for a copy of kPlaceCopySize bytes from the last name.
-    for (std::string& texts : texts_) texts.append(kPlaceCopySize, '\0');
-    json_ends_.push_back(0);
-    for (std::size_t place = 0; place + 1 < ends_[0].size(); ++place) {
-      AddJson(static_cast<std::uint16_t>(place));
+    for (std::size_t form = 0; form < texts.size(); ++form) {
+      if (form != kJsonRefs) texts[form].append(kPlaceCopySize, '\0');
+      std::uint32_t start = 0;
+      for (std::size_t place = first; place < end; ++place) {
+        Ref& ref = refs_[form][place];
+        const std::uint32_t stop = ends[form][place - first];
+        if (form == kJsonRefs && places_[place].unlisted) continue;
+        ref.size = stop - start;
+        ref.data.store(texts[form].data() + start, std::memory_order_release);
+        start = stop;
+      }
     }
   }
 
+  const std::vector<Tail> tails_;
   std::vector<Record> records_;
-  std::vector<std::int32_t> successors_;
-  std::array<Slot, kSlots> slots_{};
-  std::size_t last_slot_ = 0;
-  std::array<bool, 100> province_known_{};
-  std::array<std::uint16_t, 100> province_unlisted_{};
-  std::array<std::uint16_t, 10000> prefecture_unlisted_{};
-  // Each form's names one after another, and where each place's ends (from place 0, which is
-  // empty).
-  std::array<std::string, 4> texts_;
-  std::string json_;  // each place's ChinaRegionJsonTail, one after another
-  std::vector<std::uint32_t> json_ends_;
-  std::array<std::vector<std::uint32_t>, 4> ends_;
   struct Years {
     std::int16_t from;
     std::int16_t until;
   };
   std::vector<Years> years_;  // each record's, beside records_
+  std::vector<std::int32_t> successors_;
+  std::string new_simplified_;  // the Simplified forms of the new names, one after another
+  std::string stem_names_;      // the names made of a row's stem and another ending, both forms
+  std::array<Slot, kSlots> slots_{};
+  std::vector<PlaceInfo> places_;
+  std::array<std::uint16_t, 101> first_place_{};   // each province's first place
+  std::array<std::uint16_t, 100> place_offset_{};  // a record's place less its number
+  std::array<std::uint16_t, 100> province_unlisted_{};
+  std::array<std::uint16_t, 10000> prefecture_unlisted_{};
+  // Each province's names in each form, one after another, and its places' JSON tails.
+  mutable std::array<std::array<std::string, 5>, 100> named_;
+  mutable std::array<std::once_flag, 100> named_once_;
+  mutable std::array<std::vector<Ref>, 5> refs_;
 };
 
 const History& Histories() {

@@ -75,7 +75,8 @@ RegionFacts ChinaRegionFacts(std::uint16_t place);
 // for a retired record what became of it. Traditional: 北京市崇文區（2010 年併入東城區）;
 // Simplified: 北京市崇文区（2010年并入东城区）; English: Chongwen District, Beijing (merged into
 // Dongcheng District in 2010). An unlisted code's place names its prefecture or province and says
-// that its county code is in no list. Built once for every place, the first time any is asked for.
+// that its county code is in no list. Made once for all the places of a province, the first time
+// one of them is asked for.
 std::string_view ChinaRegionName(std::uint16_t place, PlaceNames names);
 
 // ChinaRegionName as writers take it, followed in memory by at least kPlaceCopySize bytes more

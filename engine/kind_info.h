@@ -40,6 +40,10 @@ struct KindInfo {
   // For a kind that shares a length with another, whether it takes this number on this day by
   // these rules; nullptr for a kind that takes every number of its lengths.
   bool (*claims)(std::string_view number, const Judging& judging);
+  // For a kind with `claims`, whether its claim on this number may change with the day judged
+  // against (the package reads the clock only for a number that needs it); nullptr when it may for
+  // every number.
+  bool (*claim_reads_today)(std::string_view number);
   JudgeFunction judge;
 
   // The keys of the sentences a valid number is worded with in the language files

@@ -19,17 +19,23 @@ namespace quenlor {
 // - codes: each record's code as its difference from the record before (0 for the same code);
 // - starts, ends: a byte each, the first year in use and the year it ended, less 1980; an end of
 //   0 for a record still in use;
-// - names: for each record a byte saying where its name is, then its numbers: 0, the last n
-//   characters of the 1999 county table's row of the same code (n); 1, of another row (its
-//   distance from the first row whose code is not below the record's, zigzagged, and n); 2, the
-//   next new name; 3, a new name used before (its number);
+// - names: for each record a byte saying where its name is, then its numbers: 0, the 1999 county
+//   table's row of the same code less its first n characters (n); 1, another row less its first
+//   n (its distance from the first row whose code is not below the record's, zigzagged, and n);
+//   2, the next new name; 3, a new name used before (its number); 4, another row less its first
+//   n characters and its last, followed by one of the stem endings (the row's distance as for
+//   1, n and the ending's number);
 // - prefectures: a byte each, which record of the code xxxx00 a county lay under, counted from 1;
 //   0 for none;
-// - successors: for each record the number of codes in use today that its area belongs to, then
-//   each as its difference from the record's code, zigzagged (0 for one still in use);
+// - successors: for each retired record (none for one in use) the number of codes in use today
+//   that its area belongs to, then each as its place among the codes in use today, in ascending
+//   order: the first as its distance from the first of them not below the record's code,
+//   zigzagged, each other as its distance from the one before less one;
 // - provinces: for each two-digit province code, whether any record has it;
 // - new_names: the names not found in the 1999 table, in Traditional Chinese, each followed by a
-//   zero byte, and the characters their Simplified forms write otherwise;
+//   zero byte, and the characters their Simplified forms write otherwise where the 1999 table's
+//   list (ChinaCountyData) does not replace them alike, which serves for the others;
+// - stem_endings: the characters that end names of kind 4, in Traditional Chinese;
 // - english: the English names of the records below province level that the 1999 county table
 //   does not give (it does where a record's name is a row's own division whole), in the order of
 //   the records, each followed by a zero byte. A name is read as the county table's packed English
@@ -48,6 +54,7 @@ struct ChinaHistoryData {
   // Whether any record's code has this province, its first two digits.
   std::span<const bool, 100> provinces;
   std::string_view new_names;
+  std::string_view stem_endings;
   std::span<const ChinaSimplifiedChar> simplified_chars;
   std::string_view english;
 };

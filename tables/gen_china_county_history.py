@@ -18,9 +18,12 @@ codes its area went to. Each record becomes:
 The table is stored to take few bytes in the WebAssembly module. The names come first from the
 1999 county table, which the program carries anyway: a record whose name ends the name of a 1999
 row (of its own code, or else of any code) is stored as that row and the number of characters it
-takes from its end; only the other names are stored, once each, with the characters that their
-Simplified forms write otherwise. The codes are differences from the record before, and every
-column is a stream of bytes of its own.
+leaves out in front, and one that ends so but for its last character (大興區 after the row 大興縣)
+as that row, the characters left out and that last character; only the other names are stored,
+once each, with the characters that their
+Simplified forms write otherwise and the 1999 table's list does not replace alike. The codes are
+differences from the record before; a retired record's successors are their places among the
+codes in use today, each from the one before; every column is a stream of bytes of its own.
 
 A record's English name is the 1999 row's where its name is that row's own division whole, at the
 same level; for
@@ -209,9 +212,12 @@ class OldNames:
         self.codes = [int(code) for code, _, _ in rows]
         self.row_of_code = {code: i for i, (code, _, _) in enumerate(rows)}
         self.ending = {}
+        self.stem_ending = {}
         for i, (_, name, _) in enumerate(rows):
             for cut in range(len(name)):
                 self.ending.setdefault(name[cut:], []).append(i)
+            for cut in range(len(name) - 1):
+                self.stem_ending.setdefault(name[cut:-1], []).append(i)
 
     def nearest(self, code):
         """The first row whose code is not below `code` (the row count if none is)."""
@@ -234,12 +240,31 @@ class OldNames:
         return None
 
 
+    def find_stem(self, code, traditional, simplified):
+        """(row, characters) of the 1999 row nearest to the code whose name less its last
+        character ends in the name less its last character, in both scripts (大興區 from the row
+        大興縣); None if none does or the name has fewer than two characters."""
+        if len(traditional) < 2:
+            return None
+        stem, simple_stem = traditional[:-1], simplified[:-1]
+        near = self.nearest(code)
+        for row in sorted(self.stem_ending.get(stem, []), key=lambda row: abs(row - near)):
+            _, name, simple = self.rows[row]
+            if len(name) == len(simple) and simple[:-1].endswith(simple_stem):
+                return row, len(name) - 1 - len(stem)
+        return None
+
+
 # How a record's name is stored: the first byte of its entry in the names stream.
-SAME_CODE_ROW = 0  # the end of the 1999 row of its code; then the number of characters
+SAME_CODE_ROW = 0  # the end of the 1999 row of its code; then the number of characters dropped
+# from the row's name in front
 NEAR_ROW = 1  # the end of another 1999 row; then its distance from the nearest row, zigzagged,
-# and the number of characters
+# and the number of characters dropped in front
 NEXT_NEW_NAME = 2  # the next name of the new names, not used before
 NEW_NAME = 3  # a new name used before; then its number
+ROW_STEM = 4  # another ending after a 1999 row's name less its last character; then the row's
+# distance from the nearest row, zigzagged, the number of characters dropped in front and the
+# number of the ending character among the stem endings
 
 
 def city_prefix_count(rows, row):
@@ -321,11 +346,13 @@ def stored_english(names, tails, chars):
 def encode(records, traditional, old):
     """The table's byte streams (codes, first years, last years, names, prefectures and
     successors), the new names (Traditional, each once, in the order of their first use) and the
-    characters their Simplified forms replace."""
+    characters their Simplified forms replace (all of them, the 1999 table's too)."""
     codes = by_code(records)
+    in_use = sorted({int(r.code) for r in records if r.end is None})
     keys = ("codes", "starts", "ends", "names", "prefectures", "successors")
     streams = {key: [] for key in keys}
     new_names = {}
+    stem_endings = {}
     chars = {}
     previous = 0
     for record in records:
@@ -336,11 +363,20 @@ def encode(records, traditional, old):
         streams["ends"].append(IN_USE if record.end is None else record.end - BASE_YEAR)
         name = traditional[record.name]
         found = old.find(record.code, name, record.name)
+        if found is not None:
+            dropped = len(old.rows[found[0]][1]) - found[1]
         if found is not None and found[0] == old.row_of_code.get(record.code):
-            streams["names"] += [SAME_CODE_ROW] + varint(found[1])
+            streams["names"] += [SAME_CODE_ROW] + varint(dropped)
         elif found is not None:
             streams["names"] += [NEAR_ROW] + varint(zigzag(found[0] - old.nearest(record.code)))
-            streams["names"] += varint(found[1])
+            streams["names"] += varint(dropped)
+        elif (stem := old.find_stem(record.code, name, record.name)) is not None:
+            ending = stem_endings.setdefault(name[-1], len(stem_endings))
+            streams["names"] += [ROW_STEM] + varint(zigzag(stem[0] - old.nearest(record.code)))
+            streams["names"] += varint(stem[1]) + varint(ending)
+            if chars.setdefault(name[-1], record.name[-1]) != record.name[-1]:
+                raise InputError(f"{record.code}: {name[-1]} is written {record.name[-1]} and "
+                                 f"{chars[name[-1]]}")
         elif name in new_names:
             streams["names"] += [NEW_NAME] + varint(new_names[name])
         else:
@@ -352,12 +388,34 @@ def encode(records, traditional, old):
                 if chars.setdefault(t, s) != s:
                     raise InputError(f"{record.code}: {t} is written {s} and {chars[t]}")
         streams["prefectures"].append(prefecture_index(record, codes))
-        successors = successors_today(record, codes)
-        streams["successors"] += varint(len(successors))
-        for successor in successors:
-            streams["successors"] += varint(zigzag(int(successor) - code))
-    replaced = sorted((t, s) for t, s in chars.items() if t != s)
-    return streams, list(new_names), replaced
+        if record.end is not None:
+            streams["successors"] += successor_bytes(code, successors_today(record, codes),
+                                                     in_use)
+    return streams, list(new_names), list(stem_endings), chars
+
+
+def successor_bytes(code, successors, in_use):
+    """A retired record's entry in the successors stream: the number of its successors, then
+    each as its place among the codes in use today (`in_use`, ascending): the first as its
+    distance from the place the record's own code has there (bisect_left), zigzagged, each
+    other as its distance from the one before less one."""
+    out = varint(len(successors))
+    at = bisect.bisect_left(in_use, code)
+    previous = None
+    for successor in successors:
+        place = bisect.bisect_left(in_use, int(successor))
+        out += varint(zigzag(place - at) if previous is None else place - previous - 1)
+        previous = place
+    return out
+
+
+def replaced_chars(chars, county_rows):
+    """The characters the new names' Simplified forms replace, as (Traditional, Simplified)
+    sorted by code point, less those the 1999 table's list replaces alike (the engine looks a
+    character up here first, then there): a character written alike in both scripts is listed
+    where that list replaces it."""
+    county = dict(counties.simplified_chars(county_rows))
+    return sorted((t, s) for t, s in chars.items() if county.get(t, t) != s)
 
 
 def traditional_names(records, fixes, convert=counties.run_opencc):
@@ -379,7 +437,7 @@ def byte_rows(values):
             for at in range(0, len(values), 24)]
 
 
-def render(streams, new_names, replaced, english, codes, digest):
+def render(streams, new_names, stem_endings, replaced, english, codes, digest):
     lines = [
         f"// Generated by `{COMMAND}` at the top of the tree; do not edit.",
         f"// Input: result.csv of the areacodes data (sha256 {digest[:16]}...), the 1999 county",
@@ -404,6 +462,7 @@ def render(streams, new_names, replaced, english, codes, digest):
     for number, name in enumerate(new_names, start=1):
         end = ";" if number == len(new_names) else ""
         lines.append(f"    {counties.c_string(name)[:-1]}\\0\"{end}")
+    lines += ["", f"constexpr char kStemEndings[] = {counties.c_string(''.join(stem_endings))};"]
     lines += ["", "constexpr char kEnglish[] ="]
     for number, name in enumerate(english, start=1):
         end = ";" if number == len(english) else ""
@@ -419,6 +478,7 @@ def render(streams, new_names, replaced, english, codes, digest):
         f"const ChinaHistoryData ChinaHistoryPacked{{{len(codes)}, kCodes, kStarts, kEnds, kNames,",
         "                                          kPrefectures, kSuccessors, kProvinces,",
         "                                          {kNewNames, sizeof kNewNames - 1},",
+        "                                          {kStemEndings, sizeof kStemEndings - 1},",
         "                                          kSimplifiedChars,",
         "                                          {kEnglish, sizeof kEnglish - 1}};",
         "",
@@ -451,7 +511,8 @@ def main(argv):
         with open(args.input, encoding="utf-8-sig", newline="") as f:
             records = read_records(f, args.input.name)
         traditional = traditional_names(records, fixes)
-        streams, new_names, replaced = encode(records, traditional, old)
+        streams, new_names, stem_endings, chars = encode(records, traditional, old)
+        replaced = replaced_chars(chars, old.rows)
         readings = romanise.Readings.load(args.dictionary, args.readings)
         rows = gen_china_english.english_rows(divisions, readings)
         packed = gen_china_english.pack(divisions, rows, readings)
@@ -463,8 +524,8 @@ def main(argv):
         print(f"gen_china_county_history: {error}", file=sys.stderr)
         return 1
     digest = hashlib.sha256(args.input.read_bytes()).hexdigest()
-    args.output.write_text(render(streams, new_names, replaced, english, [r.code for r in records],
-                                  digest),
+    args.output.write_text(render(streams, new_names, stem_endings, replaced, english,
+                                  [r.code for r in records], digest),
                            encoding="utf-8", newline="\n")
     return 0
 

@@ -109,6 +109,15 @@ class OldNamesTest(unittest.TestCase):
         self.assertIsNone(self.old.find("130102", "長安區", "长安县"))
         self.assertIsNone(self.old.find("130102", "新區", "新区"))
 
+    def test_a_stem_of_the_nearest_row_with_another_ending(self):
+        self.assertEqual(self.old.find_stem("130121", "井陘礦區", "井陉矿区"), None)
+        self.assertEqual(self.old.find_stem("130121", "井陘區", "井陉区"), (1, 0))
+        self.assertEqual(self.old.find_stem("140103", "長安縣", "长安县"), (2, 3))
+        self.assertEqual(self.old.find_stem("130103", "安縣", "安县"), (0, 5))
+        # Both scripts must match, and a name of one character has no stem.
+        self.assertIsNone(self.old.find_stem("130121", "井陘區", "井径区"))
+        self.assertIsNone(self.old.find_stem("130121", "區", "区"))
+
 
 class NumbersTest(unittest.TestCase):
     def test_varint_and_zigzag(self):
@@ -119,6 +128,29 @@ class NumbersTest(unittest.TestCase):
         self.assertEqual([gen.zigzag(v) for v in (0, -1, 1, -2, 2)], [0, 1, 2, 3, 4])
         with self.assertRaises(gen.InputError):
             gen.varint(-1)
+
+    def test_successors_as_places_among_the_codes_in_use(self):
+        in_use = [110101, 110102, 110105, 130108, 130111]
+        cases = (
+            (110103, ["110101"], [1, 3]),  # two places back from where 110103 would stand
+            (110105, ["110105"], [1, 0]),  # renamed: its own code, at its own place
+            (130124, ["130108", "130111"], [2, 3, 0]),  # the second right after the first
+            (110201, ["110101", "130111"], [2, 5, 3]),  # three back, then three between
+            (110103, [], [0]),  # abolished
+        )
+        for code, successors, expected in cases:
+            with self.subTest(code=code, successors=successors):
+                self.assertEqual(gen.successor_bytes(code, successors, in_use), expected)
+
+
+class ReplacedCharsTest(unittest.TestCase):
+    def test_only_where_the_1999_list_does_not_replace_alike(self):
+        county_rows = [("110101", "東城區", "东城区"), ("110102", "西城區", "西城区")]
+        chars = {"東": "东", "區": "区", "西": "西", "縣": "县", "城": "城"}
+        self.assertEqual(gen.replaced_chars(chars, county_rows), [("縣", "县")])
+        # A character the 1999 list replaces but a new name keeps is listed as kept.
+        chars = {"東": "東", "區": "区"}
+        self.assertEqual(gen.replaced_chars(chars, county_rows), [("東", "東")])
 
 
 if __name__ == "__main__":

@@ -100,6 +100,34 @@ TEST(Registry, EachLengthHasOneKindThatTakesEveryNumber) {
   }
 }
 
+// A claim whose kind says it does not read the day for a number gives the same answer for it on
+// every day: the numbers of the kind's lengths with each character of its example changed in turn
+// to each digit and letter, on the days around the forms' first and last days and far from them.
+TEST(Registry, ClaimsThatDoNotReadTheDayAreTheSameOnEveryDay) {
+  const int days[] = {10101, 19991231, 20210101, 20210102, 20250601, 20311231, 20320101, 99991231};
+  for (const KindInfo& kind : Kinds()) {
+    if (kind.claims == nullptr || kind.claim_reads_today == nullptr) continue;
+    const std::string example(kind.example);
+    int unread = 0;
+    for (std::size_t at = 0; at < example.size(); ++at) {
+      for (const char c : std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+        std::string number = example;
+        number[at] = c;
+        if (kind.claim_reads_today(number)) continue;
+        ++unread;
+        for (const Rules rules : {Rules::kClassic, Rules::kCurrent}) {
+          const bool first = kind.claims(number, Judging{TodayOf(days[0]), rules});
+          for (const int day : days) {
+            EXPECT_EQ(kind.claims(number, Judging{TodayOf(day), rules}), first)
+                << kind.name << " " << number << " " << day;
+          }
+        }
+      }
+    }
+    EXPECT_GT(unread, 0) << kind.name;  // the test saw numbers whose claim does not read the day
+  }
+}
+
 // Every language names every kind, each with a name of its own.
 TEST(Registry, EveryLanguageNamesEveryKindApart) {
   for (const Language language : kLanguages) {

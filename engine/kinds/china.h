@@ -154,6 +154,7 @@ inline constexpr KindInfo kChinaKind = {
     .lengths = {18, 0},
     .current_rules_only = false,
     .claims = nullptr,
+    .claim_reads_today = nullptr,
     .judge = JudgeChina18,
     .sentences = kChinaSentences,
     .sentence = ChinaSentence,

@@ -47,6 +47,7 @@ void JudgeChina15(std::string_view number, const Judging& judging, Judgement& ju
     judgement.AddFault(FaultCode::kRegion, 1, 2);
     return;
   }
+  if (judging.rules == Rules::kCurrent) PrefetchChinaRegionPlace(ChinaRegionCode(number.data()));
 
   // Positions 7 to 12, yymmdd, two digits at a time.
   const std::uint64_t pairs = DigitPairs(LoadWord(number.data() + 6) - kZeroDigits);

@@ -61,6 +61,7 @@ inline constexpr KindInfo kChina15Kind = {
     .lengths = {15, 0},
     .current_rules_only = false,
     .claims = nullptr,
+    .claim_reads_today = nullptr,
     .judge = JudgeChina15,
     .sentences = kChina15Sentences,
     .sentence = nullptr,

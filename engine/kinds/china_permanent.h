@@ -106,6 +106,7 @@ inline constexpr KindInfo kChinaPermanentKind = {
     .lengths = {18, 0},
     .current_rules_only = true,
     .claims = IsChinaPermanentNumber,
+    .claim_reads_today = nullptr,
     .judge = JudgeChinaPermanent,
     .sentences = kChinaPermanentSentences,
     .sentence = nullptr,

@@ -50,6 +50,7 @@ inline constexpr KindInfo kHongKongKind = {
     .lengths = {8, 9},
     .current_rules_only = false,
     .claims = nullptr,
+    .claim_reads_today = nullptr,
     .judge = JudgeHongKong,
     .sentences = kHongKongSentences,
     .sentence = nullptr,

@@ -70,6 +70,7 @@ inline constexpr KindInfo kKoreaKind = {
     .lengths = {13, 0},
     .current_rules_only = false,
     .claims = nullptr,
+    .claim_reads_today = nullptr,
     .judge = JudgeKorea,
     .sentences = kKoreaSentences,
     .sentence = KoreaSentence,

@@ -106,6 +106,7 @@ inline constexpr KindInfo kTaiwanKind = {
     .lengths = {10, 0},
     .current_rules_only = false,
     .claims = nullptr,
+    .claim_reads_today = nullptr,
     .judge = JudgeTaiwan,
     .sentences = kTaiwanSentences,
     .sentence = nullptr,

@@ -32,6 +32,11 @@ bool IsTaiwanResidentNumber(std::string_view number, const Judging& judging) {
   return IsLegacyLetter(second) && judging.today.date_number <= kLastDayOfLegacyForm;
 }
 
+bool TaiwanResidentClaimReadsToday(std::string_view number) {
+  const char second = number[1];
+  return second == '8' || second == '9' || IsLegacyLetter(second);
+}
+
 char CalcTaiwanResidentCheck(std::string_view number) {
   const char second = number[1];
   // The older form's letter counts by the units digit of its own area code.

@@ -35,6 +35,10 @@ namespace quenlor {
 // identity-card number.
 bool IsTaiwanResidentNumber(std::string_view number, const Judging& judging);
 
+// Whether IsTaiwanResidentNumber reads the day for this number: for the forms' second characters,
+// which are taken only on the days they were or are given out.
+bool TaiwanResidentClaimReadsToday(std::string_view number);
+
 // The check digit of a resident certificate number of either form, from positions 1 to 9, which
 // must be an area letter, a gender digit or letter, and digits (not checked).
 char CalcTaiwanResidentCheck(std::string_view number);
@@ -75,6 +79,7 @@ inline constexpr KindInfo kTaiwanResidentKind = {
     .lengths = {10, 0},
     .current_rules_only = true,
     .claims = IsTaiwanResidentNumber,
+    .claim_reads_today = TaiwanResidentClaimReadsToday,
     .judge = JudgeTaiwanResident,
     .sentences = kTaiwanResidentSentences,
     .sentence = TaiwanResidentSentence,

@@ -165,6 +165,9 @@ function engineLists(module) {
       quenlor_code_page_950() {
         throw new Error('the engine converted to code page 950 while naming its lists');
       },
+      quenlor_today() {
+        throw new Error('the engine read the clock while naming its lists');
+      },
     },
     wasi_snapshot_preview1: {
       clock_time_get: () => 0,

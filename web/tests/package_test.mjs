@@ -431,14 +431,19 @@ describe('without a day given', () => {
   test("judge every text against the clock's day, whatever its kind", () => {
     // Days on which a birth date is not yet, and a resident certificate's form is not yet or no
     // longer, issued.
+    // The same written to be compacted first, and an identity card's number of the same length,
+    // whose judgement never reads the day.
     const texts = corpus().concat(['A800000014', 'AA00000009', 'A880000012', '2512311234562',
-      '110101202512310014', '0001013000008']);
+      '110101202512310014', '0001013000008', 'a 8000-00014', 'A123456789', '251231-1234562']);
     for (const day of ['2020-06-15', '2025-12-30', '2032-01-01']) {
       const onDay = packageOn(day);
       for (const rules of ['classic', 'current']) {
         const expected = quenlor.checkMany(texts, { today: day, rules });
         const alone = texts.map((text) => onDay.check(text, { rules }));
         assert.deepEqual(JSON.parse(JSON.stringify(alone)), expected, day + ' ' + rules);
+        assert.deepEqual(JSON.parse(JSON.stringify(texts.map((text) =>
+          onDay.check(text, { rules, compact: true })))),
+        quenlor.checkMany(texts, { today: day, rules, compact: true }), day + ' ' + rules);
         assert.deepEqual(JSON.parse(JSON.stringify(onDay.checkMany(texts, { rules }))), expected);
         assert.deepEqual(texts.map((text) => onDay.isValid(text, { rules })),
           expected.map((result) => result.valid === true));

@@ -2,4 +2,5 @@
 // declared here only so that emscripten links them as imports of "env".
 mergeInto(LibraryManager.library, {
   quenlor_code_page_950: function (codes) {},
+  quenlor_today: function () {},
 });

@@ -37,6 +37,12 @@
 #include <string_view>
 #include <vector>
 
+extern "C" {
+// Today's local date as yyyymmdd, from the package's script: asked at most once a call, and only
+// when a text's judgement may read the day.
+[[clang::import_module("env"), clang::import_name("quenlor_today")]] std::int32_t QuenlorToday();
+}
+
 namespace {
 
 using quenlor::Judging;
@@ -701,6 +707,8 @@ struct Settings {
   Judging judging;
   Language language;
   bool compact;
+  // Judged against today, whose date is not read yet (ReadClockFor).
+  bool clock = false;
 };
 
 // What is judged of `text`: the text itself or, with compacting, its compact form in the areas.
@@ -859,30 +867,55 @@ Judging JudgingOf(std::int32_t today, std::int32_t current) {
   return judging;
 }
 
-// `language` numbers the languages of quenlor::kLanguages, as quenlor_list(2) names them.
+// The day `today` (yyyymmdd), or for kToday today's, read when a text needs it; `language`
+// numbers the languages of quenlor::kLanguages, as quenlor_list(2) names them.
+constexpr std::int32_t kToday = -1;
+
 Settings SettingsOf(std::int32_t today, std::int32_t current, std::int32_t language,
                     std::int32_t compact) {
   const std::size_t index = static_cast<std::size_t>(language) < quenlor::kLanguages.size()
                                 ? static_cast<std::size_t>(language)
                                 : 0;
-  return {JudgingOf(today, current), quenlor::kLanguages[index], compact != 0};
+  return {JudgingOf(today == kToday ? 0 : today, current), quenlor::kLanguages[index], compact != 0,
+          today == kToday};
 }
 
-// Whether judging a number of `kind` may read today's date: a kind with a birth date, whose
-// remarks and centuries count from today; a kind that claims numbers of a shared length, which it
-// may do by the day; and, to be safe, a kind that Make does not make, whose registry row says
-// nothing of what it carries.
-constexpr bool ReadsToday(const quenlor::KindInfo& kind) {
-  return kind.has_birth_date || kind.claims != nullptr || !kind.makes;
+// Whether a kind that takes the number `text` may read the day when it judges it: a kind with a
+// birth date, whose remarks and centuries count from the day; a kind whose claim on the number
+// reads it; and, to be safe, a kind that Make does not make, whose registry row says nothing of
+// what it carries.
+bool ReadsToday(const quenlor::KindInfo& kind, std::string_view text) {
+  if (kind.has_birth_date || !kind.makes) return true;
+  return kind.claims != nullptr &&
+         (kind.claim_reads_today == nullptr || kind.claim_reads_today(text));
 }
 
-// Whether a number of `length` code-page-950 bytes may be judged by a kind that reads today's
-// date, by `rules`: JavaScript reads the clock only for such a number.
-bool DatedLength(std::size_t length, quenlor::Rules rules) {
+// Whether judging `text` may read the day: when a kind that takes a number of its length by the
+// rules reads it (ReadsToday); and for a text compacted first, checked as one kind, or not ASCII
+// (whose length in code-page-950 bytes is not its size), which are not told apart.
+bool MayReadToday(std::string_view text, const Settings& settings) {
+  if (settings.compact || settings.judging.kind) return true;
+  if (text.empty() || text.size() > quenlor::kLongestNumber) return false;
+  if (!std::all_of(text.begin(), text.end(),
+                   [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return true;
+  }
   return std::any_of(quenlor::Kinds().begin(), quenlor::Kinds().end(), [&](const auto& kind) {
-    const bool known = !kind.current_rules_only || rules == quenlor::Rules::kCurrent;
-    return known && ReadsToday(kind) && (kind.lengths[0] == length || kind.lengths[1] == length);
+    const bool known =
+        !kind.current_rules_only || settings.judging.rules == quenlor::Rules::kCurrent;
+    return known && (kind.lengths[0] == text.size() || kind.lengths[1] == text.size()) &&
+           ReadsToday(kind, text);
   });
+}
+
+// Reads today's date for the settings of a call judged against today, when `text` may need it and
+// it was not read before in the call: so that a call whose texts never read the day never asks
+// for the clock, and every text of one call is judged against the same day.
+void ReadClockFor(std::string_view text, Settings& settings) {
+  if (settings.clock && MayReadToday(text, settings)) {
+    settings.judging.today = quenlor::TodayOf(QuenlorToday());
+    settings.clock = false;
+  }
 }
 
 }  // namespace
@@ -924,10 +957,10 @@ std::uint32_t* quenlor_lengths(std::uint32_t count) {
 }
 
 // Checks the `count` texts of the input area's first `size` bytes against the day `today`
-// (yyyymmdd) by the classic rules (`current` 0) or today's (1), each compacted first if `compact`
-// is 1, with verdicts in the language numbered `language` (quenlor_list(2)), and writes one record
-// each, without the keys whose bits `left_out` sets (bit i for key i). Returns where it wrote
-// them.
+// (yyyymmdd, or kToday for today's, asked for when a text needs it: ReadClockFor) by the classic
+// rules (`current` 0) or today's (1), each compacted first if `compact` is 1, with verdicts in the
+// language numbered `language` (quenlor_list(2)), and writes one record each, without the keys
+// whose bits `left_out` sets (bit i for key i). Returns where it wrote them.
 const Written* quenlor_check(std::uint32_t count, std::uint32_t size, std::int32_t today,
                              std::int32_t current, std::uint32_t left_out, std::int32_t language,
                              std::int32_t compact) {
@@ -937,9 +970,11 @@ const Written* quenlor_check(std::uint32_t count, std::uint32_t size, std::int32
   a.text.clear();
   a.newly_kept.clear();
   const bool renewed = a.kept.RenewWhenFull();
-  const Settings settings = SettingsOf(today, current, language, compact);
-  ForEachText(count, size,
-              [&](std::string_view text, std::uint32_t) { CheckOne(text, settings, left_out); });
+  Settings settings = SettingsOf(today, current, language, compact);
+  ForEachText(count, size, [&](std::string_view text, std::uint32_t) {
+    ReadClockFor(text, settings);
+    CheckOne(text, settings, left_out);
+  });
   a.written = {a.records.data(),
                a.extra.data(),
                a.text.data(),
@@ -956,9 +991,11 @@ const void* const* quenlor_columns(std::uint32_t count, std::uint32_t size, std:
                                    std::int32_t current, std::int32_t compact) {
   ColumnAreas& c = areas().columns;
   c.Resize(count);
-  const Settings settings = SettingsOf(today, current, 0, compact);
-  ForEachText(count, size,
-              [&](std::string_view text, std::uint32_t i) { ColumnsOne(text, settings, i); });
+  Settings settings = SettingsOf(today, current, 0, compact);
+  ForEachText(count, size, [&](std::string_view text, std::uint32_t i) {
+    ReadClockFor(text, settings);
+    ColumnsOne(text, settings, i);
+  });
   return c.pointers;
 }
 
@@ -966,10 +1003,10 @@ const void* const* quenlor_columns(std::uint32_t count, std::uint32_t size, std:
 std::int32_t quenlor_valid_one(std::uint32_t size, std::int32_t today, std::int32_t current,
                                std::int32_t compact) {
   const std::vector<char>& input = areas().input;
-  return ValidOne(std::string_view(input.data(), std::min<std::size_t>(size, input.size())),
-                  SettingsOf(today, current, 0, compact))
-             ? 1
-             : 0;
+  const std::string_view text(input.data(), std::min<std::size_t>(size, input.size()));
+  Settings settings = SettingsOf(today, current, 0, compact);
+  ReadClockFor(text, settings);
+  return ValidOne(text, settings) ? 1 : 0;
 }
 
 // Judges the texts as quenlor_check does and writes one byte a text to the validity area: 1
@@ -978,8 +1015,9 @@ const std::uint8_t* quenlor_valid(std::uint32_t count, std::uint32_t size, std::
                                   std::int32_t current, std::int32_t compact) {
   Areas& a = areas();
   if (a.valid.size() < count) a.valid.resize(std::max<std::size_t>(count, 1));
-  const Settings settings = SettingsOf(today, current, 0, compact);
+  Settings settings = SettingsOf(today, current, 0, compact);
   ForEachText(count, size, [&](std::string_view text, std::uint32_t i) {
+    ReadClockFor(text, settings);
     a.valid[i] = ValidOne(text, settings) ? 1 : 0;
   });
   return a.valid.data();
@@ -1024,12 +1062,10 @@ void quenlor_seed(std::uint32_t seed) {
 // fault codes in the order of quenlor::FaultCode, 1 the kinds that Make makes, in the order of
 // the registry (the numbers quenlor_make takes), 2 the language tags in the order of
 // quenlor::kLanguages, 3 the options of a make request in the order quenlor_make reads them, 4 the
-// genders in the order of quenlor::Gender, 5 and 6 the lengths (in code-page-950 bytes) of numbers
-// whose judgement may read today's date by the classic rules and by today's (ReadsToday), 7 every
-// kind in the order of the registry (the numbers of quenlor_columns' kind column), 8 the
-// categories of resident certificates in the order of quenlor::ResidentCategory, 9 the kinds the
-// classic rules know, in the order of the registry (a text is checked as another only by today's).
-// Returns the list's size in bytes.
+// genders in the order of quenlor::Gender, 7 every kind in the order of the registry (the numbers
+// of quenlor_columns' kind column), 8 the categories of resident certificates in the order of
+// quenlor::ResidentCategory, 9 the kinds the classic rules know, in the order of the registry (a
+// text is checked as another only by today's). Returns the list's size in bytes.
 std::uint32_t quenlor_list(std::int32_t list) {
   std::vector<char>& out = areas().numbers;
   out.clear();
@@ -1061,12 +1097,6 @@ std::uint32_t quenlor_list(std::int32_t list) {
   } else if (list == 9) {
     for (const quenlor::KindInfo& kind : quenlor::Kinds()) {
       if (!kind.current_rules_only) add(kind.name);
-    }
-  } else if (list == 5 || list == 6) {
-    for (std::size_t length = 1; length <= quenlor::kLongestNumber; ++length) {
-      if (DatedLength(length, list == 6 ? quenlor::Rules::kCurrent : quenlor::Rules::kClassic)) {
-        add(std::to_string(length));
-      }
     }
   }
   return static_cast<std::uint32_t>(out.size());

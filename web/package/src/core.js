@@ -55,7 +55,8 @@ function createQuenlor(embedded, version, readPackageFile) {
   const KNOWN_KEYS = 'input kind valid rules lang verdict gender birth_date birthplace region ' +
     'nationality country province area form category upgraded expected_check check_digit foreigner ' +
     'permit faults number';
-  // The day of a call that gave none: today's, read from the clock only for a text that needs it.
+  // The day of a call that gave none: today's, which the engine asks for (quenlor_today) only
+  // when a text's judgement may read it.
   const CLOCK = -1;
   // The engine's field names that are not one word, as JavaScript properties; any other name
   // with an underscore is turned into camelCase the same way.
@@ -116,12 +117,10 @@ function createQuenlor(embedded, version, readPackageFile) {
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
   let makeOptions = [];
   // Every kind and the genders, in the order of checkColumns' numbers, and the kinds the classic
-  // rules know; and for the classic rules and today's, which lengths of an ASCII text may be
-  // judged against today's date.
+  // rules know.
   let allKinds = [];
   let classicKinds = [];
   let genders = [];
-  const datedLengths = [[], []];
 
   // Views of the engine's memory, made again after it grew (the engine says when).
   function views() {
@@ -151,6 +150,11 @@ function createQuenlor(embedded, version, readPackageFile) {
           engineStopped = true;
           throw new Error('quenlor: ' + describeError(error), { cause: error });
         }
+      },
+      // Asked during a call judged against today, at most once, when a text's judgement may
+      // read the day.
+      quenlor_today() {
+        return localToday();
       },
     },
     wasi_snapshot_preview1: {
@@ -194,9 +198,6 @@ function createQuenlor(embedded, version, readPackageFile) {
       genders = engineList(4);
       allKinds = engineList(7);
       classicKinds = engineList(9);
-      for (const rules of [0, 1]) {
-        for (const length of engineList(5 + rules)) datedLengths[rules][Number(length)] = true;
-      }
       inputRoom = 4096;
       inputPointer = engine.quenlor_input(inputRoom) >>> 0;
     } catch (error) {
@@ -748,25 +749,18 @@ function createQuenlor(embedded, version, readPackageFile) {
     }
   }
 
-  // The day to judge list[first] to list[first + count - 1] against: the one given or, without
-  // one, today's, which the clock is read for only when a text may need it. A single text in
-  // ASCII (`size`, the bytes written, is its length), as numbers are, needs it only when its
-  // length is that of a kind with dates; a text compacted first, or any other, may.
-  function dayOf(list, first, count, size) {
-    if (dayToday !== CLOCK) return dayToday;
-    return count > 1 ? localToday() : dayOfText(list[first], size);
-  }
-
-  function dayOfText(text, size) {
-    if (dayToday !== CLOCK) return dayToday;
-    if (optionCompact || optionKind !== 0 || size !== text.length) return localToday();
-    return datedLengths[dayCurrent][size] ? localToday() : 0;
+  // The day to judge `count` texts against in one call: the one given or today's. For one text
+  // the engine asks for today's only when the text may need it (quenlor_today); for more, the
+  // clock is read once here, which costs less than the engine's asking of every text whether it
+  // may.
+  function dayFor(count) {
+    return dayToday === CLOCK && count > 1 ? localToday() : dayToday;
   }
 
   // Checks list[first] to list[first + count - 1] and stores their results in `out`.
   function checkChunk(list, first, count, out, leftOut) {
     const size = writeTexts(list, first, count);
-    const written = engine.quenlor_check(count, size, dayOf(list, first, count, size), rulesAndKind(),
+    const written = engine.quenlor_check(count, size, dayFor(count), rulesAndKind(),
       leftOut | leaveOutInput, optionLanguage, optionCompact) >>> 2;
     // UTF-8 has as many bytes as UTF-16 has units only where every text is ASCII.
     readResults(list, first, count, out, size === writtenUnits, written);
@@ -865,28 +859,34 @@ function createQuenlor(embedded, version, readPackageFile) {
   function faultsAt(at) {
     const w = signedWords;
     const count = w[at + 1];
+    // Made as literals of their length, the common one fault and none: an array grown by push
+    // takes room for many more.
+    if (count === 0) return [];
+    if (count === 1) return [faultOf(w[at + 2])];
     const faults = [];
-    for (let i = 0; i < count; i++) {
-      const fault = w[at + 2 + i];
-      const code = faultCodes[fault & 255];
-      if (code === 'length' && fault >>> 8 !== 0) {
-        // A text checked as one kind: the lengths it has and the kind needs.
-        const needs = [(fault >>> 8) & 31];
-        if (((fault >>> 13) & 31) !== 0) needs.push((fault >>> 13) & 31);
-        faults.push({ code, has: fault >>> 18, needs });
-      } else if (code === 'length') {
-        faults.push({ code });
-      } else if (code === 'check') {
-        faults.push({
-          code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
-          expected: String.fromCharCode(fault >>> 24),
-        });
-      } else {
-        faults.push({ code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 });
-      }
-    }
+    for (let i = 0; i < count; i++) faults.push(faultOf(w[at + 2 + i]));
     return faults;
   }
+
+  // One fault of the record's integer.
+  function faultOf(fault) {
+    const code = faultCodes[fault & 255];
+    if (code === 'length' && fault >>> 8 !== 0) {
+      // A text checked as one kind: the lengths it has and the kind needs.
+      const needs = ((fault >>> 13) & 31) !== 0 ? [(fault >>> 8) & 31, (fault >>> 13) & 31]
+        : [(fault >>> 8) & 31];
+      return { code, has: fault >>> 18, needs };
+    }
+    if (code === 'length') return { code };
+    if (code === 'check') {
+      return {
+        code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
+        expected: String.fromCharCode(fault >>> 24),
+      };
+    }
+    return { code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 };
+  }
+
 
   // The mainland region of the extra area at `at`: a fresh object, its years where it has them,
   // made as a literal of its shape (spreading or adding fields one by one is slower).
@@ -897,8 +897,8 @@ function createQuenlor(embedded, version, readPackageFile) {
     const from = w[at + 2];
     const until = w[at + 3];
     const count = w[at + 5];
-    const successors = [];
-    for (let i = 0; i < count; i++) successors.push(codeText(w[at + 6 + i]));
+    const successors = count === 0 ? [] : count === 1 ? [codeText(w[at + 6])] : [];
+    for (let i = successors.length; i < count; i++) successors.push(codeText(w[at + 6 + i]));
     if (from !== 0) {
       return until !== 0 ? { code, status, from, until, successors } : { code, status, from, successors };
     }
@@ -1047,7 +1047,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     const lengths = lengthsArea(1) >>> 2;
     const size = writeText(text);
     words[lengths] = size;
-    const written = engine.quenlor_check(1, size, dayOfText(text, size), rulesAndKind(),
+    const written = engine.quenlor_check(1, size, dayToday, rulesAndKind(),
       leaveOutInput, optionLanguage, optionCompact) >>> 2;
     return readResult(size === text.length ? text : asRead(text), written);
   }
@@ -1144,7 +1144,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     for (let first = 0; first < count;) {
       const chunk = chunkCount(list, first);
       const size = writeTexts(list, first, chunk);
-      const pointers = engine.quenlor_columns(chunk, size, dayOf(list, first, chunk, size),
+      const pointers = engine.quenlor_columns(chunk, size, dayFor(chunk),
         rulesAndKind(), optionCompact) >>> 2;
       views();
       COLUMNS.forEach(([name, Type], i) => {
@@ -1177,7 +1177,7 @@ function createQuenlor(embedded, version, readPackageFile) {
   // Judges list[first] to list[first + count - 1]; the engine's area of one byte a text.
   function validChunk(list, first, count) {
     const size = writeTexts(list, first, count);
-    return engine.quenlor_valid(count, size, dayOf(list, first, count, size), rulesAndKind(),
+    return engine.quenlor_valid(count, size, dayFor(count), rulesAndKind(),
       optionCompact) >>> 0;
   }
 
@@ -1192,7 +1192,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     if (typeof text !== 'string') throw notText(text);
     judging(options);
     const size = writeText(text);
-    return engine.quenlor_valid_one(size, dayOfText(text, size), rulesAndKind(), optionCompact) ===
+    return engine.quenlor_valid_one(size, dayToday, rulesAndKind(), optionCompact) ===
       1;
   }
 
