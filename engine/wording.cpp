@@ -520,12 +520,6 @@ inline constexpr auto kPaddedNames = [] {
   return padded;
 }();
 
-// The name of row `row` of a table of names of a language.
-template <const Wording& W, Names T>
-char* PutName(char* out, std::size_t row) {
-  return Put(out, kPaddedNames<W, T>[row]);
-}
-
 // What a phrase is filled in from: the text as typed, its judgement, the fault being worded, and
 // the birthplace's name while the phrase of a place is written.
 struct Filling {
@@ -533,7 +527,8 @@ struct Filling {
   const Judgement& judgement;
   const Fault* fault = nullptr;
   PlaceText place{nullptr, 0};
-  std::string_view character{};  // the character at fault, in a phrase that names it
+  std::string_view character{};      // the character at fault, in a phrase that names it
+  const Wording* wording = nullptr;  // the language, for the writer that reads it as it runs
 };
 
 // The character at `position` (from 1) of `utf8`: a well-formed UTF-8 sequence, or a byte that
@@ -630,18 +625,161 @@ struct DateTables {
   static constexpr auto kAfter = Table<kYearAt + 1, kSegments.size()>();
 };
 
-// The phrases of the language `W`, each compiled from its segments.
+// The sentences of each kind in a language, in the order of the kind's row, and its remark on a
+// number without a check digit (no segments where it has none), for the writer that reads its
+// language as it runs.
+struct KindSentences {
+  std::array<std::array<Phrase, kMaxKindPhrases>, kKindRegistry.size()> sentences{};
+  std::array<Phrase, kKindRegistry.size()> no_check{};
+};
+
+constexpr KindSentences KindSentencesOf(const Wording& wording) {
+  KindSentences out;
+  for (std::size_t k = 0; k < kKindRegistry.size(); ++k) {
+    const KindInfo& kind = kKindRegistry[k];
+    for (std::size_t i = 0; i < kind.sentences.size(); ++i) {
+      out.sentences[k][i] = KindPhraseOf(wording, kind.kind, kind.sentences[i]);
+    }
+    if (HasKindPhrase(wording, kind.kind, "no_check")) {
+      out.no_check[k] = KindPhraseOf(wording, kind.kind, "no_check");
+    }
+  }
+  return out;
+}
+
+inline constexpr auto kKindSentences = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<KindSentences, sizeof...(L)>{KindSentencesOf(*kWordings[L])...};
+}
+(std::make_index_sequence<kWordings.size()>());
+
+// Every table of names of every language, by language and by table, for the same writer.
+template <const Wording& W, Names T>
+inline constexpr auto kNamesOf = NamesOf<W, T>();
+
+inline constexpr std::size_t kNameTables = static_cast<std::size_t>(Names::kPositionWords) + 1;
+
 template <const Wording& W>
+constexpr std::array<std::span<const std::string_view>, kNameTables> NameTablesOf() {
+  return [&]<std::size_t... T>(std::index_sequence<T...>) {
+    return std::array<std::span<const std::string_view>, kNameTables>{
+        std::span<const std::string_view>(kNamesOf<W, static_cast<Names>(T)>)...};
+  }
+  (std::make_index_sequence<kNameTables>());
+}
+
+inline constexpr auto kNameTablesOf = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<std::array<std::span<const std::string_view>, kNameTables>, sizeof...(L)>{
+      NameTablesOf<*kWordings[L]>()...};
+}
+(std::make_index_sequence<kWordings.size()>());
+
+// The phrases of the language `*W`, each compiled from its segments, so that each piece is a copy
+// of fixed size and each slot a direct call; or, where W is null, of the language the filling
+// names, read as it runs: one writer for every language but the program's own, which keeps the
+// module that carries all of them small.
+template <const Wording* W>
 struct WordingWriter {
+  static constexpr bool kCompiled = W != nullptr;
+
+  static const Wording& Words(const Filling& f) {
+    if constexpr (kCompiled) {
+      return *W;
+    } else {
+      return *f.wording;
+    }
+  }
+
+  static std::size_t LanguageIndex(const Filling& f) {
+    return static_cast<std::size_t>(Words(f).language);
+  }
+
   // A phrase of the language, named by what it is: one of the language's own, or one of a kind's.
   template <Phrase Wording::*M>
   struct Own {
-    static constexpr Phrase kPhrase = W.*M;
+    static constexpr Phrase kPhrase = (*W).*M;
   };
   template <NumberKind K, PhraseText Key>
   struct OfKind {
-    static constexpr Phrase kPhrase = KindPhraseOf(W, K, Key.view());
+    static constexpr Phrase kPhrase = KindPhraseOf(*W, K, Key.view());
   };
+
+  // Writes `phrase`, read as it runs: each piece, then what fills its slot.
+  static char* WritePhrase(const Filling& f, const Phrase& phrase, char* out) {
+    for (const Segment& segment : phrase.segments) {
+      out = FillSlot(f, segment.slot, PutPiece(out, segment.text));
+    }
+    return out;
+  }
+
+  // Writes what fills `slot`, found as the writer runs.
+  static char* FillSlot(const Filling& f, Slot slot, char* out) {
+    switch (slot) {
+      case Slot::kNone:
+        return out;
+      case Slot::kNumber:
+        return Fill<Slot::kNumber>(f, out);
+      case Slot::kArea:
+        return Fill<Slot::kArea>(f, out);
+      case Slot::kPlace:
+        return Fill<Slot::kPlace>(f, out);
+      case Slot::kPermit:
+        return Fill<Slot::kPermit>(f, out);
+      case Slot::kGender:
+        return Fill<Slot::kGender>(f, out);
+      case Slot::kDate:
+        return Fill<Slot::kDate>(f, out);
+      case Slot::kCategory:
+        return Fill<Slot::kCategory>(f, out);
+      case Slot::kUpgraded:
+        return Fill<Slot::kUpgraded>(f, out);
+      case Slot::kExpected:
+        return Fill<Slot::kExpected>(f, out);
+      case Slot::kPositions:
+        return Fill<Slot::kPositions>(f, out);
+      case Slot::kKind:
+        return Fill<Slot::kKind>(f, out);
+      case Slot::kNoCheck:
+        return Fill<Slot::kNoCheck>(f, out);
+      case Slot::kEcho:
+        return Fill<Slot::kEcho>(f, out);
+      case Slot::kLastPosition:
+        return Fill<Slot::kLastPosition>(f, out);
+      case Slot::kFrom:
+        return Fill<Slot::kFrom>(f, out);
+      case Slot::kTo:
+        return Fill<Slot::kTo>(f, out);
+      case Slot::kName:
+        return Fill<Slot::kName>(f, out);
+      case Slot::kAge:
+        return Fill<Slot::kAge>(f, out);
+      case Slot::kCharacter:
+        return Fill<Slot::kCharacter>(f, out);
+      case Slot::kHas:
+        return Fill<Slot::kHas>(f, out);
+      case Slot::kNeeds:
+        return Fill<Slot::kNeeds>(f, out);
+      case Slot::kNationality:
+        return Fill<Slot::kNationality>(f, out);
+      case Slot::kProvince:
+        return Fill<Slot::kProvince>(f, out);
+      case Slot::kYear:
+      case Slot::kMonth:
+      case Slot::kDay:
+        // The year, month and day are written with the date's phrase, never as slots.
+        return out;
+    }
+    return out;
+  }
+
+  // The name of row `row` of a table of names of the language.
+  template <Names T>
+  static char* PutName(const Filling& f, char* out, std::size_t row) {
+    if constexpr (kCompiled) {
+      return Put(out, kPaddedNames<*W, T>[row]);
+    } else {
+      return PutPiece(out, kNameTablesOf[LanguageIndex(f)][static_cast<std::size_t>(T)][row]);
+    }
+  }
 
   // Writes the phrase `Of::kPhrase`.
   template <typename Of>
@@ -658,7 +796,29 @@ struct WordingWriter {
 
   template <Phrase Wording::*M>
   static char* WriteOwn(const Filling& f, char* out) {
-    return Write<Own<M>>(f, out);
+    if constexpr (kCompiled) {
+      return Write<Own<M>>(f, out);
+    } else {
+      return WritePhrase(f, Words(f).*M, out);
+    }
+  }
+
+  // The compiled language's words for single positions.
+  static constexpr std::span<const std::string_view> PositionWordsOf() {
+    if constexpr (kCompiled) {
+      return W->position_words;
+    } else {
+      return {};
+    }
+  }
+
+  // Whether the language names the character at fault (the program's own wording names none).
+  static bool NamesCharacters(const Filling& f) {
+    if constexpr (kCompiled) {
+      return !IsEmpty(W->letter_named);
+    } else {
+      return !IsEmpty(f.wording->letter_named);
+    }
   }
 
   // The positions of the fault being worded: one, two side by side, or a range.
@@ -673,14 +833,26 @@ struct WordingWriter {
   // The birth date with its remark.
   static char* WriteDate(const Filling& f, char* out) {
     const BirthDate& date = *f.judgement.birth_date;
-    const auto month_day = static_cast<std::size_t>((date.month - 1) * 31 + date.day - 1);
-    out = Put(out, DateTables<W>::kBefore[month_day]);
-    out = Put(PutYear(out, date.year), DateTables<W>::kAfter[month_day]);
+    if constexpr (kCompiled) {
+      const auto month_day = static_cast<std::size_t>((date.month - 1) * 31 + date.day - 1);
+      out = Put(out, DateTables<*W>::kBefore[month_day]);
+      out = Put(PutYear(out, date.year), DateTables<*W>::kAfter[month_day]);
+    } else {
+      // The same texts as the tables of the compiled writers, made for this date alone.
+      const std::span<const Segment> segments = Words(f).date.segments;
+      std::size_t year_at = 0;
+      while (year_at + 1 < segments.size() && segments[year_at].slot != Slot::kYear) ++year_at;
+      const std::string_view month = Words(f).months[static_cast<std::size_t>(date.month - 1)];
+      const DatePart before = DatePartText(segments, 0, year_at + 1, month, date.day);
+      const DatePart after = DatePartText(segments, year_at + 1, segments.size(), month, date.day);
+      out = PutPiece(out, {before.chars.data(), before.size});
+      out = PutPiece(PutYear(out, date.year), {after.chars.data(), after.size});
+    }
     const Judgement& j = f.judgement;
     if (j.remark == BirthRemark::kNotYetBorn) return WriteOwn<&Wording::not_yet_born>(f, out);
     // The program's own remark stays as its users know it by the classic rules; every other
     // wording says the holder's age, and past the record that no one on record was as old.
-    if (W.language == kLanguages.front() && j.rules == Rules::kClassic) {
+    if (Words(f).language == kLanguages.front() && j.rules == Rules::kClassic) {
       if (j.remark == BirthRemark::kBeyondRecord) return WriteOwn<&Wording::beyond_record>(f, out);
       return out;
     }
@@ -695,10 +867,10 @@ struct WordingWriter {
     bool known = false;
     Filling place = f;
     if (f.judgement.region_place != 0) {
-      place.place = ChinaRegionPlaceText(f.judgement.region_place, W.places);
+      place.place = ChinaRegionPlaceText(f.judgement.region_place, Words(f).places);
       return WriteOwn<&Wording::place_known>(place, out);
     }
-    place.place = ChinaBirthPlaceSlot(f.judgement.region_code, W.places, known);
+    place.place = ChinaBirthPlaceSlot(f.judgement.region_code, Words(f).places, known);
     if (!known) return WriteOwn<&Wording::place_unknown>(f, out);
     return WriteOwn<&Wording::place_known>(place, out);
   }
@@ -720,20 +892,20 @@ struct WordingWriter {
       const auto area = static_cast<std::size_t>(j.area_letter - 'A');
       if (j.rules == Rules::kCurrent) {
         return j.resident_form == ResidentForm::k2021
-                   ? PutName<W, Names::kAreasToday>(out, area)
-                   : PutName<W, Names::kAreasThenAndToday>(out, area);
+                   ? PutName<Names::kAreasToday>(f, out, area)
+                   : PutName<Names::kAreasThenAndToday>(f, out, area);
       }
-      return PutName<W, Names::kAreas>(out, area);
+      return PutName<Names::kAreas>(f, out, area);
     } else if constexpr (S == Slot::kPlace) {
       return WritePlace(f, out);
     } else if constexpr (S == Slot::kPermit) {
-      return PutName<W, Names::kPermits>(out, static_cast<std::size_t>(j.region_code / 10000 - 81));
+      return PutName<Names::kPermits>(f, out, static_cast<std::size_t>(j.region_code / 10000 - 81));
     } else if constexpr (S == Slot::kGender) {
-      return PutName<W, Names::kGenders>(out, static_cast<std::size_t>(*j.gender));
+      return PutName<Names::kGenders>(f, out, static_cast<std::size_t>(*j.gender));
     } else if constexpr (S == Slot::kDate) {
       return WriteDate(f, out);
     } else if constexpr (S == Slot::kCategory) {
-      return PutName<W, Names::kCategories>(out, static_cast<std::size_t>(*j.category));
+      return PutName<Names::kCategories>(f, out, static_cast<std::size_t>(*j.category));
     } else if constexpr (S == Slot::kUpgraded) {
       return PutUpgraded(out, j.upgraded->data());
     } else if constexpr (S == Slot::kExpected) {
@@ -741,7 +913,7 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kPositions) {
       return WritePositions(f, out);
     } else if constexpr (S == Slot::kKind) {
-      return PutName<W, Names::kKinds>(out, static_cast<std::size_t>(*j.kind));
+      return PutName<Names::kKinds>(f, out, static_cast<std::size_t>(*j.kind));
     } else if constexpr (S == Slot::kNoCheck) {
       if (j.check_digit != CheckDigit::kAbsentOrWrong) return out;
       return ForKind(*j.kind, out, [&]<std::size_t K>() { return WriteNoCheck<K>(f, out); });
@@ -752,9 +924,9 @@ struct WordingWriter {
     } else if constexpr (S == Slot::kFrom) {
       // A single position the language writes as a word: 第一碼.
       const std::uint8_t from = f.fault->from;
-      if constexpr (!W.position_words.empty()) {
-        if (from == f.fault->to && from >= 1 && from <= W.position_words.size()) {
-          return PutName<W, Names::kPositionWords>(out, from - 1U);
+      if constexpr (!kCompiled || !PositionWordsOf().empty()) {
+        if (from == f.fault->to && from >= 1 && from <= Words(f).position_words.size()) {
+          return PutName<Names::kPositionWords>(f, out, from - 1U);
         }
       }
       return PutSmallDecimal(out, from);
@@ -769,13 +941,13 @@ struct WordingWriter {
       (void)error;  // ten digits hold any 32-bit length
       return end;
     } else if constexpr (S == Slot::kNationality) {
-      return Put(out, CountryNameIn(*PermanentCountry(j), W.places));
+      return Put(out, CountryNameIn(*PermanentCountry(j), Words(f).places));
     } else if constexpr (S == Slot::kProvince) {
-      return Put(out, ProvinceNameIn(PermanentProvinceRow(j), W.places));
+      return Put(out, ProvinceNameIn(PermanentProvinceRow(j), Words(f).places));
     } else if constexpr (S == Slot::kNeeds) {
       const std::array<std::uint8_t, 2>& lengths = KindOf(*j.kind).lengths;
       out = PutSmallDecimal(out, lengths[0]);
-      if (lengths[1] != 0) out = PutSmallDecimal(Put(out, W.length_or), lengths[1]);
+      if (lengths[1] != 0) out = PutSmallDecimal(Put(out, Words(f).length_or), lengths[1]);
       return out;
     } else {
       // The year, month and day are written with the date's tables, never as slots.
@@ -787,8 +959,13 @@ struct WordingWriter {
   // Writes sentence `I` of kind `K`, as the kind's row names it.
   template <std::size_t K, std::size_t I>
   static char* WriteSentence(const Filling& f, char* out) {
-    return Write<OfKind<kKindRegistry[K].kind, PhraseText<kKindRegistry[K].sentences[I].size() + 1>(
-                                                   kKindRegistry[K].sentences[I])>>(f, out);
+    if constexpr (kCompiled) {
+      return Write<OfKind<kKindRegistry[K].kind, PhraseText<kKindRegistry[K].sentences[I].size() +
+                                                            1>(kKindRegistry[K].sentences[I])>>(
+          f, out);
+    } else {
+      return WritePhrase(f, kKindSentences[LanguageIndex(f)].sentences[K][I], out);
+    }
   }
 
   // Writes the sentence a valid judgement of kind `K` takes: the one its row's choice names, each
@@ -812,7 +989,9 @@ struct WordingWriter {
   // Writes kind `K`'s remark on a number without a check digit, where the kind has one.
   template <std::size_t K>
   static char* WriteNoCheck(const Filling& f, char* out) {
-    if constexpr (HasKindPhrase(W, kKindRegistry[K].kind, "no_check")) {
+    if constexpr (!kCompiled) {
+      return WritePhrase(f, kKindSentences[LanguageIndex(f)].no_check[K], out);
+    } else if constexpr (HasKindPhrase(*W, kKindRegistry[K].kind, "no_check")) {
       return Write<OfKind<kKindRegistry[K].kind, "no_check">>(f, out);
     } else {
       return out;
@@ -821,8 +1000,9 @@ struct WordingWriter {
 
   // Calls `write.template operator()<K>()` for the registry's index K of `kind`. The one switch
   // over the kinds, which the compiler holds complete and makes one jump: a new kind is one case.
+  // Always inlined: a call of its own costs a valid number's verdict a fifth more.
   template <typename Write>
-  static char* ForKind(NumberKind kind, char* out, const Write& write) {
+  [[gnu::always_inline]] static char* ForKind(NumberKind kind, char* out, const Write& write) {
     constexpr auto index = [](NumberKind k) { return static_cast<std::size_t>(k); };
     switch (kind) {
       case NumberKind::kTaiwan:
@@ -843,8 +1023,8 @@ struct WordingWriter {
     return out;
   }
 
-  // The success sentence of a valid number's kind and form.
-  static char* WriteSuccess(const Filling& f, char* out) {
+  // The success sentence of a valid number's kind and form, inlined as ForKind is.
+  [[gnu::always_inline]] static char* WriteSuccess(const Filling& f, char* out) {
     return ForKind(*f.judgement.kind, out,
                    [&]<std::size_t K>() { return WriteKindSuccess<K>(f, out); });
   }
@@ -868,11 +1048,14 @@ struct WordingWriter {
 
   // The phrase of one fault; a language that names the character at fault names it, where one
   // character alone is wrong.
-  static char* WriteFault(std::string_view utf8, const Judgement& j, const Fault& fault,
-                          std::size_t length, char* out) {
+  static char* WriteFault(const Filling& verdict, const Fault& fault, std::size_t length,
+                          char* out) {
+    const std::string_view utf8 = verdict.utf8;
+    const Judgement& j = verdict.judgement;
     Filling f{{}, j, &fault};
+    f.wording = verdict.wording;
     Fault named{};
-    if constexpr (!IsEmpty(W.letter_named)) {
+    if (NamesCharacters(f)) {
       f.fault = &named;
       switch (fault.code) {
         case FaultCode::kLetter:
@@ -923,34 +1106,41 @@ struct WordingWriter {
     return out;
   }
 
-  static char* WriteVerdict(std::string_view utf8, const Judgement& j, char* out) {
-    const Filling f{utf8, j};
+  static char* WriteVerdict(std::string_view utf8, const Judgement& j, char* out,
+                            const Wording* wording = W) {
+    Filling f{utf8, j};
+    f.wording = wording;
     if (!j.kind) return j.fault_count == 0 ? out : WriteOwn<&Wording::unsupported>(f, out);
     if (j.valid) return WriteSuccess(f, out);
     out = WriteOwn<&Wording::faults_opening>(f, out);
+    const Wording& w = Words(f);
     // The program's own wording counts bytes of the code-page-950 form by the classic rules, as
     // it always has; every other wording counts characters.
-    const bool in_bytes = W.language == kLanguages.front() && j.rules == Rules::kClassic;
+    const bool in_bytes = w.language == kLanguages.front() && j.rules == Rules::kClassic;
     const std::span<const Fault> faults = in_bytes ? j.faults_in_bytes() : j.faults();
     const std::size_t length = in_bytes ? j.length : j.character_length();
     for (std::size_t i = 0; i < faults.size(); ++i) {
       if (i > 0) {
-        out = Put(out, faults.size() == 2       ? W.pair_separator
-                       : i + 1 == faults.size() ? W.last_separator
-                                                : W.separator);
+        out = Put(out, faults.size() == 2       ? w.pair_separator
+                       : i + 1 == faults.size() ? w.last_separator
+                                                : w.separator);
       }
-      out = WriteFault(utf8, j, faults[i], length, out);
+      out = WriteFault(f, faults[i], length, out);
     }
     return WriteOwn<&Wording::faults_closing>(f, out);
   }
 };
 
-// Each language's writer, in the order of kLanguages.
-using VerdictWriter = char* (*)(std::string_view, const Judgement&, char*);
-constexpr auto kVerdictWriters = []<std::size_t... I>(std::index_sequence<I...>) {
-  return std::array<VerdictWriter, sizeof...(I)>{&WordingWriter<*kWordings[I]>::WriteVerdict...};
+// The program's own wording, compiled; every other language read as the writer runs.
+using OwnWriter = WordingWriter<&WordingOf(Language::kTraditionalChinese)>;
+using ReadingWriter = WordingWriter<nullptr>;
+
+// The verdict in a language other than the program's own, as a call of its own: inlined, it
+// would make WriteWording set up its frame for every verdict, the program's own ones too.
+[[gnu::noinline]] char* WriteReadWording(std::string_view utf8, const Judgement& judgement,
+                                         Language language, char* out) {
+  return ReadingWriter::WriteVerdict(utf8, judgement, out, &WordingOf(language));
 }
-(std::make_index_sequence<kWordings.size()>());
 
 }  // namespace
 
@@ -1007,12 +1197,10 @@ std::optional<Language> LanguageOfTag(std::string_view tag) {
 
 char* WriteWording(std::string_view utf8, const Judgement& judgement, Language language,
                    char* out) {
-  // The program's own wording, the common case, as a direct call.
-  if (language == Language::kTraditionalChinese) {
-    return WordingWriter<WordingOf(Language::kTraditionalChinese)>::WriteVerdict(utf8, judgement,
-                                                                                 out);
-  }
-  return kVerdictWriters[static_cast<std::size_t>(language)](utf8, judgement, out);
+  // The program's own wording, the common case, compiled.
+  if (language == Language::kTraditionalChinese)
+    return OwnWriter::WriteVerdict(utf8, judgement, out);
+  return WriteReadWording(utf8, judgement, language, out);
 }
 
 UnsupportedPieces UnsupportedSentencePieces(Language language) {
@@ -1085,8 +1273,7 @@ std::string BirthDateText(int year, int month, int day) {
   judgement.age = AgeOn(*judgement.birth_date, today);
   // The date's copies of fixed size may write past its end, within a verdict's room.
   char text[kMaxNumberVerdictSize];
-  const char* end = WordingWriter<WordingOf(Language::kTraditionalChinese)>::WriteDate(
-      Filling{{}, judgement}, text);
+  const char* end = OwnWriter::WriteDate(Filling{{}, judgement}, text);
   return std::string(static_cast<const char*>(text), end);
 }
 
