@@ -45,9 +45,11 @@ function createQuenlor(embedded, version, readPackageFile) {
   const NULL_VALUE = -1;
   const FALSE_VALUE = -2;
   const TRUE_VALUE = -3;
+  const JUDGED_VALUE = -4;
   const EXTRA_BASE = -16;
   const EXTRA_TEXT = 0;
   const EXTRA_FAULTS = 1;
+  const EXTRA_PIECES = 2;
   const EXTRA_REGION = 3;
   const REGION_STATUSES = ['in-use', 'retired', 'unlisted'];
   // The engine's keys in the order the results' fields are built in quickly (buildResult); with
@@ -109,9 +111,12 @@ function createQuenlor(embedded, version, readPackageFile) {
   let leaveOutVerdict = 0;
   let numberKey = -1;
   let knownKeys = false;
-  // The engine's lists: its fault codes, the kinds it makes (in the order quenlor_make numbers
-  // them) and its language tags (in the order quenlor_check numbers them).
+  // The engine's lists: its fault codes (and the numbers of two of them), the kinds it makes (in
+  // the order quenlor_make numbers them) and its language tags (in the order quenlor_check
+  // numbers them).
   let faultCodes = [];
+  let lengthCode = -1;
+  let checkCode = -1;
   let makeKinds = [];
   let languages = [];
   // make's options beyond the day, the rules and the seed, in the order quenlor_make reads them.
@@ -192,6 +197,8 @@ function createQuenlor(embedded, version, readPackageFile) {
     try {
       learnKeys();
       faultCodes = engineList(0);
+      lengthCode = faultCodes.indexOf('length');
+      checkCode = faultCodes.indexOf('check');
       makeKinds = engineList(1);
       languages = engineList(2);
       makeOptions = engineList(3);
@@ -847,10 +854,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     }
     if (tag === EXTRA_FAULTS) return faultsAt(at);
     if (tag === EXTRA_REGION) return regionAt(at);
-    const count = w[at + 1];
-    let text = count > 0 ? valueOf(w[at + 2], judged) : '';
-    for (let i = 1; i < count; i++) text += valueOf(w[at + 2 + i], judged);
-    return text;
+    return piecesAt(at, judged);
   }
 
   // The faults of the extra area at `at`: a fresh array of fresh objects, so that a caller may
@@ -868,17 +872,19 @@ function createQuenlor(embedded, version, readPackageFile) {
     return faults;
   }
 
-  // One fault of the record's integer.
+  // One fault of the record's integer. Its code is told by number: the codes are strings the
+  // script split from the engine's list, which compare slower than numbers.
   function faultOf(fault) {
-    const code = faultCodes[fault & 255];
-    if (code === 'length' && fault >>> 8 !== 0) {
+    const number = fault & 255;
+    const code = faultCodes[number];
+    if (number === lengthCode) {
+      if (fault >>> 8 === 0) return { code };
       // A text checked as one kind: the lengths it has and the kind needs.
       const needs = ((fault >>> 13) & 31) !== 0 ? [(fault >>> 8) & 31, (fault >>> 13) & 31]
         : [(fault >>> 8) & 31];
       return { code, has: fault >>> 18, needs };
     }
-    if (code === 'length') return { code };
-    if (code === 'check') {
+    if (number === checkCode) {
       return {
         code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255,
         expected: String.fromCharCode(fault >>> 24),
@@ -886,6 +892,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     }
     return { code, from: (fault >>> 8) & 255, to: (fault >>> 16) & 255 };
   }
+
 
 
   // The mainland region of the extra area at `at`: a fresh object, its years where it has them,
@@ -942,6 +949,40 @@ function createQuenlor(embedded, version, readPackageFile) {
     BIT_COUNTRY | BIT_PROVINCE | BIT_AREA | BIT_FORM | BIT_CATEGORY | BIT_UPGRADED |
     BIT_EXPECTED_CHECK | BIT_CHECK_DIGIT | BIT_FOREIGNER | BIT_PERMIT;
 
+  // valueOf for the values each field most often has, small enough for the JavaScript compiler to
+  // build into each use: a kept word, a flag, a verdict of kept pieces around the number, faults.
+  function keptOr(v, judged) {
+    return v >= 0 && v < CHAR_BASE ? kept[v] : valueOf(v, judged);
+  }
+
+  function flagOr(v, judged) {
+    return v === TRUE_VALUE ? true : v === FALSE_VALUE ? false : valueOf(v, judged);
+  }
+
+  function verdictOr(v, judged) {
+    if (v >= 0 && v < CHAR_BASE) return kept[v];
+    const at = extraAt + EXTRA_BASE - v;
+    return v <= EXTRA_BASE && signedWords[at] === EXTRA_PIECES ? piecesAt(at, judged)
+      : valueOf(v, judged);
+  }
+
+  function faultsOr(v, judged) {
+    const at = extraAt + EXTRA_BASE - v;
+    return v <= EXTRA_BASE && signedWords[at] === EXTRA_FAULTS ? faultsAt(at) : valueOf(v, judged);
+  }
+
+  // A text joined of the pieces of the extra area at `at`.
+  function piecesAt(at, judged) {
+    const w = signedWords;
+    const count = w[at + 1];
+    let text = '';
+    for (let i = 0; i < count; i++) {
+      const piece = w[at + 2 + i];
+      text += piece === JUDGED_VALUE ? judged : keptOr(piece, judged);
+    }
+    return text;
+  }
+
   // The result of the record at `at` (in words of memory) for `input`, its fields stored by name
   // in the engine's order: each store then meets one name, which the engine's JavaScript
   // compiler makes a plain store.
@@ -954,17 +995,17 @@ function createQuenlor(embedded, version, readPackageFile) {
     let result;
     if (fields & BIT_NUMBER) {
       judged = valueOf(w[v + 22], input);
-      result = new CompactResult(input, judged, valueOf(w[v + 1], judged),
-        valueOf(w[v + 2], judged), valueOf(w[v + 3], judged), valueOf(w[v + 4], judged));
+      result = new CompactResult(input, judged, keptOr(w[v + 1], judged),
+        flagOr(w[v + 2], judged), keptOr(w[v + 3], judged), keptOr(w[v + 4], judged));
     } else {
-      result = new Result(input, valueOf(w[v + 1], judged), valueOf(w[v + 2], judged),
-        valueOf(w[v + 3], judged), valueOf(w[v + 4], judged));
+      result = new Result(input, keptOr(w[v + 1], judged), flagOr(w[v + 2], judged),
+        keptOr(w[v + 3], judged), keptOr(w[v + 4], judged));
     }
-    if (fields & BIT_VERDICT) result.verdict = valueOf(w[v + 5], judged);
+    if (fields & BIT_VERDICT) result.verdict = verdictOr(w[v + 5], judged);
     if (fields & BITS_FACTS) {
-      if (fields & BIT_GENDER) result.gender = valueOf(w[v + 6], judged);
+      if (fields & BIT_GENDER) result.gender = keptOr(w[v + 6], judged);
       if (fields & BIT_BIRTH_DATE) result.birthDate = valueOf(w[v + 7], judged);
-      if (fields & BIT_BIRTHPLACE) result.birthplace = valueOf(w[v + 8], judged);
+      if (fields & BIT_BIRTHPLACE) result.birthplace = keptOr(w[v + 8], judged);
       if (fields & BIT_REGION) result.region = valueOf(w[v + 9], judged);
       if (fields & BIT_NATIONALITY) result.nationality = valueOf(w[v + 10], judged);
       if (fields & BIT_COUNTRY) result.country = valueOf(w[v + 11], judged);
@@ -978,7 +1019,7 @@ function createQuenlor(embedded, version, readPackageFile) {
       if (fields & BIT_FOREIGNER) result.foreigner = valueOf(w[v + 19], judged);
       if (fields & BIT_PERMIT) result.permit = valueOf(w[v + 20], judged);
     }
-    if (fields & BIT_FAULTS) result.faults = valueOf(w[v + 21], judged);
+    if (fields & BIT_FAULTS) result.faults = faultsOr(w[v + 21], judged);
     return result;
   }
 
