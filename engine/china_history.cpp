@@ -400,6 +400,63 @@ class History {
       record_codes.push_back(code);
       if (data.ends[i] == 0 && (in_use.empty() || in_use.back() != code)) in_use.push_back(code);
     }
+    records_.reserve(data.count);
+    years_.reserve(data.count);
+    for (std::size_t i = 0; i < data.count; ++i) {
+      Record r{};
+      r.code = record_codes[i];
+      r.from = static_cast<std::int16_t>(kBaseYear + data.starts[i]);
+      r.until =
+          data.ends[i] == 0 ? std::int16_t{0} : static_cast<std::int16_t>(kBaseYear + data.ends[i]);
+      r.prefecture = data.prefectures[i];
+      // A retired record's successors are counted among the codes in use today, the first from
+      // where its own code stands among them.
+      r.first_successor = static_cast<std::uint32_t>(successors_.size());
+      const std::uint32_t successor_count = r.until == 0 ? 0 : successors.Next();
+      if (successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
+      r.successor_count = static_cast<std::uint8_t>(successor_count);
+      auto at = std::lower_bound(in_use.begin(), in_use.end(), r.code) - in_use.begin();
+      for (std::uint32_t s = 0; s < successor_count; ++s) {
+        at += s == 0 ? std::ptrdiff_t{successors.NextSigned()}
+                     : static_cast<std::ptrdiff_t>(successors.Next()) + 1;
+        if (at < 0 || at >= std::ssize(in_use)) throw std::length_error("region successors");
+        successors_.push_back(in_use[static_cast<std::size_t>(at)]);
+      }
+      years_.push_back({r.from, r.until});
+      records_.push_back(r);
+    }
+
+    // Each code in use today with the codes of the records whose areas went to it.
+    std::vector<std::pair<std::int32_t, std::int32_t>> links;
+    for (const Record& r : records_) {
+      for (std::size_t s = 0; s < r.successor_count; ++s) {
+        links.emplace_back(successors_[r.first_successor + s], r.code);
+      }
+    }
+    std::sort(links.begin(), links.end());
+    links.erase(std::unique(links.begin(), links.end()), links.end());
+    // The 1999 rows of the codes a record's area went to and, for a code in use today, of the
+    // codes whose areas went to it, in order: a record's name is mostly one of theirs.
+    std::vector<std::size_t> linked;
+    const auto linked_rows = [&](const Record& r) {
+      linked.clear();
+      const auto add = [&](std::int32_t code) {
+        const auto* found =
+            std::lower_bound(old_codes.data(), old_codes.data() + old_codes.size(), code);
+        if (found != old_codes.data() + old_codes.size() && *found == code) {
+          linked.push_back(static_cast<std::size_t>(found - old_codes.data()));
+        }
+      };
+      for (std::size_t s = 0; s < r.successor_count; ++s) add(successors_[r.first_successor + s]);
+      for (auto link =
+               std::lower_bound(links.begin(), links.end(), std::pair{r.code, std::int32_t{-1}});
+           link != links.end() && link->first == r.code; ++link) {
+        add(link->second);
+      }
+      std::sort(linked.begin(), linked.end());
+      linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+    };
+
     std::size_t next_new = 0;
     std::size_t next_english = 0;
     // The names made of a row's stem and another ending: where each record's forms are in
@@ -411,23 +468,28 @@ class History {
       std::size_t simplified;
     };
     std::vector<StemName> stem_names;
-    records_.reserve(data.count);
-    years_.reserve(data.count);
-    for (std::size_t i = 0; i < data.count; ++i) {
-      Record r{};
-      code = record_codes[i];
-      r.code = code;
-      r.from = static_cast<std::int16_t>(kBaseYear + data.starts[i]);
-      r.until =
-          data.ends[i] == 0 ? std::int16_t{0} : static_cast<std::int16_t>(kBaseYear + data.ends[i]);
-      r.prefecture = data.prefectures[i];
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+      Record& r = records_[i];
+      const std::int32_t code = r.code;
       const std::uint32_t source = names.Next();
-      if (source <= 1) {
+      // The 1999 row the name is taken from, where it is: of the same code, of one near it, of
+      // a linked one.
+      std::size_t row = 0;
+      if (source == 0 || source == 1 || source == 4) {
         const auto nearest = static_cast<std::ptrdiff_t>(
             std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
-        const std::ptrdiff_t row = source == 0 ? nearest : nearest + names.NextSigned();
+        const std::ptrdiff_t at = source == 0 ? nearest : nearest + names.NextSigned();
+        if (at < 0 || at >= std::ssize(old_codes)) throw std::length_error("county history row");
+        row = static_cast<std::size_t>(at);
+      } else if (source == 5 || source == 6) {
+        linked_rows(r);
+        const std::size_t number = names.Next();
+        if (number >= linked.size()) throw std::length_error("county history linked row");
+        row = linked[number];
+      }
+      if (source == 0 || source == 1 || source == 5) {
         const std::size_t dropped = names.Next();
-        const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
+        const ChinaCounty& old = ChinaCountyTable[row];
         r.traditional = DropCharacters(old.name, dropped);
         r.simplified = DropCharacters(old.simplified, dropped);
         // The row's English names its own division: a name taken whole from it, after the name
@@ -440,16 +502,11 @@ class History {
             r.english = old.english;
           }
         }
-      } else if (source == 4) {
-        const auto nearest = static_cast<std::ptrdiff_t>(
-            std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
-        const std::ptrdiff_t row = nearest + names.NextSigned();
+      } else if (source == 4 || source == 6) {
         const std::size_t dropped = names.Next();
         const std::string_view ending = NthCharacter(data.stem_endings, names.Next());
-        if (row < 0 || row >= std::ssize(old_codes) || ending.empty()) {
-          throw std::length_error("county history stem name");
-        }
-        const ChinaCounty& old = ChinaCountyTable[static_cast<std::size_t>(row)];
+        if (ending.empty()) throw std::length_error("county history stem name");
+        const ChinaCounty& old = ChinaCountyTable[row];
         const std::size_t at = stem_names_.size();
         stem_names_ += DropLastCharacter(DropCharacters(old.name, dropped));
         stem_names_ += ending;
@@ -477,21 +534,6 @@ class History {
           r.english = stored;
         }
       }
-      // A retired record's successors are counted among the codes in use today, the first from
-      // where its own code stands among them.
-      r.first_successor = static_cast<std::uint32_t>(successors_.size());
-      const std::uint32_t successor_count = r.until == 0 ? 0 : successors.Next();
-      if (successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
-      r.successor_count = static_cast<std::uint8_t>(successor_count);
-      auto at = std::lower_bound(in_use.begin(), in_use.end(), code) - in_use.begin();
-      for (std::uint32_t s = 0; s < successor_count; ++s) {
-        at += s == 0 ? std::ptrdiff_t{successors.NextSigned()}
-                     : static_cast<std::ptrdiff_t>(successors.Next()) + 1;
-        if (at < 0 || at >= std::ssize(in_use)) throw std::length_error("region successors");
-        successors_.push_back(in_use[static_cast<std::size_t>(at)]);
-      }
-      years_.push_back({r.from, r.until});
-      records_.push_back(r);
     }
     if (next_english != data.english.size()) throw std::length_error("region English names");
     const std::string_view made(stem_names_);

@@ -300,23 +300,62 @@ constexpr std::size_t SlotOf(Field field) {
 constexpr std::size_t kNumberSlot = 1;
 constexpr std::size_t kSlotCount = quenlor::kFieldCount + 1;
 
+// A new reference from the C API, or the Python error it set thrown.
+py::object Owned(PyObject* object) {
+  if (object == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(object);
+}
+
+// The six digits of a region code as a Python text.
+py::object CodeText(int code) {
+  char digits[6];
+  for (std::size_t i = sizeof digits; i-- > 0; code /= 10) {
+    digits[i] = static_cast<char>('0' + code % 10);
+  }
+  return Owned(PyUnicode_FromStringAndSize(digits, sizeof digits));
+}
+
+// The keys of a region's dict and the names of its statuses, made once: a batch makes a dict for
+// every distinct region it meets, thousands of them.
+struct RegionWords {
+  py::object code = Owned(PyUnicode_InternFromString("code"));
+  py::object status = Owned(PyUnicode_InternFromString("status"));
+  py::object from = Owned(PyUnicode_InternFromString("from"));
+  py::object until = Owned(PyUnicode_InternFromString("until"));
+  py::object successors = Owned(PyUnicode_InternFromString("successors"));
+  std::array<py::object, 3> statuses;
+
+  RegionWords() {
+    for (const quenlor::RegionStatus each :
+         {quenlor::RegionStatus::kInUse, quenlor::RegionStatus::kRetired,
+          quenlor::RegionStatus::kUnlisted}) {
+      const std::string_view name = quenlor::RegionStatusName(each);
+      statuses.at(static_cast<std::size_t>(each)) =
+          Owned(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size())));
+    }
+  }
+};
+
+void SetItem(py::dict& dict, const py::object& key, const py::object& value) {
+  if (PyDict_SetItem(dict.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
+}
+
 // A mainland region by today's rules (the place ChinaRegionPlace found for `region_code`), as a
 // dict of the JSON line's keys.
 py::dict RegionDict(int region_code, std::uint16_t place) {
+  static const RegionWords* words = new RegionWords();  // never destroyed: outlives the interpreter
   const quenlor::RegionFacts region = quenlor::ChinaRegionFacts(place);
-  const auto code_text = [](int code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06d", code);
-    return py::str(text);
-  };
   py::dict value;
-  value["code"] = code_text(region_code);
-  value["status"] = py::str(std::string(quenlor::RegionStatusName(region.status)));
-  if (region.from != 0) value["from"] = py::int_(region.from);
-  if (region.until != 0) value["until"] = py::int_(region.until);
-  py::list successors;
-  for (const std::int32_t successor : region.successors) successors.append(code_text(successor));
-  value["successors"] = successors;
+  SetItem(value, words->code, CodeText(region_code));
+  SetItem(value, words->status, words->statuses.at(static_cast<std::size_t>(region.status)));
+  if (region.from != 0) SetItem(value, words->from, Owned(PyLong_FromLong(region.from)));
+  if (region.until != 0) SetItem(value, words->until, Owned(PyLong_FromLong(region.until)));
+  py::object successors = Owned(PyList_New(static_cast<Py_ssize_t>(region.successors.size())));
+  for (std::size_t i = 0; i < region.successors.size(); ++i) {
+    PyList_SET_ITEM(successors.ptr(), static_cast<Py_ssize_t>(i),
+                    CodeText(region.successors[i]).release().ptr());
+  }
+  SetItem(value, words->successors, successors);
   return value;
 }
 
@@ -458,59 +497,6 @@ py::str Compact(py::handle text) {
 // ---------------------------------------------------------------------------------------------
 // Many numbers: reading them, and running over them in threads.
 
-// The texts of a call, read from their Python objects with the interpreter held. A missing value
-// (None, a float NaN, pandas' NA) has no text.
-struct Inputs {
-  std::vector<std::string_view> texts;
-  std::vector<std::uint8_t> missing;
-  std::vector<py::object> holders;  // bytes made for texts with lone surrogates
-  py::object snapshot;  // a tuple of the values, which keeps them alive without the interpreter
-};
-
-bool IsMissing(PyObject* value, PyObject* na) {
-  if (value == Py_None || (na != nullptr && value == na)) return true;
-  return PyFloat_Check(value) && std::isnan(PyFloat_AS_DOUBLE(value));
-}
-
-Inputs ReadObjects(py::handle values, py::handle na) {
-  Inputs inputs;
-  if (py::isinstance<py::array>(values)) {
-    // A one-dimensional array of objects, which the package gives as it is.
-    const py::array array = py::reinterpret_borrow<py::array>(values);
-    const auto count = static_cast<std::size_t>(array.shape(0));
-    const char* const base = static_cast<const char*>(array.data());
-    py::tuple tuple(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      PyObject* value = *reinterpret_cast<PyObject* const*>(base + i * array.strides(0));
-      Py_INCREF(value);
-      PyTuple_SET_ITEM(tuple.ptr(), static_cast<Py_ssize_t>(i), value);
-    }
-    inputs.snapshot = std::move(tuple);
-  } else {
-    inputs.snapshot = py::reinterpret_steal<py::object>(PySequence_Tuple(values.ptr()));
-  }
-  if (!inputs.snapshot) throw py::error_already_set();
-  const Py_ssize_t count = PyTuple_GET_SIZE(inputs.snapshot.ptr());
-  inputs.texts.resize(static_cast<std::size_t>(count));
-  inputs.missing.resize(static_cast<std::size_t>(count));
-  PyObject* const na_value = na.is_none() ? nullptr : na.ptr();
-  for (Py_ssize_t i = 0; i < count; ++i) {
-    PyObject* value = PyTuple_GET_ITEM(inputs.snapshot.ptr(), i);
-    const auto at = static_cast<std::size_t>(i);
-    if (PyUnicode_Check(value)) {
-      py::object holder;
-      inputs.texts[at] = Utf8Of(value, holder);
-      if (holder) inputs.holders.push_back(std::move(holder));
-    } else if (IsMissing(value, na_value)) {
-      inputs.missing[at] = 1;
-    } else {
-      throw py::type_error("values[" + std::to_string(i) + "] must be a str or None, not " +
-                           TypeName(value));
-    }
-  }
-  return inputs;
-}
-
 // Runs `work(first, last, part)` over `count` items in up to `jobs` parts of consecutive items,
 // each part on a thread of its own (the first on the calling thread). Parts are no smaller than
 // `least` items, so that a small batch is not split.
@@ -546,6 +532,105 @@ unsigned RunParts(std::size_t count, unsigned jobs, std::size_t least, Work work
 }
 
 constexpr std::size_t kLeastPart = 8192;
+
+// A new object array of `count` empty slots (NULL), each to be filled before the array is seen.
+py::array EmptyObjects(std::size_t count) {
+  return py::array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(count)});
+}
+
+// The texts of a call, read from their Python objects (ReadObjects). A missing value
+// (None, a float NaN, pandas' NA) has no text.
+struct Inputs {
+  std::vector<std::string_view> texts;
+  std::vector<std::uint8_t> missing;
+  std::vector<py::object> holders;  // bytes made for texts with lone surrogates
+  // A new object array of the values, which keeps them alive without the interpreter and is the
+  // input column of check_many.
+  py::array snapshot;
+  PyObject** items = nullptr;  // its values
+};
+
+bool IsMissing(PyObject* value, PyObject* na) {
+  if (value == Py_None || (na != nullptr && value == na)) return true;
+  return PyFloat_Check(value) && std::isnan(PyFloat_AS_DOUBLE(value));
+}
+
+Inputs ReadObjects(py::handle values, py::handle na, unsigned jobs) {
+  Inputs inputs;
+  if (py::isinstance<py::array>(values)) {
+    // A one-dimensional array of objects, which the package gives as it is. An empty slot, which
+    // only C code makes, is read as None.
+    const py::array array = py::reinterpret_borrow<py::array>(values);
+    const auto count = static_cast<std::size_t>(array.shape(0));
+    const char* const base = static_cast<const char*>(array.data());
+    inputs.snapshot = EmptyObjects(count);
+    inputs.items = static_cast<PyObject**>(inputs.snapshot.mutable_data());
+    for (std::size_t i = 0; i < count; ++i) {
+      PyObject* value = *reinterpret_cast<PyObject* const*>(base + i * array.strides(0));
+      if (value == nullptr) value = Py_None;
+      Py_INCREF(value);
+      inputs.items[i] = value;
+    }
+  } else {
+    const py::object sequence =
+        py::reinterpret_steal<py::object>(PySequence_Fast(values.ptr(), "values"));
+    if (!sequence) throw py::error_already_set();
+    const auto count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(sequence.ptr()));
+    PyObject* const* const given = PySequence_Fast_ITEMS(sequence.ptr());
+    inputs.snapshot = EmptyObjects(count);
+    inputs.items = static_cast<PyObject**>(inputs.snapshot.mutable_data());
+    for (std::size_t i = 0; i < count; ++i) {
+      Py_INCREF(given[i]);
+      inputs.items[i] = given[i];
+    }
+  }
+  const auto count = static_cast<Py_ssize_t>(inputs.snapshot.shape(0));
+  inputs.texts.resize(static_cast<std::size_t>(count));
+  inputs.missing.resize(static_cast<std::size_t>(count));
+  PyObject* const na_value = na.is_none() ? nullptr : na.ptr();
+  // Texts of ASCII alone, as numbers nearly always are, and the commonest missing values are read
+  // without the interpreter, over threads: a str does not change, and the snapshot keeps each
+  // alive. The others (a text of other characters, whose UTF-8 Python may have to make; a value of
+  // another type) are marked 2 and read after, in order, with the interpreter held, so that the
+  // first value of a wrong type is the one named.
+  constexpr std::uint8_t kLater = 2;
+  PyObject* const* const items = inputs.items;
+  {
+    py::gil_scoped_release unlocked;
+    RunParts(static_cast<std::size_t>(count), jobs, kLeastPart,
+             [&](std::size_t first, std::size_t last, unsigned) {
+               for (std::size_t at = first; at < last; ++at) {
+                 PyObject* value = items[at];
+                 if (PyUnicode_CheckExact(value) && PyUnicode_IS_COMPACT_ASCII(value)) {
+                   inputs.texts[at] = {static_cast<const char*>(PyUnicode_DATA(value)),
+                                       static_cast<std::size_t>(PyUnicode_GET_LENGTH(value))};
+                 } else if (value == Py_None || (na_value != nullptr && value == na_value) ||
+                            (PyFloat_CheckExact(value) && std::isnan(PyFloat_AS_DOUBLE(value)))) {
+                   inputs.missing[at] = 1;
+                 } else {
+                   inputs.missing[at] = kLater;
+                 }
+               }
+             });
+  }
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (inputs.missing[at] != kLater) continue;
+    inputs.missing[at] = 0;
+    PyObject* value = items[at];
+    if (PyUnicode_Check(value)) {
+      py::object holder;
+      inputs.texts[at] = Utf8Of(value, holder);
+      if (holder) inputs.holders.push_back(std::move(holder));
+    } else if (IsMissing(value, na_value)) {
+      inputs.missing[at] = 1;
+    } else {
+      throw py::type_error("values[" + std::to_string(i) + "] must be a str or None, not " +
+                           TypeName(value));
+    }
+  }
+  return inputs;
+}
 
 // The UTF-8 of the numbers of a numpy array of str (UCS-4, fixed width, padded with NULs): the
 // texts it holds, without the padding. Lone surrogates are written as "surrogatepass" writes them.
@@ -608,7 +693,7 @@ py::array_t<std::int8_t> ValidMany(py::handle values, bool fixed, py::handle na,
     }
     return result;
   }
-  const Inputs inputs = ReadObjects(values, na);
+  const Inputs inputs = ReadObjects(values, na, job_count);
   const std::size_t count = inputs.texts.size();
   py::array_t<std::int8_t> result(static_cast<py::ssize_t>(count));
   std::int8_t* const out = result.mutable_data();
@@ -662,6 +747,27 @@ class Bytes {
   std::size_t capacity_ = 0;
 };
 
+// A hash mixed eight bytes at a time.
+std::uint64_t HashBytes(std::string_view text) {
+  std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
+  std::size_t at = 0;
+  const auto mix = [&](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+    hash ^= hash >> 31;
+  };
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    mix(word);
+  }
+  if (at < text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, text.size() - at);
+    mix(word);
+  }
+  return hash ^ (hash >> 29);
+}
+
 // The distinct texts of one column in one thread, each numbered in the order first seen.
 class Interner {
  public:
@@ -712,22 +818,7 @@ class Interner {
     return word;
   }
 
-  // A hash mixed eight bytes at a time.
-  static std::uint64_t Hash(std::string_view text) {
-    std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
-    std::size_t at = 0;
-    const auto mix = [&](std::uint64_t word) {
-      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
-      hash ^= hash >> 31;
-    };
-    for (; at + 8 <= text.size(); at += 8) mix(Word(text.data() + at));
-    if (at < text.size()) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, text.size() - at);
-      mix(word);
-    }
-    return hash ^ (hash >> 29);
-  }
+  static std::uint64_t Hash(std::string_view text) { return HashBytes(text); }
 
   void Grow() {
     std::vector<Slot> slots(std::max<std::size_t>(64, 2 * slots_.size()), Slot{0, -1});
@@ -799,6 +890,64 @@ struct Sentence {
   std::uint32_t bytes = 0;
   std::uint32_t length = 0;
   std::uint32_t widest = 0;
+  // The index of an earlier sentence of the same thread and column with the same words, whose
+  // Python text this row shares; -1 for a sentence of its own.
+  std::int32_t same = -1;
+};
+
+// The verdicts of one thread that do not name their number, each told apart from those before it:
+// many of them (those of invalid numbers in Traditional Chinese) come again and again, and a
+// Python text made once for all of them is made with the interpreter held once.
+class SameSentences {
+ public:
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{0, -1});
+    count_ = 0;
+  }
+
+  // The index in `sentences` of an earlier sentence of `utf8`'s bytes, held in `bytes`; or -1,
+  // after noting `utf8` as the sentence of index `index`.
+  std::int32_t Find(std::string_view utf8, std::int32_t index,
+                    const std::vector<Sentence>& sentences, const char* bytes) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) Grow();
+    const auto hash = static_cast<std::uint32_t>(HashBytes(utf8));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      Slot& entry = slots_[slot];
+      if (entry.index < 0) {
+        entry = {hash, index};
+        ++count_;
+        return -1;
+      }
+      if (entry.hash != hash) continue;
+      const Sentence& earlier = sentences[static_cast<std::size_t>(entry.index)];
+      if (earlier.bytes == utf8.size() &&
+          std::memcmp(bytes + earlier.at, utf8.data(), utf8.size()) == 0) {
+        return entry.index;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t hash;
+    std::int32_t index;
+  };
+
+  void Grow() {
+    std::vector<Slot> slots(std::max<std::size_t>(1024, 2 * slots_.size()), Slot{0, -1});
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& entry : slots_) {
+      if (entry.index < 0) continue;
+      std::size_t slot = entry.hash & mask;
+      while (slots[slot].index >= 0) slot = (slot + 1) & mask;
+      slots[slot] = entry;
+    }
+    slots_ = std::move(slots);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // Measures well-formed UTF-8 as PyUnicode_New needs it: its code points, counted as the bytes
@@ -861,11 +1010,13 @@ struct Part {
   std::vector<Interner> words;  // by slot
   Interner faults;
   std::vector<std::vector<Sentence>> sentences;  // by slot, in the order of their rows
+  SameSentences same_verdicts;
   std::vector<std::vector<std::int32_t>> remap;  // by slot: thread's code -> column's code
 
   void Reset() {
     first = last = 0;
     bytes.Clear();
+    same_verdicts.Clear();
     words.assign(kSlotCount, Interner());
     faults = Interner();
     sentences.resize(kSlotCount);
@@ -1002,16 +1153,34 @@ class ColumnVisitor {
     static_cast<std::int32_t*>(columns_[SlotOf(field)].data)[row_] = part_.faults.Id({key, size});
   }
 
-  // The judgement whose fields are visited next.
-  void Of(const quenlor::Judgement& judgement) { judgement_ = &judgement; }
+  // The judgement whose fields are visited next, of `number`.
+  void Of(const quenlor::Judgement& judgement, std::string_view number) {
+    judgement_ = &judgement;
+    number_ = number;
+  }
 
   void Number(std::string_view number) { Keep(kNumberSlot, number); }
 
  private:
   void Keep(std::size_t slot, std::string_view utf8) {
+    std::vector<Sentence>& sentences = part_.sentences[slot];
+    // A verdict that names the number is the only one of its words (but for a number given
+    // twice): only the others are looked up, which keeps the table of them small.
+    if (slot == SlotOf(Field::kVerdict) && utf8.find(number_) == std::string_view::npos) {
+      const auto index = static_cast<std::int32_t>(sentences.size());
+      const std::int32_t same =
+          part_.same_verdicts.Find(utf8, index, sentences, part_.bytes.data());
+      if (same >= 0) {
+        const Sentence earlier = sentences[static_cast<std::size_t>(same)];
+        Sentence& sentence = sentences.emplace_back(earlier);
+        sentence.row = row_;
+        sentence.same = same;
+        return;
+      }
+    }
     char* at = part_.bytes.Reserve(utf8.size());
     std::memcpy(at, utf8.data(), utf8.size());
-    Sentence& sentence = part_.sentences[slot].emplace_back();
+    Sentence& sentence = sentences.emplace_back();
     sentence.row = row_;
     sentence.at = static_cast<std::size_t>(at - part_.bytes.data());
     sentence.bytes = static_cast<std::uint32_t>(utf8.size());
@@ -1023,6 +1192,24 @@ class ColumnVisitor {
   Part& part_;
   std::size_t row_ = 0;
   const quenlor::Judgement* judgement_ = nullptr;
+  std::string_view number_;
+};
+
+// Holds off the cyclic garbage collector while a batch makes its objects with the interpreter
+// held, and lets it run again as it was: thousands of new dicts, lists and tuples would each time
+// set off collections that walk every object the program holds, though none of them can be part
+// of a cycle.
+class GcPause {
+ public:
+  GcPause() : was_enabled_(PyGC_Disable() != 0) {}
+  ~GcPause() {
+    if (was_enabled_) PyGC_Enable();
+  }
+  GcPause(const GcPause&) = delete;
+  GcPause& operator=(const GcPause&) = delete;
+
+ private:
+  bool was_enabled_;
 };
 
 py::array NewObjects(std::size_t count) {
@@ -1062,21 +1249,62 @@ PyObject* FaultsOfKey(std::string_view key) {
   return FaultTuple(faults, lengths).release().ptr();
 }
 
+// A new object array whose row i is objects[codes[i]], or None for a code below 0, filled without
+// the interpreter over threads: each thread counts how often it wrote each object, and the counts
+// are added to the objects' references once every thread has ended, before the array is seen.
+py::array ObjectsByCode(const std::int32_t* codes, std::size_t count,
+                        std::span<PyObject* const> objects, unsigned jobs) {
+  py::array array = EmptyObjects(count);
+  PyObject** const out = static_cast<PyObject**>(array.mutable_data());
+  std::vector<std::vector<Py_ssize_t>> uses(std::max(1U, jobs));  // by part; the last for None
+  try {
+    py::gil_scoped_release unlocked;
+    // Parts of at least as many rows as there are objects, so that counting costs no more than
+    // the rows do.
+    RunParts(count, jobs, std::max(kLeastPart, objects.size()),
+             [&](std::size_t first, std::size_t last, unsigned part) {
+               std::vector<Py_ssize_t>& used = uses[part];
+               used.assign(objects.size() + 1, 0);
+               for (std::size_t row = first; row < last; ++row) {
+                 const std::int32_t code = codes[row];
+                 const std::size_t which =
+                     code < 0 ? objects.size() : static_cast<std::size_t>(code);
+                 out[row] = which == objects.size() ? Py_None : objects[which];
+                 ++used[which];
+               }
+             });
+  } catch (...) {
+    // Memory ran out for some part's counts: no reference is taken, and none is left to give up.
+    std::fill_n(out, count, nullptr);
+    throw;
+  }
+  for (const std::vector<Py_ssize_t>& used : uses) {
+    for (std::size_t which = 0; which < used.size(); ++which) {
+      if (used[which] == 0) continue;
+      PyObject* const object = which == objects.size() ? Py_None : objects[which];
+      Py_SET_REFCNT(object, Py_REFCNT(object) + used[which]);
+    }
+  }
+  return array;
+}
+
 // The columns of the judgements of `values`, one (name, kind, data...) tuple a column:
 //   ("input", "objects", array)           the values as given
 //   (name, "words", codes, texts)         int32 codes into a list of distinct texts, -1 for none
+//                                         (for a frame's categorical columns; else as objects)
 //   (name, "objects", array)              one Python object a row, None for none
 //   (name, "flags", codes)                int8 1, 0, or -1 for none
 //   (name, "days", days)                  int64 days since 1970-01-01, INT64_MIN for none
 // The distinct texts of a column are sorted, so that the columns are the same however the rows
-// were split over threads.
+// were split over threads. A row's words, faults and region are the column's one object for
+// them, shared by every row that has them.
 py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handle today,
                    py::handle lang, py::handle compact, py::handle kind, py::handle verdicts,
-                   py::handle jobs) {
+                   py::handle jobs, bool as_frame) {
   const Settings settings = ReadSettings(rules, today, lang, compact, kind);
   const bool worded = ReadFlag(verdicts, "verdicts", true);
   const unsigned job_count = ReadJobs(jobs);
-  const Inputs inputs = ReadObjects(values, na);
+  const Inputs inputs = ReadObjects(values, na, job_count);
   const std::size_t count = inputs.texts.size();
   const std::vector<std::string> names = FieldNames();
 
@@ -1144,7 +1372,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
               number_is_input[row] = 0;
               visitor.Number(number);
             }
-            visitor.Of(judgement);
+            visitor.Of(judgement, number);
             quenlor::VisitHeadFields(judgement, settings.language, visitor);
             if (worded) visitor.Text(Field::kVerdict, sentence, quenlor::TextSource::kOwn);
             quenlor::VisitFactFields(judgement, visitor);
@@ -1155,6 +1383,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
 
   // The distinct texts of each column as Python texts, and each thread's codes for them.
   py::list result;
+  std::optional<GcPause> pause(std::in_place);
   std::vector<py::object> word_lists(kSlotCount);
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     Column& column = columns[slot];
@@ -1162,34 +1391,46 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
         column.type != ColumnType::kRegion) {
       continue;
     }
-    std::vector<std::string> distinct;
-    for (const Part& part : parts) {
-      const Interner& interner =
-          column.type == ColumnType::kFaults ? part.faults : part.words[slot];
-      distinct.insert(distinct.end(), interner.keys().begin(), interner.keys().end());
-    }
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // The parts' words, each counted once, then sorted: each thread's code becomes the code of
+    // the column, the sorted word's place.
+    Interner merged;
     for (Part& part : parts) {
       const Interner& interner =
           column.type == ColumnType::kFaults ? part.faults : part.words[slot];
       part.remap.resize(kSlotCount);
-      for (const std::string& key : interner.keys()) {
-        part.remap[slot].push_back(static_cast<std::int32_t>(
-            std::lower_bound(distinct.begin(), distinct.end(), key) - distinct.begin()));
-      }
+      std::vector<std::int32_t>& remap = part.remap[slot];
+      remap.clear();
+      for (const std::string& key : interner.keys()) remap.push_back(merged.Id(key));
+    }
+    const std::vector<std::string>& distinct_unsorted = merged.keys();
+    std::vector<std::int32_t> order(distinct_unsorted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+      return distinct_unsorted[static_cast<std::size_t>(a)] <
+             distinct_unsorted[static_cast<std::size_t>(b)];
+    });
+    std::vector<std::int32_t> place_of(order.size());
+    std::vector<std::string_view> distinct(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      place_of[static_cast<std::size_t>(order[i])] = static_cast<std::int32_t>(i);
+      distinct[i] = distinct_unsorted[static_cast<std::size_t>(order[i])];
+    }
+    for (Part& part : parts) {
+      for (std::int32_t& code : part.remap[slot]) code = place_of[static_cast<std::size_t>(code)];
     }
     if (column.type == ColumnType::kWords) {
       py::list texts;
-      for (const std::string& text : distinct) texts.append(DecodedText(text));
+      for (const std::string_view text : distinct) texts.append(DecodedText(text));
       word_lists[slot] = texts;
     } else if (column.type == ColumnType::kRegion) {
       py::array regions = NewObjects(distinct.size());
       for (std::size_t i = 0; i < distinct.size(); ++i) {
-        const std::string& key = distinct[i];
+        const std::string_view key = distinct[i];
         const auto place = static_cast<std::uint16_t>(static_cast<unsigned char>(key[6]) |
                                                       static_cast<unsigned char>(key[7]) << 8);
-        Put(regions, i, RegionDict(std::stoi(key.substr(0, 6)), place).release().ptr());
+        int code = 0;
+        for (std::size_t digit = 0; digit < 6; ++digit) code = code * 10 + (key[digit] - '0');
+        Put(regions, i, RegionDict(code, place).release().ptr());
       }
       word_lists[slot] = regions;
     } else {
@@ -1204,29 +1445,48 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
     if (column.type != ColumnType::kSentence) continue;
     if (slot == kNumberSlot && !has_number) continue;
     if (slot == SlotOf(Field::kVerdict) && !worded) continue;
-    column.objects = NewObjects(count);
+    column.objects = EmptyObjects(count);
     column.present = true;
+    PyObject** const objects = static_cast<PyObject**>(column.objects.mutable_data());
     if (slot == kNumberSlot) {
       for (std::size_t row = 0; row < count; ++row) {
         if (inputs.missing[row] || !number_is_input[row]) continue;
-        PyObject* input = PyTuple_GET_ITEM(inputs.snapshot.ptr(), static_cast<Py_ssize_t>(row));
+        PyObject* input = inputs.items[row];
         Py_INCREF(input);
-        Put(column.objects, row, input);
+        objects[row] = input;
       }
     }
     for (const Part& part : parts) {
       for (const Sentence& sentence : part.sentences[slot]) {
+        if (sentence.same >= 0) {
+          PyObject* const text =
+              objects[part.sentences[slot][static_cast<std::size_t>(sentence.same)].row];
+          Py_INCREF(text);
+          objects[sentence.row] = text;
+          continue;
+        }
         const Py_UCS4 widest = sentence.widest < 0x80      ? 0x7F
                                : sentence.widest < 0x100   ? 0xFF
                                : sentence.widest < 0x10000 ? 0xFFFF
                                                            : 0x10FFFF;
         PyObject* text = PyUnicode_New(sentence.length, widest);
         if (text == nullptr) throw py::error_already_set();
-        Put(column.objects, sentence.row, text);
+        objects[sentence.row] = text;
       }
     }
+    // The rows without a text of their own: None.
+    Py_ssize_t nones = 0;
+    for (std::size_t row = 0; row < count; ++row) {
+      if (objects[row] == nullptr) {
+        objects[row] = Py_None;
+        ++nones;
+      }
+    }
+    Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) + nones);
   }
-  // Codes made the column's, and the sentences decoded, without the interpreter.
+  // Codes made the column's, and the sentences decoded, without the interpreter (and with the
+  // collector as it was, which other threads may use meanwhile).
+  pause.reset();
   {
     py::gil_scoped_release unlocked;
     const auto finish = [&](const Part& part) {
@@ -1242,6 +1502,7 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
         } else if (column.type == ColumnType::kSentence && column.present) {
           auto* const objects = static_cast<PyObject**>(column.objects.mutable_data());
           for (const Sentence& sentence : part.sentences[slot]) {
+            if (sentence.same >= 0) continue;  // the earlier sentence's text, filled once
             const std::string_view utf8(part.bytes.data() + sentence.at, sentence.bytes);
             PyObject* text = objects[sentence.row];
             switch (PyUnicode_KIND(text)) {
@@ -1273,23 +1534,33 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
     Column& column = columns[slot];
     const py::str name(names[slot]);
     switch (column.type) {
-      case ColumnType::kInput: {
-        py::array objects = NewObjects(count);
-        for (std::size_t row = 0; row < count; ++row) {
-          PyObject* input = PyTuple_GET_ITEM(inputs.snapshot.ptr(), static_cast<Py_ssize_t>(row));
-          Py_INCREF(input);
-          Put(objects, row, input);
-        }
-        result.append(py::make_tuple(name, "objects", objects));
+      case ColumnType::kInput:
+        result.append(py::make_tuple(name, "objects", inputs.snapshot));
         break;
-      }
       case ColumnType::kWords:
-        result.append(py::make_tuple(name, "words", column.codes, word_lists[slot]));
+        if (as_frame) {
+          result.append(py::make_tuple(name, "words", column.codes, word_lists[slot]));
+        } else {
+          const py::handle words = word_lists[slot];
+          result.append(
+              py::make_tuple(name, "objects",
+                             ObjectsByCode(static_cast<const std::int32_t*>(column.data), count,
+                                           {PySequence_Fast_ITEMS(words.ptr()),
+                                            static_cast<std::size_t>(PyList_GET_SIZE(words.ptr()))},
+                                           job_count)));
+        }
         break;
       case ColumnType::kFaults:
-      case ColumnType::kRegion:
-        result.append(py::make_tuple(name, "faults", column.codes, word_lists[slot]));
+      case ColumnType::kRegion: {
+        const py::array distinct = py::reinterpret_borrow<py::array>(word_lists[slot]);
+        result.append(
+            py::make_tuple(name, "objects",
+                           ObjectsByCode(static_cast<const std::int32_t*>(column.data), count,
+                                         {static_cast<PyObject* const*>(distinct.data()),
+                                          static_cast<std::size_t>(distinct.shape(0))},
+                                         job_count)));
         break;
+      }
       case ColumnType::kFlag:
         result.append(py::make_tuple(name, "flags", column.codes));
         break;
@@ -1451,7 +1722,7 @@ PYBIND11_MODULE(_core, module) {
              py::arg("jobs"));
   module.def("check_many", &CheckMany, py::arg("values"), py::arg("na"), py::arg("rules"),
              py::arg("today"), py::arg("lang"), py::arg("compact"), py::arg("kind"),
-             py::arg("verdicts"), py::arg("jobs"));
+             py::arg("verdicts"), py::arg("jobs"), py::arg("as_frame"));
   module.def("make_many", &MakeMany, py::arg("kind"), py::arg("count"), py::arg("rules"),
              py::arg("today"), py::arg("request"), py::arg("seed"), py::arg("most"));
 }

@@ -24,7 +24,10 @@ namespace quenlor {
 //   n (its distance from the first row whose code is not below the record's, zigzagged, and n);
 //   2, the next new name; 3, a new name used before (its number); 4, another row less its first
 //   n characters and its last, followed by one of the stem endings (the row's distance as for
-//   1, n and the ending's number);
+//   1, n and the ending's number); 5 and 6, as 1 and 4 of a linked row (its number among them
+//   instead of its distance): the linked rows are those of the codes the record's area went to
+//   (its successors) and, of a code in use today, of the codes of the records whose areas went
+//   to it, in ascending order of code;
 // - prefectures: a byte each, which record of the code xxxx00 a county lay under, counted from 1;
 //   0 for none;
 // - successors: for each retired record (none for one in use) the number of codes in use today

@@ -240,6 +240,24 @@ class OldNames:
         return None
 
 
+    def dropped(self, row, traditional, simplified):
+        """How many characters the row's name has in front of the name, where it ends in it in
+        both scripts; else None."""
+        _, name, simple = self.rows[row]
+        if name.endswith(traditional) and len(name) == len(simple) \
+                and simple[len(simple) - len(simplified):] == simplified:
+            return len(name) - len(traditional)
+        return None
+
+    def stem_dropped(self, row, traditional, simplified):
+        """How many characters the row's name has in front of the name, where the two end alike
+        but for their last characters, in both scripts; else None."""
+        _, name, simple = self.rows[row]
+        if len(traditional) >= 2 and len(name) == len(simple) \
+                and name[:-1].endswith(traditional[:-1]) and simple[:-1].endswith(simplified[:-1]):
+            return len(name) - len(traditional)
+        return None
+
     def find_stem(self, code, traditional, simplified):
         """(row, characters) of the 1999 row nearest to the code whose name less its last
         character ends in the name less its last character, in both scripts (大興區 from the row
@@ -265,6 +283,18 @@ NEW_NAME = 3  # a new name used before; then its number
 ROW_STEM = 4  # another ending after a 1999 row's name less its last character; then the row's
 # distance from the nearest row, zigzagged, the number of characters dropped in front and the
 # number of the ending character among the stem endings
+LINKED_ROW = 5  # as NEAR_ROW, of one of the linked rows (linked_rows); then its number there
+# and the number of characters dropped in front
+LINKED_STEM = 6  # as ROW_STEM, of one of the linked rows; then its number there, the number of
+# characters dropped and the ending's number
+
+
+def linked_rows(record, successors, predecessors, old):
+    """The 1999 rows a record's name is likely to be found in, in the order of their codes: those
+    of the codes its area went to (`successors`, codes in use today) and, for a code in use
+    today, of the codes of the records whose areas went to it (`predecessors`, code to codes)."""
+    codes = set(successors) | predecessors.get(record.code, set())
+    return sorted(old.row_of_code[code] for code in codes if code in old.row_of_code)
 
 
 def city_prefix_count(rows, row):
@@ -280,18 +310,22 @@ def city_prefix_count(rows, row):
     return 0
 
 
-def english_names(records, traditional, old, old_english, readings):
+def english_names(records, traditional, old, old_english, readings, taken=None):
     """The English of each record that the 1999 table does not name, in the records' order: the
     1999 row's English serves a record of the row's level (prefecture or county) whose name is the
     row's own division whole (its name less the city's in front of a district), and a province is
-    named by the province list. Every name
-    that cannot be romanised is reported at once."""
+    named by the province list. The row is the one the table takes the record's name from
+    (`taken`, (code, first year) to (row, characters), as encode gives it), by default the one
+    OldNames.find gives. Every name that cannot be romanised is reported at once."""
     names = []
     errors = set()
     for record in records:
         if record.code.endswith("0000"):
             continue
-        found = old.find(record.code, traditional[record.name], record.name)
+        if taken is None:
+            found = old.find(record.code, traditional[record.name], record.name)
+        else:
+            found = taken.get((record.code, record.start))
         if found is not None:
             row, count = found
             same_level = old.rows[row][0].endswith("00") == record.code.endswith("00")
@@ -345,14 +379,22 @@ def stored_english(names, tails, chars):
 
 def encode(records, traditional, old):
     """The table's byte streams (codes, first years, last years, names, prefectures and
-    successors), the new names (Traditional, each once, in the order of their first use) and the
-    characters their Simplified forms replace (all of them, the 1999 table's too)."""
+    successors), the new names (Traditional, each once, in the order of their first use), the
+    stem endings, the characters their Simplified forms replace (all of them, the 1999 table's
+    too) and the row each name taken whole from a 1999 row is taken from, as (code, first year)
+    to (row, characters)."""
     codes = by_code(records)
     in_use = sorted({int(r.code) for r in records if r.end is None})
+    successors = {id(r): successors_today(r, codes) for r in records}
+    predecessors = {}
+    for record in records:
+        for successor in successors[id(record)]:
+            predecessors.setdefault(successor, set()).add(record.code)
     keys = ("codes", "starts", "ends", "names", "prefectures", "successors")
     streams = {key: [] for key in keys}
     new_names = {}
     stem_endings = {}
+    taken = {}
     chars = {}
     previous = 0
     for record in records:
@@ -363,17 +405,34 @@ def encode(records, traditional, old):
         streams["ends"].append(IN_USE if record.end is None else record.end - BASE_YEAR)
         name = traditional[record.name]
         found = old.find(record.code, name, record.name)
-        if found is not None:
-            dropped = len(old.rows[found[0]][1]) - found[1]
+        linked = linked_rows(record, successors[id(record)], predecessors, old)
+        in_linked = [(number, old.dropped(row, name, record.name))
+                     for number, row in enumerate(linked)]
+        in_linked = [(number, dropped) for number, dropped in in_linked if dropped is not None]
+        stem_linked = [(number, old.stem_dropped(row, name, record.name))
+                       for number, row in enumerate(linked)]
+        stem_linked = [(number, dropped) for number, dropped in stem_linked if dropped is not None]
+        stem = None if found is not None or in_linked or stem_linked else \
+            old.find_stem(record.code, name, record.name)
         if found is not None and found[0] == old.row_of_code.get(record.code):
-            streams["names"] += [SAME_CODE_ROW] + varint(dropped)
+            streams["names"] += [SAME_CODE_ROW] + varint(len(old.rows[found[0]][1]) - found[1])
+            taken[(record.code, record.start)] = found
+        elif in_linked:
+            streams["names"] += [LINKED_ROW] + varint(in_linked[0][0]) + varint(in_linked[0][1])
+            taken[(record.code, record.start)] = (linked[in_linked[0][0]], len(name))
         elif found is not None:
+            taken[(record.code, record.start)] = found
             streams["names"] += [NEAR_ROW] + varint(zigzag(found[0] - old.nearest(record.code)))
-            streams["names"] += varint(dropped)
-        elif (stem := old.find_stem(record.code, name, record.name)) is not None:
+            streams["names"] += varint(len(old.rows[found[0]][1]) - found[1])
+        elif stem_linked or stem is not None:
             ending = stem_endings.setdefault(name[-1], len(stem_endings))
-            streams["names"] += [ROW_STEM] + varint(zigzag(stem[0] - old.nearest(record.code)))
-            streams["names"] += varint(stem[1]) + varint(ending)
+            if stem_linked:
+                streams["names"] += [LINKED_STEM] + varint(stem_linked[0][0])
+                streams["names"] += varint(stem_linked[0][1]) + varint(ending)
+            else:
+                streams["names"] += [ROW_STEM]
+                streams["names"] += varint(zigzag(stem[0] - old.nearest(record.code)))
+                streams["names"] += varint(stem[1]) + varint(ending)
             if chars.setdefault(name[-1], record.name[-1]) != record.name[-1]:
                 raise InputError(f"{record.code}: {name[-1]} is written {record.name[-1]} and "
                                  f"{chars[name[-1]]}")
@@ -389,9 +448,8 @@ def encode(records, traditional, old):
                     raise InputError(f"{record.code}: {t} is written {s} and {chars[t]}")
         streams["prefectures"].append(prefecture_index(record, codes))
         if record.end is not None:
-            streams["successors"] += successor_bytes(code, successors_today(record, codes),
-                                                     in_use)
-    return streams, list(new_names), list(stem_endings), chars
+            streams["successors"] += successor_bytes(code, successors[id(record)], in_use)
+    return streams, list(new_names), list(stem_endings), chars, taken
 
 
 def successor_bytes(code, successors, in_use):
@@ -511,13 +569,13 @@ def main(argv):
         with open(args.input, encoding="utf-8-sig", newline="") as f:
             records = read_records(f, args.input.name)
         traditional = traditional_names(records, fixes)
-        streams, new_names, stem_endings, chars = encode(records, traditional, old)
+        streams, new_names, stem_endings, chars, taken = encode(records, traditional, old)
         replaced = replaced_chars(chars, old.rows)
         readings = romanise.Readings.load(args.dictionary, args.readings)
         rows = gen_china_english.english_rows(divisions, readings)
         packed = gen_china_english.pack(divisions, rows, readings)
         english = stored_english(english_names(records, traditional, old,
-                                               [name for _, name in rows], readings),
+                                               [name for _, name in rows], readings, taken),
                                  dict(packed.tails), packed.chars)
     except (InputError, romanise.ReadingError, OSError,
             counties.subprocess.CalledProcessError) as error:

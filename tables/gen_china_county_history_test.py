@@ -69,6 +69,24 @@ class SuccessorsTodayTest(unittest.TestCase):
             gen.successors_today(record, gen.by_code([record]))
 
 
+class LinkedRowsTest(unittest.TestCase):
+    def test_the_rows_of_successors_and_predecessors_in_order_of_code(self):
+        old = gen.OldNames([("110101", "東城區", "东城区"), ("110103", "崇文區", "崇文区"),
+                            ("110224", "大興縣", "大兴县")])
+        rows = records("110101,北京市,直辖,东城区,县级,在用,1981,,",
+                       "110103,北京市,直辖,崇文区,县级,弃用,1981,2010,110101",
+                       "110224,北京市,直辖,大兴县,县级,弃用,1981,2001,110115",
+                       "110115,北京市,直辖,大兴区,县级,在用,2001,,")
+        predecessors = {"110101": {"110103"}, "110115": {"110224"}}
+        by_code = {row.code: row for row in rows}
+        daxing, dongcheng, chongwen = by_code["110115"], by_code["110101"], by_code["110103"]
+        self.assertEqual(gen.linked_rows(daxing, [], predecessors, old), [2])
+        self.assertEqual(gen.linked_rows(dongcheng, [], predecessors, old), [1])
+        self.assertEqual(gen.linked_rows(chongwen, ["110101"], predecessors, old), [0])
+        # A code that no 1999 row has links to none.
+        self.assertEqual(gen.linked_rows(daxing, [], {"110115": {"110199"}}, old), [])
+
+
 class RecordAtTest(unittest.TestCase):
     def test_in_use_then_the_last_before_then_the_first(self):
         rows = records("511402,四川省,涪陵市,枳城区,县级,变更,1995,1997,500102",

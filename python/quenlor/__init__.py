@@ -293,7 +293,7 @@ def check_many(values, *, rules="current", today=None, lang="zh-Hant", compact=F
         index = getattr(values, "index", None)
     sequence, _ = _sequence(values, False)
     raw = _core.check_many(sequence, _missing_value(), rules, today, lang, compact, kind,
-                           verdicts, jobs)
+                           verdicts, jobs, bool(as_frame))
     if as_frame:
         import pandas
         columns = {name: _frame_column(pandas, kind, data) for name, kind, *data in raw}
@@ -304,19 +304,9 @@ def check_many(values, *, rules="current", today=None, lang="zh-Hant", compact=F
 _FLAG_VALUES = _np.array([False, True, None], dtype=object)
 
 
-def _with_none(objects):
-    extended = _np.empty(len(objects) + 1, dtype=object)
-    extended[:len(objects)] = objects
-    return extended
-
-
 def _array_column(kind, data):
     if kind == "objects":
         return data[0]
-    if kind == "words":
-        return _with_none(data[1])[data[0]]
-    if kind == "faults":
-        return _with_none(data[1])[data[0]]
     if kind == "flags":
         return _FLAG_VALUES[data[0]]
     return data[0].view("M8[D]")
@@ -327,8 +317,6 @@ def _frame_column(pandas, kind, data):
         return data[0]
     if kind == "words":
         return pandas.Categorical.from_codes(data[0], categories=data[1])
-    if kind == "faults":
-        return _with_none(data[1])[data[0]]
     if kind == "flags":
         return pandas.arrays.BooleanArray(data[0] == 1, data[0] < 0)
     return pandas.arrays.PeriodArray(data[0], dtype=pandas.PeriodDtype("D"))

@@ -13,8 +13,14 @@ import pytest
 import quenlor
 from conftest import TODAY
 
+
+class Text(str):
+    """A str of a class of its own, which a batch reads as it reads any str."""
+
+
 MIXED = ["A123456789", "A123456780", None, "", "abc", "110101900307777", float("nan"),
-         "A1234563", "8001011234561", "110101199003077774", "A123\ud800", "台12345678"]
+         "A1234563", "8001011234561", "110101199003077774", "A123\ud800", "台12345678",
+         Text("A123456789"), "Ａ１２３４５６７８９"]
 
 
 def many_numbers():
@@ -143,12 +149,13 @@ def test_long_and_odd_texts_in_a_batch():
 
 
 def test_memory_running_out_in_a_thread_is_a_memory_error():
-    # Each thread's verdicts echo texts of 20 kB; with the address space bounded, one of them
-    # runs out of memory, which must reach Python as MemoryError, not end the process.
+    # Each thread's verdicts echo texts of 20 kB, each of its own (alike verdicts share one
+    # text); with the address space bounded, one of them runs out of memory, which must reach
+    # Python as MemoryError, not end the process.
     script = textwrap.dedent("""
         import os, resource
         import quenlor
-        texts = ["x" * 20_000] * 10_000
+        texts = [f"{i:05d}" + "x" * 20_000 for i in range(10_000)]
         quenlor.check_many(texts[:10], jobs=4)
         used = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
         resource.setrlimit(resource.RLIMIT_AS, (used + 400 * 2**20, resource.RLIM_INFINITY))
@@ -176,3 +183,19 @@ def test_calls_from_several_python_threads_at_once():
     for one, other in zip(alone, together):
         for name in one:
             assert pd.Series(one[name]).equals(pd.Series(other[name])), name
+
+
+@pytest.mark.parametrize("enabled", [True, False])
+def test_the_garbage_collector_is_left_as_it_was(enabled):
+    import gc
+    values = [quenlor.make("cn", seed=seed, today=TODAY) for seed in range(50)] + ["x"]
+    was = gc.isenabled()
+    try:
+        (gc.enable if enabled else gc.disable)()
+        quenlor.check_many(values, today=TODAY)
+        assert gc.isenabled() is enabled
+        with pytest.raises(TypeError):
+            quenlor.check_many(values + [1], today=TODAY)
+        assert gc.isenabled() is enabled
+    finally:
+        (gc.enable if was else gc.disable)()

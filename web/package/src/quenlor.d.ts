@@ -97,9 +97,9 @@ export interface CheckFacts {
   rules: Rules;
   /** The language of the verdict (given or not). */
   lang: Language;
-  /** Of a valid Taiwan, Korea or mainland number. */
+  /** Of a valid Taiwan, Korea, mainland or permanent residence card number. */
   gender?: Gender;
-  /** Of a valid Korea or mainland number, as YYYY-MM-DD. */
+  /** Of a valid Korea, mainland or permanent residence card number, as YYYY-MM-DD. */
   birthDate?: string;
   /** Of a valid Taiwan or mainland number, as the sentence words it: 台北市. */
   birthplace?: string;
