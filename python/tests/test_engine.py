@@ -30,6 +30,12 @@ def test_seed_sentence_by_default():
     ("8001011234561", "current", dict(kind="kr", valid=True, check_digit="absent-or-wrong")),
     ("0001013000008", "current", dict(kind="kr", valid=True)),
     ("A1234563", "current", dict(kind="hk", valid=True)),
+    # A foreigner's permanent residence card: its nationality, country and province as data.
+    ("944410198506150028", "current",
+     dict(kind="cn-permanent", valid=True, gender="female",
+          birth_date=datetime.date(1985, 6, 15), nationality="410", country="南韓",
+          province="廣東省", birthplace=None)),
+    ("944410198506150028", "classic", dict(kind="cn", valid=True, nationality=None)),
     ("abc", "current", dict(kind=None, valid=False)),
     ("", "current", dict(kind=None, valid=None, verdict="")),
 ])
@@ -185,6 +191,9 @@ def test_an_unknown_kind_is_refused_with_the_kinds_there_are():
     ("中1234567", "tw", "classic", False, [("length", None, None, None, 9, (10,))]),
     ("A800000014", "tw", "current", False, [("gender", 2, 2, None)]),
     ("A800000014", "tw-resident", "current", True, []),
+    ("110101198001010010", "cn-permanent", "current", False, [("mark", 1, 1, None)]),
+    ("990101199001010019", "cn-permanent", "current", False,
+     [("region", 2, 3, None), ("nationality", 4, 6, None)]),
 ])
 def test_kind_judges_whatever_the_length(text, kind, rules, valid, faults):
     result = quenlor.check(text, kind=kind, rules=rules, today=TODAY, lang="en")
