@@ -402,6 +402,8 @@ class History {
     }
     records_.reserve(data.count);
     years_.reserve(data.count);
+    // The codes come in ascending order, so where each stands among others only moves on.
+    std::size_t in_use_at = 0;
     for (std::size_t i = 0; i < data.count; ++i) {
       Record r{};
       r.code = record_codes[i];
@@ -415,7 +417,8 @@ class History {
       const std::uint32_t successor_count = r.until == 0 ? 0 : successors.Next();
       if (successor_count > kMaxRegionSuccessors) throw std::length_error("region successors");
       r.successor_count = static_cast<std::uint8_t>(successor_count);
-      auto at = std::lower_bound(in_use.begin(), in_use.end(), r.code) - in_use.begin();
+      while (in_use_at < in_use.size() && in_use[in_use_at] < r.code) ++in_use_at;
+      auto at = static_cast<std::ptrdiff_t>(in_use_at);
       for (std::uint32_t s = 0; s < successor_count; ++s) {
         at += s == 0 ? std::ptrdiff_t{successors.NextSigned()}
                      : static_cast<std::ptrdiff_t>(successors.Next()) + 1;
@@ -438,6 +441,7 @@ class History {
     // The 1999 rows of the codes a record's area went to and, for a code in use today, of the
     // codes whose areas went to it, in order: a record's name is mostly one of theirs.
     std::vector<std::size_t> linked;
+    std::size_t link_at = 0;  // the first link of the record's code or a later one
     const auto linked_rows = [&](const Record& r) {
       linked.clear();
       const auto add = [&](std::int32_t code) {
@@ -448,10 +452,8 @@ class History {
         }
       };
       for (std::size_t s = 0; s < r.successor_count; ++s) add(successors_[r.first_successor + s]);
-      for (auto link =
-               std::lower_bound(links.begin(), links.end(), std::pair{r.code, std::int32_t{-1}});
-           link != links.end() && link->first == r.code; ++link) {
-        add(link->second);
+      for (std::size_t link = link_at; link < links.size() && links[link].first == r.code; ++link) {
+        add(links[link].second);
       }
       std::sort(linked.begin(), linked.end());
       linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
@@ -468,17 +470,19 @@ class History {
       std::size_t simplified;
     };
     std::vector<StemName> stem_names;
+    std::size_t nearest = 0;  // the first 1999 row whose code is not below the record's
     for (std::size_t i = 0; i < records_.size(); ++i) {
       Record& r = records_[i];
       const std::int32_t code = r.code;
+      while (nearest < old_codes.size() && old_codes[nearest] < code) ++nearest;
+      while (link_at < links.size() && links[link_at].first < code) ++link_at;
       const std::uint32_t source = names.Next();
       // The 1999 row the name is taken from, where it is: of the same code, of one near it, of
       // a linked one.
       std::size_t row = 0;
       if (source == 0 || source == 1 || source == 4) {
-        const auto nearest = static_cast<std::ptrdiff_t>(
-            std::lower_bound(old_codes.begin(), old_codes.end(), code) - old_codes.begin());
-        const std::ptrdiff_t at = source == 0 ? nearest : nearest + names.NextSigned();
+        const auto near = static_cast<std::ptrdiff_t>(nearest);
+        const std::ptrdiff_t at = source == 0 ? near : near + names.NextSigned();
         if (at < 0 || at >= std::ssize(old_codes)) throw std::length_error("county history row");
         row = static_cast<std::size_t>(at);
       } else if (source == 5 || source == 6) {

@@ -1288,6 +1288,21 @@ py::array ObjectsByCode(const std::int32_t* codes, std::size_t count,
   return array;
 }
 
+// Which rows of check_many have their verdict: every row, those of numbers not valid (why each is
+// not), or none.
+enum class Verdicts : std::uint8_t { kAll, kInvalid, kNone };
+
+Verdicts ReadVerdicts(py::handle verdicts) {
+  if (verdicts.is_none()) return Verdicts::kAll;
+  if (PyBool_Check(verdicts.ptr())) {
+    return verdicts.ptr() == Py_True ? Verdicts::kAll : Verdicts::kNone;
+  }
+  if (!PyUnicode_Check(verdicts.ptr())) WrongType("verdicts", "a bool or 'invalid'", verdicts);
+  py::object holder;
+  if (Utf8Of(verdicts.ptr(), holder) == "invalid") return Verdicts::kInvalid;
+  throw py::value_error("verdicts must be True, False or 'invalid', not " + ShortRepr(verdicts));
+}
+
 // The columns of the judgements of `values`, one (name, kind, data...) tuple a column:
 //   ("input", "objects", array)           the values as given
 //   (name, "words", codes, texts)         int32 codes into a list of distinct texts, -1 for none
@@ -1302,7 +1317,8 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
                    py::handle lang, py::handle compact, py::handle kind, py::handle verdicts,
                    py::handle jobs, bool as_frame) {
   const Settings settings = ReadSettings(rules, today, lang, compact, kind);
-  const bool worded = ReadFlag(verdicts, "verdicts", true);
+  const Verdicts verdicts_asked = ReadVerdicts(verdicts);
+  const bool worded = verdicts_asked != Verdicts::kNone;
   const unsigned job_count = ReadJobs(jobs);
   const Inputs inputs = ReadObjects(values, na, job_count);
   const std::size_t count = inputs.texts.size();
@@ -1374,7 +1390,9 @@ py::list CheckMany(py::handle values, py::handle na, py::handle rules, py::handl
             }
             visitor.Of(judgement, number);
             quenlor::VisitHeadFields(judgement, settings.language, visitor);
-            if (worded) visitor.Text(Field::kVerdict, sentence, quenlor::TextSource::kOwn);
+            if (worded && !(judgement.valid && verdicts_asked == Verdicts::kInvalid)) {
+              visitor.Text(Field::kVerdict, sentence, quenlor::TextSource::kOwn);
+            }
             quenlor::VisitFactFields(judgement, visitor);
           }
         });

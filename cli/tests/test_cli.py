@@ -867,16 +867,20 @@ class CheckJobs(TempFiles):
                 lines += [number, number[:-1] + ("0" if number[-1] != "0" else "1")]
         lines += ["", "ABC\r", "110101800101001"]
         data = self.write("mixed", "\n".join(lines).encode())
-        outputs = {}
-        for jobs in ("1", "8"):
-            for form in ((), ("--json",)):
-                status, out, _ = run("check", "--rules", "classic", "--jobs", jobs, "--today", "2025-06-01", *form, data)
-                self.assertEqual(status, 1)
-                outputs[jobs, form] = out
-        self.assertEqual(outputs["1", ()], outputs["8", ()])
-        self.assertEqual(outputs["1", ("--json",)], outputs["8", ("--json",)])
-        self.assertEqual([i for i, _ in tab_lines(outputs["8", ()])],
-                         [line.removesuffix("\r") for line in lines])
+        # By today's rules the threads also meet the county history's places of each province
+        # for the first time at once, and whichever names them first names them for all.
+        for rules in ("classic", "current"):
+            outputs = {}
+            for jobs in ("1", "8"):
+                for form in ((), ("--json",)):
+                    status, out, _ = run("check", "--rules", rules, "--jobs", jobs, "--today", "2025-06-01", *form, data)
+                    self.assertEqual(status, 1)
+                    outputs[jobs, form] = out
+            with self.subTest(rules=rules):
+                self.assertEqual(outputs["1", ()], outputs["8", ()])
+                self.assertEqual(outputs["1", ("--json",)], outputs["8", ("--json",)])
+                self.assertEqual([i for i, _ in tab_lines(outputs["8", ()])],
+                                 [line.removesuffix("\r") for line in lines])
 
 
 class Make(unittest.TestCase):

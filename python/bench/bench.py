@@ -91,6 +91,8 @@ def one_process(cli, rotation):
             lambda s: quenlor.check_many(s, as_frame=True), series, least=1.0)
         figures["check_many frame no verdicts all threads M/s"] = 1e-6 / per_item(
             lambda s: quenlor.check_many(s, as_frame=True, verdicts=False), series, least=1.0)
+        figures["check_many frame verdicts of invalid numbers all threads M/s"] = 1e-6 / per_item(
+            lambda s: quenlor.check_many(s, as_frame=True, verdicts="invalid"), series, least=1.0)
 
         def run_cli(_):
             subprocess.run([cli, "check", "--json", "--rules", "current", file.name],
@@ -121,7 +123,9 @@ def main():
     print(f"check_many(as_frame=True), all threads: "
           f"{cli / median['check_many frame all threads M/s']:.2f} × the time a line of "
           f"quenlor-cli check --json; with verdicts=False "
-          f"{cli / median['check_many frame no verdicts all threads M/s']:.2f} ×")
+          f"{cli / median['check_many frame no verdicts all threads M/s']:.2f} ×, with "
+          f"verdicts='invalid' "
+          f"{cli / median['check_many frame verdicts of invalid numbers all threads M/s']:.2f} ×")
     print(f"cores: {len(os.sched_getaffinity(0))}; median of {processes} processes")
 
 

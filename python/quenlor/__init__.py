@@ -278,7 +278,9 @@ def check_many(values, *, rules="current", today=None, lang="zh-Hant", compact=F
     """Judge many numbers as `check` does and give the fields as columns.
 
     Returns a dict of numpy arrays, one a field of `FIELDS` (without "number" unless
-    ``compact=True``, without "verdict" with ``verdicts=False``, which is faster): object
+    ``compact=True``, without "verdict" with ``verdicts=False``, which is faster; with
+    ``verdicts="invalid"`` the verdict of each number that is not valid, saying why, and None
+    for a valid one, whose facts are in the other columns: faster too): object
     arrays with None where a row has no value, and "birth_date" as ``datetime64[D]`` with
     NaT. With ``as_frame=True`` a pandas DataFrame instead, whose word columns (kind, gender,
     birthplace, ...) are categorical, "valid", "foreigner" and "permit" nullable booleans and

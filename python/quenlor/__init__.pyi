@@ -18,6 +18,7 @@ _Lang = Literal["zh-Hant", "zh-Hans", "en", "ko"]
 _Today = Union[datetime.date, str, None]
 _Values = Union[Iterable[Optional[str]], numpy.ndarray, "pandas.Series[Any]", "pandas.Index"]
 _Day = Union[str, int, datetime.date]
+_Verdicts = Union[bool, Literal["invalid"], None]
 
 class Fault(NamedTuple):
     code: str
@@ -96,12 +97,12 @@ def is_valid_many(values: _Values, *, rules: Optional[_Rules] = "current", today
 @overload
 def check_many(values: _Values, *, rules: Optional[_Rules] = "current", today: _Today = None,
                lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False,
-               kind: Optional[str] = None, verdicts: Optional[bool] = True, jobs: Optional[int] = None,
+               kind: Optional[str] = None, verdicts: _Verdicts = True, jobs: Optional[int] = None,
                as_frame: Literal[False] = False) -> dict[str, numpy.ndarray]: ...
 @overload
 def check_many(values: _Values, *, rules: Optional[_Rules] = "current", today: _Today = None,
                lang: Optional[_Lang] = "zh-Hant", compact: Optional[bool] = False,
-               kind: Optional[str] = None, verdicts: Optional[bool] = True, jobs: Optional[int] = None,
+               kind: Optional[str] = None, verdicts: _Verdicts = True, jobs: Optional[int] = None,
                as_frame: Literal[True]) -> pandas.DataFrame: ...
 def make(kind: str, *, gender: Optional[str] = None,
          born: Union[_Day, Sequence[_Day], None] = None, place: Union[str, int, None] = None,

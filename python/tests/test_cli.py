@@ -132,5 +132,7 @@ def test_kind_is_the_command_lines_type(cli, tmp_path, kind, rules, compact):
     # A number of a length the kind has not is judged as that kind, never as the one its length
     # names: the length fault alone.
     lengths = {len(text) for text in texts}
-    assert any(line["kind"] == kind and line["faults"][0]["has"] in lengths
-               for line in expected if line.get("faults") and line["faults"][0]["code"] == "length")
+    length_faults = [line["faults"][0] for line in expected
+                     if line["kind"] == kind and line["faults"][0:1]
+                     and line["faults"][0]["code"] == "length"]
+    assert any(fault["has"] in lengths for fault in length_faults)

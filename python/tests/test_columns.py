@@ -79,6 +79,23 @@ def test_leaving_out_verdicts_and_numbers():
         quenlor.check_many(MIXED, today=TODAY)["valid"].tolist()
 
 
+@pytest.mark.parametrize("lang", ["zh-Hant", "en"])
+@pytest.mark.parametrize("jobs", [1, 5])
+def test_verdicts_of_invalid_numbers_only(lang, jobs):
+    numbers = many_numbers()
+    every = quenlor.check_many(numbers, today=TODAY, lang=lang, jobs=jobs)
+    invalid = quenlor.check_many(numbers, today=TODAY, lang=lang, jobs=jobs, verdicts="invalid")
+    expected = [None if valid else verdict
+                for valid, verdict in zip(every["valid"], every["verdict"])]
+    assert invalid["verdict"].tolist() == expected
+    assert any(v is None for v in expected) and any(v for v in expected)
+    assert {name: column.tolist() for name, column in invalid.items() if name != "verdict"} == \
+        {name: column.tolist() for name, column in every.items() if name != "verdict"}
+    frame = quenlor.check_many(numbers, today=TODAY, lang=lang, jobs=jobs, verdicts="invalid",
+                               as_frame=True)
+    assert frame["verdict"].tolist() == expected
+
+
 @pytest.mark.parametrize("as_frame", [False, True])
 def test_the_answer_does_not_depend_on_jobs(as_frame):
     numbers = many_numbers()
@@ -136,9 +153,10 @@ def test_refused_options(options, error, named):
         with pytest.raises(error) as raised:
             call(["A123456789"], **options)
         assert str(raised.value).startswith(named + " ")
-    with pytest.raises(TypeError) as raised:
-        quenlor.check_many(["A"], verdicts=0)
-    assert str(raised.value).startswith("verdicts ")
+    for verdicts, error in ((0, TypeError), ("valid", ValueError), (b"invalid", TypeError)):
+        with pytest.raises(error) as raised:
+            quenlor.check_many(["A"], verdicts=verdicts)
+        assert str(raised.value).startswith("verdicts ")
 
 
 def test_long_and_odd_texts_in_a_batch():
