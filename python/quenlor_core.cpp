@@ -238,7 +238,8 @@ std::string_view Judged(std::string_view text, bool compact, char* room) {
 // The Python types the package defines, which results are made of: Fault and the result.
 
 struct PythonTypes {
-  py::object fault;                     // Fault(code, start, end, expected, has, needs)
+  py::object fault;                     // Fault(code, start, end, expected)
+  py::object length_fault;              // the same with has and needs, for a kind's length
   std::vector<py::object> fault_codes;  // the code names as Python texts, by FaultCode
 };
 
@@ -261,7 +262,8 @@ py::object FaultObject(const quenlor::Fault& fault, const LengthsOfKind& lengths
     const std::array<std::uint8_t, 2>& needs = quenlor::KindOf(*lengths.kind).lengths;
     const py::tuple needed = needs[1] == 0 ? py::make_tuple(int{needs[0]})
                                            : py::make_tuple(int{needs[0]}, int{needs[1]});
-    return types.fault(code, py::none(), py::none(), py::none(), py::int_(lengths.has), needed);
+    return types.length_fault(code, py::none(), py::none(), py::none(), py::int_(lengths.has),
+                              needed);
   }
   py::object expected = py::none();
   if (fault.expected != 0) expected = py::str(&fault.expected, 1);
@@ -1720,9 +1722,10 @@ PYBIND11_MODULE(_core, module) {
   module.attr("FLAGS") =
       Words({quenlor::FieldName(Field::kForeigner), quenlor::FieldName(Field::kPermit)});
 
-  module.def("set_fault_type", [](py::object fault) {
+  module.def("set_fault_type", [](py::object fault, py::object length_fault) {
     PythonTypes& types = Types();
     types.fault = std::move(fault);
+    types.length_fault = std::move(length_fault);
     types.fault_codes.clear();
     for (const quenlor::FaultCode code : quenlor::kFaultCodes) {
       types.fault_codes.emplace_back(py::str(std::string(quenlor::FaultCodeName(code))));

@@ -76,15 +76,18 @@ class Fault(_NamedTuple):
     wrong check character, else None. For a text checked as one kind (``kind=``) of a length
     that kind has not, the fault "length" has `has`, the text's length (in characters by today's
     rules, in code-page-950 bytes by the classic ones), and `needs`, the kind's lengths as a
-    tuple; both are None for every other fault, and are left out of its repr.
+    tuple; both are None for every other fault, and are left out of its repr. They are
+    attributes, not fields: a fault unpacks into its four values, and compares by them.
     """
 
     code: str
     start: _Optional[int]
     end: _Optional[int]
     expected: _Optional[str]
-    has: _Optional[int] = None
-    needs: _Optional[tuple] = None
+    # Not fields, so that a fault stays the four values callers unpack: a length fault under
+    # `kind` is a _LengthFault, which keeps its own.
+    has = None
+    needs = None
 
     def __repr__(self):
         shown = [f"code={self.code!r}", f"start={self.start!r}", f"end={self.end!r}",
@@ -94,7 +97,18 @@ class Fault(_NamedTuple):
         return "Fault(" + ", ".join(shown) + ")"
 
 
-_core.set_fault_type(Fault)
+class _LengthFault(Fault):
+    """The length fault of a text checked as one kind: a `Fault` that also has the text's length
+    and the kind's lengths. Without slots of its own its objects keep them beside the fields."""
+
+    def __new__(cls, code, start=None, end=None, expected=None, has=None, needs=None):
+        self = super().__new__(cls, code, start, end, expected)
+        self.has = has
+        self.needs = needs
+        return self
+
+
+_core.set_fault_type(Fault, _LengthFault)
 
 
 class Result:

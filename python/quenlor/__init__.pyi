@@ -25,8 +25,10 @@ class Fault(NamedTuple):
     start: Optional[int]
     end: Optional[int]
     expected: Optional[str]
-    has: Optional[int] = None
-    needs: Optional[Tuple[int, ...]] = None
+    @property
+    def has(self) -> Optional[int]: ...
+    @property
+    def needs(self) -> Optional[Tuple[int, ...]]: ...
 
 class Result:
     @property

@@ -41,15 +41,16 @@ def corpus(cli, tmp_path_factory):
 def expected_value(name, line):
     value = line.get(name)
     if name == "faults" and value is not None:
-        return tuple(quenlor.Fault(f["code"], f.get("from"), f.get("to"), f.get("expected"),
-                                   f.get("has"), tuple(f["needs"]) if "needs" in f else None)
-                     for f in value)
+        return tuple((f["code"], f.get("from"), f.get("to"), f.get("expected"), f.get("has"),
+                      tuple(f["needs"]) if "needs" in f else None) for f in value)
     if name in ("foreigner", "permit"):
         return bool(value)
     return value
 
 
 def got_value(name, value):
+    if name == "faults" and value is not None:
+        return tuple((f.code, f.start, f.end, f.expected, f.has, f.needs) for f in value)
     if name == "birth_date":
         return None if np.isnat(value) else np.datetime_as_string(value)
     return value

@@ -181,6 +181,10 @@ def test_an_unknown_kind_is_refused_with_the_kinds_there_are():
     assert all(f"'{kind}'" in str(raised.value) for kind in quenlor.KINDS)
 
 
+def fault_values(fault):
+    return (fault.code, fault.start, fault.end, fault.expected, fault.has, fault.needs)
+
+
 @pytest.mark.parametrize("text, kind, rules, valid, faults", [
     # The length chooses Hong Kong; asked for Taiwan, the text is a Taiwan number one short.
     ("A12345678", "tw", "current", False, [("length", None, None, None, 9, (10,))]),
@@ -198,7 +202,14 @@ def test_an_unknown_kind_is_refused_with_the_kinds_there_are():
 def test_kind_judges_whatever_the_length(text, kind, rules, valid, faults):
     result = quenlor.check(text, kind=kind, rules=rules, today=TODAY, lang="en")
     assert (result.kind, result.valid) == (kind, valid)
-    assert result.faults == tuple(quenlor.Fault(*fault) for fault in faults)
+    assert [fault_values(fault) for fault in result.faults] == [
+        tuple(fault) + (None, None)[len(fault) - 4:] for fault in faults]
+    # Every fault, a length fault too, unpacks into its four values and compares by them.
+    for fault, want in zip(result.faults, faults):
+        code, start, end, expected = fault
+        assert fault == quenlor.Fault(*want[:4])
+    assert [fault_values(fault) for fault in pickle.loads(pickle.dumps(result.faults))] == [
+        fault_values(fault) for fault in result.faults]
     assert quenlor.is_valid(text, kind=kind, rules=rules, today=TODAY) is valid
     if faults and faults[0][0] == "length":
         assert f"not {faults[0][4]}." in result.verdict

@@ -32,7 +32,8 @@ def test_accessor():
         [True, pd.NA, False, False, pd.NA, False]
     as_taiwan = series.quenlor.check(today=TODAY, kind="tw")
     assert as_taiwan.loc["z", "kind"] == "tw"
-    assert as_taiwan.loc["z", "faults"] == (quenlor.Fault("length", None, None, None, 15, (10,)),)
+    (fault,) = as_taiwan.loc["z", "faults"]
+    assert (fault, fault.has, fault.needs) == (quenlor.Fault("length", None, None, None), 15, (10,))
 
 
 def test_frame_holds_every_year_a_number_can_carry():

@@ -124,6 +124,26 @@ describe('check and checkMany', () => {
     }
   });
 
+  test("without Node's Buffer, the texts are decoded as with it, a leading U+FEFF kept", () => {
+    // Texts whose verdicts echo them, long enough together to fill the text area past several of
+    // the windows it is decoded in, and so full of U+FEFF that a window opens on one; a kept
+    // piece that starts with one; and numbers of every kind between them.
+    const context = vm.createContext({ TextEncoder, TextDecoder, WebAssembly, atob, crypto, Date,
+      Promise });
+    vm.runInContext(readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8'), context);
+    const browser = context.quenlor;
+    const echoed = Array.from({ length: 3000 }, (_, i) =>
+      '\uFEFF'.repeat(20 + (i % 41)) + '身分' + i + (i % 7 === 0 ? texts[i % texts.length] : ''));
+    const all = echoed.concat(texts, ['\uFEFFA123456789', '\uFEFF']);
+    for (const options of [{ rules: 'classic' }, { rules: 'current', lang: 'en', compact: true }]) {
+      const expected = quenlor.checkMany(all, { today: TODAY, ...options });
+      assert.deepEqual(JSON.parse(JSON.stringify(browser.checkMany(all, { today: TODAY, ...options }))),
+        expected);
+      assert.deepEqual(JSON.parse(JSON.stringify(all.slice(-40).map((text) =>
+        browser.check(text, { today: TODAY, ...options })))), expected.slice(-40));
+    }
+  });
+
   test("a script that does not know the engine's fields builds each result by their names",
     () => {
       // As when the engine gains a field that the script's quick build has no store for.

@@ -78,7 +78,8 @@ function createQuenlor(embedded, version, readPackageFile) {
       ? globalThis.Buffer
       : null;
   const encoder = new TextEncoder();
-  const utf16Decoder = NodeBuffer ? null : new TextDecoder('utf-16le');
+  // A leading U+FEFF is a character of the text, not a byte order mark to drop.
+  const utf16Decoder = NodeBuffer ? null : new TextDecoder('utf-16le', { ignoreBOM: true });
 
   /** @param {string} text @returns {Uint8Array<ArrayBuffer>} */
   function decodeBase64(text) {
@@ -773,12 +774,38 @@ function createQuenlor(embedded, version, readPackageFile) {
     readResults(list, first, count, out, size === writtenUnits, written);
   }
 
-  // What the engine wrote for the results being read: the records, the extra area (in words of
-  // memory) and the text area, decoded (null when it is read a text at a time from recordPointer).
+  // What the engine wrote for the results being read: the records and the extra area (in words of
+  // memory), and the text area, `recordUnits` UTF-16 units at recordPointer, decoded a window at
+  // a time as its texts are read.
   let extraAt = 0;
-  /** @type {string | null} */
-  let recordText = '';
   let recordPointer = 0;
+  let recordUnits = 0;
+  /** @type {string[]} */
+  const textWindows = [];
+  // The units of a window. A string of more than 64K units (128 KB) is made in V8's space for
+  // large objects, which costs some 30 times as much as the same units decoded in windows.
+  const TEXT_WINDOW = 1 << 15;
+
+  // The text between units `start` and `end` of the text area: sliced from its window, or decoded
+  // on its own when it runs past the window's end (as a text longer than a window does).
+  function recordSlice(start, end) {
+    const window = Math.floor(start / TEXT_WINDOW);
+    const from = window * TEXT_WINDOW;
+    if (end > from + TEXT_WINDOW) return decodeUtf16(recordPointer + 2 * start, end - start);
+    let text = textWindows[window];
+    if (text === undefined) {
+      text = decodeUtf16(recordPointer + 2 * from, Math.min(TEXT_WINDOW, recordUnits - from));
+      textWindows[window] = text;
+    }
+    return text.slice(start - from, end - from);
+  }
+
+  // Where the texts of the results about to be read are; forgotten again once they are read.
+  function readTexts(pointer, units) {
+    recordPointer = pointer;
+    recordUnits = units;
+    textWindows.length = 0;
+  }
   const RECORD_SIZE = () => keys.length + 1;
 
   // A result: a plain object (its prototype is Object.prototype, as a literal's), made by a
@@ -849,8 +876,7 @@ function createQuenlor(embedded, version, readPackageFile) {
     const w = signedWords;
     const tag = w[at];
     if (tag === EXTRA_TEXT) {
-      if (recordText !== null) return recordText.slice(w[at + 1], w[at + 2]);
-      return decodeUtf16(recordPointer + 2 * w[at + 1], w[at + 2] - w[at + 1]);
+      return recordSlice(w[at + 1], w[at + 2]);
     }
     if (tag === EXTRA_FAULTS) return faultsAt(at);
     if (tag === EXTRA_REGION) return regionAt(at);
@@ -1055,12 +1081,7 @@ function createQuenlor(embedded, version, readPackageFile) {
       kept[signedWords[k]] = decodeUtf16(textPointer + 2 * signedWords[k + 1],
         signedWords[k + 2] - signedWords[k + 1]);
     }
-    // The call's texts as one string, or, when together they are longer than a string can be (a
-    // verdict that echoes a text near the longest, beside texts the engine keeps from now on),
-    // each from the engine's memory on its own.
-    const units = words[written + 3];
-    recordPointer = textPointer;
-    recordText = units <= MAX_STRING ? decodeUtf16(textPointer, units) : null;
+    readTexts(textPointer, words[written + 3]);
     const size = RECORD_SIZE();
     const build = knownKeys ? buildResult : buildResultByName;
     try {
@@ -1070,7 +1091,7 @@ function createQuenlor(embedded, version, readPackageFile) {
         at += size;
       }
     } finally {
-      recordText = '';
+      readTexts(0, 0);
     }
   }
 
@@ -1108,12 +1129,11 @@ function createQuenlor(embedded, version, readPackageFile) {
     const units = words[written + 3];
     const build = knownKeys ? buildResult : buildResultByName;
     if (units === 0) return build(input, at);
-    recordPointer = textPointer;
-    recordText = units <= MAX_STRING ? decodeUtf16(textPointer, units) : null;
+    readTexts(textPointer, units);
     try {
       return build(input, at);
     } finally {
-      recordText = '';
+      readTexts(0, 0);
     }
   }
 
