@@ -150,7 +150,10 @@ void CountFaultsInCharacters(std::string_view utf8, Judgement& judgement) {
     at += length;
   }
   judgement.positions_in_bytes = true;
-  judgement.character_count = static_cast<std::uint8_t>(std::min(characters, kLongestNumber));
+  // Not bounded by the number's bytes: a tag character takes none, so a number of kLongestNumber
+  // bytes can have more characters (at most the 4 × kLongestNumber bytes of its text).
+  static_assert(4 * kLongestNumber <= UINT8_MAX);
+  judgement.character_count = static_cast<std::uint8_t>(characters);
   judgement.byte_faults = judgement.fault_list;
   judgement.byte_fault_count = judgement.fault_count;
   std::uint8_t kept = 0;

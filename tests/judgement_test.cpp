@@ -275,6 +275,17 @@ TEST(Judge, FaultsInBytesBesideCharacters) {
   EXPECT_TRUE(Judge(tagged, Judging{DayOf(20250601), Rules::kClassic}).valid);
   const Judgement current = Judge(tagged, Judging{DayOf(20250601), Rules::kCurrent});
   EXPECT_FALSE(current.kind.has_value());
+
+  // Tag characters take no byte, so a number of 18 bytes can hold more than 18 characters: its
+  // last byte's fault lies on its last character, and the length counts them all.
+  const std::string tag = "\xF3\xA0\x80\x81";
+  const Judgement long_tagged =
+      Judge(tag + tag + "110101198001010011", Judging{DayOf(20250601), Rules::kClassic});
+  ASSERT_EQ(long_tagged.faults().size(), 1U);
+  EXPECT_EQ(long_tagged.faults()[0].code, FaultCode::kCheck);
+  EXPECT_EQ(long_tagged.faults()[0].to, 20);
+  EXPECT_EQ(long_tagged.character_length(), 20U);
+  EXPECT_EQ(long_tagged.faults_in_bytes()[0].to, 18);
 }
 
 }  // namespace
