@@ -135,7 +135,9 @@ void CheckVerdictForInput(std::string_view utf8) {
 
   const std::string number = ToCodePage950(utf8);
   if (const Builder* kind = BuilderOfLength(number.size())) {
-    CheckBuilderVerdict(*kind, utf8, verdict);
+    // A valid number is echoed as judged, in its code-page-950 form: ASCII, without the tag
+    // characters that form drops.
+    CheckBuilderVerdict(*kind, number, verdict);
     if (verdict != kind->verify(number)) Fail("not the verdict of its builder", utf8, verdict);
   } else {
     if (!verdict.starts_with("您輸入的「") ||
@@ -199,8 +201,14 @@ void CheckWriter(std::string_view utf8, Rules rules) {
     if (fault.from < 1 || fault.from > fault.to || fault.to > facts.character_length()) {
       Fail("fault outside the number", utf8, verdict);
     }
-    if ((fault.code == FaultCode::kCheck) != (fault.expected != 0) ||
-        (fault.code == FaultCode::kCheck && fault.to != facts.character_length())) {
+    if ((fault.code == FaultCode::kCheck) != (fault.expected != 0)) {
+      Fail("check fault without its character or position", utf8, verdict);
+    }
+  }
+  // The check character is the number's last position as its judge counted them: by the classic
+  // rules the last byte of code page 950, which a tag character after it does not move.
+  for (const Fault& fault : facts.faults_in_bytes()) {
+    if (fault.code == FaultCode::kCheck && fault.to != facts.length) {
       Fail("check fault without its character or position", utf8, verdict);
     }
   }
