@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Chunks in flight at most, whatever the number of threads: each holds its input and output
-// buffers, some 4.5 MB for TAB output and 6.5 MB for JSON (output in whole pages of 2 MiB).
+// buffers, some 8.5 MB of addresses, of which only what is written is touched (output in whole
+// pages of 2 MiB).
 constexpr std::size_t kMostInFlight = 32;
 
 constexpr std::size_t kHugePage = 1 << 21;

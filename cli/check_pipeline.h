@@ -29,9 +29,12 @@ struct ChunkSizes {
   std::size_t chunk = 1 << 18;
   // A line of this many bytes without a line feed is written as it streams past (LongLine).
   std::size_t long_line = 1 << 18;
-  // The output of one task at most; a chunk whose lines write more is finished by further tasks.
-  // Raised to what the longest whole line in a chunk can take.
-  std::size_t output = 1 << 22;
+  // The output of one task at most; a chunk whose lines write more is finished by further tasks,
+  // each once the writer has come to it, which holds up every chunk behind it. The JSON of a
+  // chunk of mixed numbers takes some 5 MB by the classic rules and 6 MB by today's (more than
+  // 20 bytes a byte of input), so 8 MiB leaves all but chunks of unusual lines to one task; only
+  // the pages written are touched. Raised to what the longest whole line in a chunk can take.
+  std::size_t output = 1 << 23;
   // A pipe or terminal that has given less than a chunk and nothing more has paused: what has
   // come is answered at once. After a read of fewer than small_read bytes (a person typing, a
   // program that asks for one number at a time) that is when nothing more is waiting; after a

@@ -780,8 +780,9 @@ function createQuenlor(embedded, version, readPackageFile) {
   let extraAt = 0;
   let recordPointer = 0;
   let recordUnits = 0;
-  /** @type {string[]} */
-  const textWindows = [];
+  // The window decoded last, and its text: the texts are read in the order they were written.
+  let windowAt = -1;
+  let windowText = '';
   // The units of a window. A string of more than 64K units (128 KB) is made in V8's space for
   // large objects, which costs some 30 times as much as the same units decoded in windows.
   const TEXT_WINDOW = 1 << 15;
@@ -792,19 +793,19 @@ function createQuenlor(embedded, version, readPackageFile) {
     const window = Math.floor(start / TEXT_WINDOW);
     const from = window * TEXT_WINDOW;
     if (end > from + TEXT_WINDOW) return decodeUtf16(recordPointer + 2 * start, end - start);
-    let text = textWindows[window];
-    if (text === undefined) {
-      text = decodeUtf16(recordPointer + 2 * from, Math.min(TEXT_WINDOW, recordUnits - from));
-      textWindows[window] = text;
+    if (window !== windowAt) {
+      windowText = decodeUtf16(recordPointer + 2 * from, Math.min(TEXT_WINDOW, recordUnits - from));
+      windowAt = window;
     }
-    return text.slice(start - from, end - from);
+    return windowText.slice(start - from, end - from);
   }
 
   // Where the texts of the results about to be read are; forgotten again once they are read.
   function readTexts(pointer, units) {
     recordPointer = pointer;
     recordUnits = units;
-    textWindows.length = 0;
+    windowAt = -1;
+    windowText = '';
   }
   const RECORD_SIZE = () => keys.length + 1;
 
