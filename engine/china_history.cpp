@@ -215,6 +215,8 @@ class History {
                                       place_offset_[static_cast<std::size_t>(region_code / 10000)]);
   }
 
+  std::span<const ChinaCountyRecord> Counties() const { return counties_; }
+
   void Prefetch(int code) const {
     __builtin_prefetch(&slots_[SlotOf(static_cast<std::uint32_t>(code))]);
   }
@@ -426,6 +428,7 @@ class History {
         successors_.push_back(in_use[static_cast<std::size_t>(at)]);
       }
       years_.push_back({r.from, r.until});
+      if (r.code % 100 != 0) counties_.push_back({r.code, r.from, r.until});
       records_.push_back(r);
     }
 
@@ -831,7 +834,8 @@ class History {
     std::int16_t from;
     std::int16_t until;
   };
-  std::vector<Years> years_;  // each record's, beside records_
+  std::vector<Years> years_;                 // each record's, beside records_
+  std::vector<ChinaCountyRecord> counties_;  // the county-level records
   std::vector<std::int32_t> successors_;
   std::string new_simplified_;  // the Simplified forms of the new names, one after another
   std::string stem_names_;      // the names made of a row's stem and another ending, both forms
@@ -860,6 +864,10 @@ void PrefetchChinaRegionPlace(int region_code) {
 
 std::uint16_t ChinaRegionPlace(int region_code, int birth_year, int today_year) {
   return Histories().Place(region_code, birth_year, today_year);
+}
+
+std::span<const ChinaCountyRecord> ChinaCountyRecords() {
+  return Histories().Counties();
 }
 
 RegionFacts ChinaRegionFacts(std::uint16_t place) {

@@ -35,6 +35,17 @@ constexpr std::string_view RegionStatusName(RegionStatus status) {
   return {};
 }
 
+// A county-level record of the lists (its code does not end in 00): the years it was in use,
+// from `from` up to but not including `until`, 0 while in use.
+struct ChinaCountyRecord {
+  std::int32_t code;
+  std::int16_t from;
+  std::int16_t until;
+};
+
+// Every county-level record, in order of code and then of first year.
+std::span<const ChinaCountyRecord> ChinaCountyRecords();
+
 // The most successors a region has.
 inline constexpr std::size_t kMaxRegionSuccessors = 16;
 

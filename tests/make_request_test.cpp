@@ -1,4 +1,5 @@
 #include "engine/birth_date.h"
+#include "engine/china_history.h"
 #include "engine/judgement.h"
 #include "engine/kinds.h"
 #include "engine/make.h"
@@ -57,6 +58,8 @@ TEST(Make, NumbersCarryWhatWasAsked) {
       {"cn", Rules::kClassic, 20251222, {{kBorn, "1980..1989"}, {kPlace, "44"}}},
       {"cn", Rules::kCurrent, 20251222, {{kBorn, "2000-02-01..2000-03-31"}, {kPlace, "1301"}}},
       {"cn", Rules::kClassic, 20251222, {{kPlace, "110101"}, {kGender, "male"}}},
+      {"cn", Rules::kCurrent, 20260601, {{kPlace, "110115"}, {kGender, "female"}}},
+      {"cn", Rules::kCurrent, 20260601, {{kPlace, "110103"}, {kBorn, "1950..2009"}}},
       {"cn", Rules::kClassic, 1060101, {{kBorn, "0100..0100"}}},
       {"kr", Rules::kClassic, 20251222, {{kGender, "male"}}},
       {"kr", Rules::kClassic, 20251222, {{kBorn, "1926-01-01..2025-12-22"}}},
@@ -132,6 +135,106 @@ TEST(Make, PlacesGiveCountiesUnderThem) {
             "a code of the county table; it has none under 5003");
 }
 
+// By today's rules a made number's region is a county code in use in some year of the holder's
+// window, from the birth year (not before 1984) to today: judged in use, or retired with years
+// that reach into the window, never a code that no list has (the 1999 table's (市轄區) headings).
+TEST(Make, TodaysRulesDrawCodesInUseInTheHoldersYears) {
+  using enum MakeOption;
+  struct WindowCase {
+    int today;
+    Options options;
+  };
+  const WindowCase cases[] = {
+      {20260601, {}},
+      {20260601, {{kBorn, "1930..1983"}}},
+      {20260601, {{kBorn, "2012..2026-06-01"}}},
+      {20260601, {{kPlace, "11"}}},
+      {20260601, {{kPlace, "5002"}, {kBorn, "1990..1999"}}},
+      {20260601, {{kPlace, "110104"}}},  // 宣武區, merged into 西城區 in 2010
+      {19900101, {}},                    // none of the codes given out later
+      {19700101, {{kPlace, "44"}}},      // before the first cards: the window is 1984
+      {20400101, {{kPlace, "1101"}}},
+  };
+  for (const WindowCase& c : cases) {
+    SCOPED_TRACE(c.today);
+    const MakeRequest request = Request(c.options);
+    const Judging judging{DayOf(c.today), Rules::kCurrent};
+    ASSERT_FALSE(CheckMake(NumberKind::kChina, judging, request).has_value());
+    for (const int seed : {1, 2}) {
+      SeedRandom(seed);
+      for (int i = 0; i < 10000; ++i) {
+        const std::string number = MakeNumber(NumberKind::kChina, judging, request);
+        const Judgement judgement = Judge(number, judging);
+        ASSERT_TRUE(judgement.valid) << number;
+        const RegionFacts facts = ChinaRegionFacts(judgement.region_place);
+        ASSERT_NE(facts.status, RegionStatus::kUnlisted) << number;
+        const int first = std::max(judgement.birth_date->year, kFirstCardYear);
+        const int last = std::max(c.today / 10000, kFirstCardYear);
+        ASSERT_LE(facts.from, last) << number;
+        if (facts.status == RegionStatus::kRetired) {
+          ASSERT_GT(facts.until, first) << number;
+        }
+        if (request.place) {
+          ASSERT_TRUE(number.starts_with(*request.place)) << number;
+        }
+      }
+    }
+  }
+}
+
+// Which of Beijing's districts the holder's years reach: 大興區 has its code since 2001 (大興縣
+// had 110224 until then), 崇文區 and 宣武區 theirs until 2010, 密雲區 since 2015; never a
+// prefecture's or the province's own code.
+TEST(Make, TodaysRulesDrawEveryCodeOfTheHoldersYears) {
+  struct DrawCase {
+    const char* born;
+    std::vector<std::string> drawn;
+    std::vector<std::string> never;
+  };
+  const DrawCase cases[] = {
+      {"1990..1999", {"110101", "110103", "110104", "110115", "110224"}, {"110100", "110000"}},
+      {"2011..2020", {"110101", "110115", "110118"}, {"110103", "110104", "110224", "110100"}},
+  };
+  const Judging judging{DayOf(20260601), Rules::kCurrent};
+  for (const DrawCase& c : cases) {
+    SCOPED_TRACE(c.born);
+    const MakeRequest request = Request({{MakeOption::kPlace, "11"}, {MakeOption::kBorn, c.born}});
+    SeedRandom(5);
+    std::set<std::string> made;
+    for (int i = 0; i < 20000; ++i)
+      made.insert(MakeNumber(NumberKind::kChina, judging, request).substr(0, 6));
+    for (const std::string& code : c.drawn) EXPECT_TRUE(made.contains(code)) << code;
+    for (const std::string& code : c.never) EXPECT_FALSE(made.contains(code)) << code;
+  }
+}
+
+// The classic rules draw a row of the 1999 county table as they always did: the same numbers for
+// the same seed, whatever today's rules draw.
+TEST(Make, ClassicRulesMakeTheSameNumbersAsEver) {
+  using enum MakeOption;
+  struct SeedCase {
+    Options options;
+    std::vector<std::string> numbers;
+  };
+  const SeedCase cases[] = {
+      {{}, {"210703201203076417", "510801194612243803", "130132198004056311"}},
+      {{{kGender, "female"}, {kBorn, "1990..1999"}, {kPlace, "44"}},
+       {"440222199503317205", "440307199009213461", "440582199807059885"}},
+      {{{kPlace, "110103"}, {kBorn, "2015"}},
+       {"110103201502128604", "110103201506236733", "110103201507284948"}},
+  };
+  const Judging judging{DayOf(20250601), Rules::kClassic};
+  for (const SeedCase& c : cases) {
+    const MakeRequest request = Request(c.options);
+    ASSERT_FALSE(CheckMake(NumberKind::kChina, judging, request).has_value());
+    SeedRandom(7);
+    std::vector<std::string> made;
+    for (std::size_t i = 0; i < c.numbers.size(); ++i)
+      made.push_back(MakeNumber(NumberKind::kChina, judging, request));
+    EXPECT_EQ(made, c.numbers);
+  }
+}
+
 // A range of birth days is drawn from whole: its first and last days come up.
 TEST(Make, BirthDaysSpanTheRange) {
   const MakeRequest request = Request({{MakeOption::kBorn, "2000-02-27..2000-03-01"}});
@@ -177,6 +280,41 @@ TEST(Make, ImpossibleOrdersAreRefusedWithTheirReason) {
        {{kPlace, "A"}},
        "place: a county's six digits, or a province's two or a prefecture's four"},
       {"tw", Rules::kClassic, 20251222, {{kPlace, "11"}}, "place: an area letter A to Z"},
+      {"cn",
+       Rules::kCurrent,
+       20260601,
+       {{kPlace, "110103"}, {kBorn, "2015"}},
+       "place: a county in use in some year from the holder's birth (not before 1984) to today; "
+       "every county under 110103 was retired by 2010: born in 2009 or before"},
+      {"cn",
+       Rules::kCurrent,
+       21000101,
+       {{kPlace, "110103"}},
+       "place: a county in use in some year from the holder's birth (not before 1984) to today; "
+       "every county under 110103 was retired by 2010: born in 2009 or before"},
+      {"cn",
+       Rules::kCurrent,
+       19950101,
+       {{kPlace, "110115"}},
+       "place: a county code of the yearly lists in use from 1984 up to today; they have none "
+       "under 110115"},
+      {"cn",
+       Rules::kCurrent,
+       20260601,
+       {{kPlace, "110100"}},
+       "place: a county code of the yearly lists in use from 1984 up to today; they have none "
+       "under 110100"},
+      {"cn",
+       Rules::kCurrent,
+       20260601,
+       {{kPlace, "99"}},
+       "place: a county code of the yearly lists in use from 1984 up to today; they have none "
+       "under 99"},
+      {"cn",
+       Rules::kClassic,
+       20260601,
+       {{kPlace, "110115"}},
+       "place: a code of the county table; it has none under 110115"},
       {"cn",
        Rules::kClassic,
        20251222,

@@ -124,10 +124,14 @@ inline bool ChinaProvinceAccepted(std::string_view number, const Judging& judgin
 
 // A new 18-character mainland number as `request` asks: its birth date, county (or a random one
 // under a province or prefecture) and gender, or any; by default born kMakeYoungest to
-// kMakeOldest years before today's year.
+// kMakeOldest years before today's year. By the classic rules the county is a row of the 1999
+// county table; by today's, a county-level record of the yearly lists in use in some year from
+// the birth year (not before 1984) to today, each such record as likely.
 std::string MakeChinaNumber(const Judging& judging, const MakeRequest& request);
 
-// Refuses a place that is not a county, prefecture or province code of the county table.
+// Refuses a place that is not a county, prefecture or province code of the county table (by the
+// classic rules), or under which no county-level code of the yearly lists was in use in some year
+// of the holder's (by today's rules).
 std::optional<MakeRefusal> CheckChinaMake(const Judging& judging, const MakeRequest& request);
 
 // Four-digit years from 100: a lower year would read as a two-digit one.

@@ -379,7 +379,7 @@ def make_many(kind, count, *, gender=None, born=None, place=None, form=None, cat
 
         >>> quenlor.make_many("cn", 3, seed=7, today="2025-06-01", gender="female",
         ...                   born="1990..1999", place="44")
-        ['440222199503317205', '440307199009213461', '440582199807059885']
+        ['445103199503317205', '440923199009213464', '440804199807059882']
 
     The same `seed` with the same options and day gives the same numbers as ``quenlor-cli make
     --seed``; without it the system's random source seeds the run. `gender` "male" or

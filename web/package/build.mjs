@@ -2,12 +2,18 @@
 //
 //   node web/package/build.mjs --wasm build-web/quenlor.wasm \
 //       --deflated build-web/quenlor.wasm.deflate --inflate build-web/quenlor-inflate.wasm \
-//       --cp950 tables/cp950_table.cpp --version 3.0.0 --license LICENSE --out build-web/package
+//       --cp950 tables/cp950_table.cpp --version 3.0.0 --license LICENSE --out build-web/package \
+//       --packages build-web/package-deps
 //
 // src/core.js is wrapped once, with the engine embedded, into quenlor.js: require loads it and,
 // as a classic script, it defines the global `quenlor` for pages. quenlor.mjs, which import and
 // bundlers load, imports it, so that a program that both requires and imports the package loads
 // one engine.
+//
+// quenlor.js is shipped minified by esbuild (from the build's own packages, the package-lock.json
+// beside this file, installed in --packages), which makes its script less than half the size and
+// the package a seventh smaller to install; the readable source is src/. The functions of its API
+// keep their names, which stack traces and `check.name` show.
 //
 // The engine's module is embedded compressed (raw DEFLATE, as --deflated has it, then base64),
 // beside the small module that inflates it. Base64 of the bare module would be a third longer
@@ -19,6 +25,7 @@
 // its own beside the script, raw DEFLATE as the module is. Both are checked here against the
 // generated table, code by code.
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -35,9 +42,10 @@ const { values } = parseArgs({
     version: { type: 'string' },
     license: { type: 'string' },
     out: { type: 'string' },
+    packages: { type: 'string' },
   },
 });
-for (const name of ['wasm', 'deflated', 'inflate', 'cp950', 'version', 'license', 'out']) {
+for (const name of ['wasm', 'deflated', 'inflate', 'cp950', 'version', 'license', 'out', 'packages']) {
   if (!values[name]) {
     console.error(`build.mjs: --${name} is needed`);
     process.exit(2);
@@ -114,8 +122,15 @@ const embedded = {
 };
 const create = `createQuenlor(${JSON.stringify(embedded)}, ${JSON.stringify(values.version)}, readPackageFile)`;
 const banner = `// quenlor ${values.version}: identity-card numbers checked and made up by the Quenlor engine.
-// MIT licence; see LICENSE. Built from web/package/src/core.js; do not edit.
+// MIT licence; see LICENSE. Built, minified, from web/package/src/; do not edit.
 `;
+const esbuild = createRequire(join(values.packages, 'package.json'))('esbuild');
+
+// The classic script minified (whitespace, syntax and local names), nothing else of it changed.
+function minified(script) {
+  const { code } = esbuild.transformSync(script, { minify: true, legalComments: 'none' });
+  return banner + code;
+}
 
 const names = ['version', 'ready', 'check', 'checkMany', 'checkColumns', 'isValid', 'validMany', 'make', 'makeMany',
   'codePage950Length', 'toCliJson'];
@@ -125,7 +140,7 @@ const builds = {
 export const { ${names.join(', ')} } = quenlor;
 export default quenlor;
 `,
-  'quenlor.js': `${banner}(function (root, factory) {
+  'quenlor.js': minified(`(function (root, factory) {
   if (typeof module === 'object' && module.exports) module.exports = factory();
   else root.quenlor = factory();
 })(typeof globalThis !== 'undefined' ? globalThis : this, function () {
@@ -147,9 +162,15 @@ function readPackageFile(name) {
 }
 ${cp950}
 ${core}
-return ${create};
+const quenlor = ${create};
+// Minified, the functions lost their own names: the package's get theirs back, which
+// \`check.name\` and stack traces show.
+for (const name of ${JSON.stringify(names)}) {
+  if (typeof quenlor[name] === 'function') Object.defineProperty(quenlor[name], 'name', { value: name });
+}
+return quenlor;
 });
-`,
+`),
 };
 
 mkdirSync(values.out, { recursive: true });
@@ -216,6 +237,8 @@ for (const name of ['README.md', 'THIRD-PARTY.md']) copyFileSync(join(here, name
 copyFileSync(values.license, join(values.out, 'LICENSE'));
 
 // The version goes in after the name, where npm puts it.
+// The build's own packages (devDependencies) stay out of it: the package depends on nothing.
 const { name, ...rest } = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8'));
+delete rest.devDependencies;
 const manifest = { name, version: values.version, ...rest };
 writeFileSync(join(values.out, 'package.json'), JSON.stringify(manifest, null, 2) + '\n');

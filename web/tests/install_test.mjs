@@ -143,7 +143,15 @@ test('the classic script defines the global quenlor where there is no Node', asy
     TextEncoder, TextDecoder, WebAssembly, atob, crypto, console, Date, Promise,
   });
   const script = readFileSync(join(folder, 'node_modules', 'quenlor', 'quenlor.js'), 'utf8');
+  const before = Object.keys(context);
   vm.runInContext(script, context);
+  // The global quenlor is the only one the script leaves (none of its minifier's helpers), and
+  // its functions keep their names, which stack traces show.
+  assert.deepEqual(Object.keys(context), [...before, 'quenlor']);
+  for (const name of ['check', 'checkMany', 'checkColumns', 'isValid', 'validMany', 'make', 'makeMany',
+    'codePage950Length', 'toCliJson']) {
+    assert.equal(context.quenlor[name].name, name);
+  }
   await context.quenlor.ready;
   const texts = numbers();
   const results = context.quenlor.checkMany(texts, { today: TODAY });

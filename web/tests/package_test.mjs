@@ -146,9 +146,13 @@ describe('check and checkMany', () => {
 
   test("a script that does not know the engine's fields builds each result by their names",
     () => {
-      // As when the engine gains a field that the script's quick build has no store for.
+      // As when the engine gains a field that the script's quick build has no store for. The
+      // package's script is minified: the fields it knows are found by their value, which the
+      // readable source gives.
+      const source = readFileSync(new URL('../package/src/core.js', import.meta.url), 'utf8');
+      const known = vm.runInNewContext(source.match(/const KNOWN_KEYS = ([^;]*);/)[1]);
       const script = readFileSync(join(setting('QUENLOR_PACKAGE'), 'quenlor.js'), 'utf8');
-      const unknowing = script.replace("const KNOWN_KEYS = '", "const KNOWN_KEYS = 'later ");
+      const unknowing = script.replace(known, 'later ' + known);
       assert.notEqual(unknowing, script);
       const context = vm.createContext({ TextEncoder, TextDecoder, WebAssembly, atob, crypto, Date,
         Promise, Buffer });
