@@ -709,8 +709,17 @@ class History {
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (names == PlaceNames::kEnglish) {
         if (i > 0) places += i + 1 == now.size() ? " and " : ", ";
-        // The successor's own name, with its province when that is another.
-        places += now[i]->code / 10000 == r.code / 10000 ? Own(*now[i]) : English(*now[i]);
+        // The successor's own name, with its province when that is another; with its prefecture
+        // when its own name is the retired record's, as when only the prefecture changed (梅縣地區
+        // 豐順縣 became 梅州市豐順縣), which English names of counties leave out.
+        if (now[i]->code / 10000 != r.code / 10000) {
+          places += English(*now[i]);
+          continue;
+        }
+        const std::string own = Own(*now[i]);
+        places += own;
+        const Record* prefecture = PrefectureOf(*now[i]);
+        if (prefecture != nullptr && own == Own(r)) (places += ", ") += Own(*prefecture);
       } else if (names == PlaceNames::kKorean) {
         if (i > 0) places += ", ";
         places +=

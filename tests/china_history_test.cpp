@@ -62,6 +62,18 @@ TEST(ChinaRegionPlace, NamesTheCodeAsItStoodInTheHoldersYears) {
        1981,
        2001,
        {110115}},
+      // Moved to another prefecture under its own name: the English, which names no county's
+      // prefecture, names the new one.
+      {442423,
+       1984,
+       "廣東省梅縣地區豐順縣（1988 年改為梅州市豐順縣）",
+       "广东省梅县地区丰顺县（1988年改为梅州市丰顺县）",
+       "Fengshun County, Guangdong (became Fengshun County, Meizhou in 1988)",
+       "광둥성 梅县地区丰顺县(1988년 개편, 지금의 梅州市丰顺县)",
+       RegionStatus::kRetired,
+       1981,
+       1988,
+       {441423}},
       // Renamed under its own code.
       {120110,
        1985,
