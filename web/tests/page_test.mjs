@@ -1154,8 +1154,16 @@ describe('lists', () => {
       await pasteList('A123456789\n=1+1\n"A1,2"');
       await page.click('#btnCsv');
       await page.click('#btnJson');
+      // A download can appear under its name before the browser has written all of it: read it
+      // once it is there and two looks a tenth of a second apart find it the same.
       const read = async (name) => {
-        for (let wait = 0; wait < 50 && !readdirSync(folder).includes(name); wait++) {
+        let last = null;
+        for (let wait = 0; wait < 100; wait++) {
+          if (readdirSync(folder).includes(name)) {
+            const bytes = readFileSync(join(folder, name));
+            if (last !== null && bytes.length > 0 && bytes.equals(last)) return bytes;
+            last = bytes;
+          }
           await new Promise((resolve) => setTimeout(resolve, 100));
         }
         return readFileSync(join(folder, name));
