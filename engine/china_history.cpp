@@ -1,5 +1,6 @@
 #include "engine/china_history.h"
 
+#include "engine/language_list.h"
 #include "tables/china_history_table.h"
 #include "tables/china_tables.h"
 #include "tables/place_names.h"
@@ -701,14 +702,16 @@ class History {
 
   static std::string Year(int year) { return Digits(year, 4); }
 
-  // The note of a retired record in one language: （2010 年併入東城區）.
+  // The note of a retired record in one language: （2010 年併入東城區）, in the words of the
+  // language files (NotesOf).
   std::string Note(const Record& r, PlaceNames names) const {
+    const HistoryNoteWords& words = NotesOf(names);
     std::vector<const Record*> now;
     const Change change = ChangeOf(r, now);
     std::string places;
     for (std::size_t i = 0; i < now.size(); ++i) {
+      if (i > 0) places += i + 1 == now.size() ? words.last_separator : words.separator;
       if (names == PlaceNames::kEnglish) {
-        if (i > 0) places += i + 1 == now.size() ? " and " : ", ";
         // The successor's own name, with its province when that is another; with its prefecture
         // when its own name is the retired record's, as when only the prefecture changed (梅縣地區
         // 豐順縣 became 梅州市豐順縣), which English names of counties leave out.
@@ -721,53 +724,43 @@ class History {
         const Record* prefecture = PrefectureOf(*now[i]);
         if (prefecture != nullptr && own == Own(r)) (places += ", ") += Own(*prefecture);
       } else if (names == PlaceNames::kKorean) {
-        if (i > 0) places += ", ";
         places +=
             now[i]->code / 10000 == r.code / 10000 ? Composed(*now[i], 1, &r) : Korean(*now[i]);
       } else {
-        if (i > 0) places += "、";
         places += Composed(*now[i], names == PlaceNames::kTraditional ? 0 : 1, &r);
       }
     }
-    const std::string year = Year(r.until);
-    switch (names) {
-      case PlaceNames::kTraditional: {
-        constexpr std::array<std::string_view, 5> kVerbs = {"撤銷", "改名為", "改為", "併入",
-                                                            "分屬"};
-        return "（" + year + " 年" + std::string(kVerbs[static_cast<std::size_t>(change)]) +
-               places + "）";
-      }
-      case PlaceNames::kSimplified: {
-        constexpr std::array<std::string_view, 5> kVerbs = {"撤销", "改名为", "改为", "并入",
-                                                            "分属"};
-        return "（" + year + "年" + std::string(kVerbs[static_cast<std::size_t>(change)]) + places +
-               "）";
-      }
-      case PlaceNames::kKorean: {
-        // Korean puts the new name after 지금의 ("today's") or the place merged into before 에,
-        // which reads right after any name.
-        const std::string when = "(" + year + "년 ";
-        switch (change) {
-          case Change::kAbolished:
-            return when + "폐지)";
-          case Change::kRenamed:
-            return when + "개칭, 지금의 " + places + ")";
-          case Change::kBecame:
-            return when + "개편, 지금의 " + places + ")";
-          case Change::kMerged:
-            return when + places + "에 편입)";
-          case Change::kDivided:
-            return when + places + "에 분할 편입)";
-        }
-        break;
-      }
-      case PlaceNames::kEnglish:
-        break;
+    constexpr std::array<std::string_view HistoryNoteWords::*, 5> kPhrases = {
+        &HistoryNoteWords::abolished, &HistoryNoteWords::renamed, &HistoryNoteWords::became,
+        &HistoryNoteWords::merged, &HistoryNoteWords::divided};
+    return Filled(words.*kPhrases[static_cast<std::size_t>(change)], Year(r.until), places);
+  }
+
+  // The words of the language whose place column is `names`.
+  static const HistoryNoteWords& NotesOf(PlaceNames names) {
+    constexpr std::array<std::string_view, 4> kColumns = {"traditional", "simplified", "english",
+                                                          "korean"};
+    const std::string_view column = kColumns.at(static_cast<std::size_t>(names));
+    for (const HistoryNoteWords& words : kHistoryNotes) {
+      if (words.column == column) return words;
     }
-    constexpr std::array<std::string_view, 5> kVerbs = {"abolished", "renamed ", "became ",
-                                                        "merged into ", "divided among "};
-    return " (" + std::string(kVerbs[static_cast<std::size_t>(change)]) + places + " in " + year +
-           ")";
+    return kHistoryNotes.front();
+  }
+
+  // A phrase of the language files with {year} and {places} filled in.
+  static std::string Filled(std::string_view phrase, std::string_view year,
+                            std::string_view places) {
+    std::string out;
+    while (!phrase.empty()) {
+      const std::size_t open = phrase.find('{');
+      out += phrase.substr(0, open);
+      if (open == std::string_view::npos) break;
+      const std::size_t close = phrase.find('}', open);
+      const std::string_view slot = phrase.substr(open + 1, close - open - 1);
+      out += slot == "year" ? year : places;
+      phrase.remove_prefix(close + 1);
+    }
+    return out;
   }
 
   static void AddJson(std::string& json, const RegionFacts& facts) {
@@ -799,10 +792,6 @@ class History {
     std::array<std::string, 5>& texts = named_[province];
     std::array<std::vector<std::uint32_t>, 5> ends;
     for (std::vector<std::uint32_t>& at : ends) at.reserve(end - first + 1);
-    constexpr std::array<std::string_view, 4> kUnlistedNotes = {
-        "（縣級代碼不在任何一年的行政區劃代碼表中）", "（县级代码不在任何一年的行政区划代码表中）",
-        " (its county code is in no year's list)",
-        "(현급 코드가 어느 해의 행정구역 코드표에도 없음)"};
     constexpr std::array<PlaceNames, 4> kForms = {PlaceNames::kTraditional, PlaceNames::kSimplified,
                                                   PlaceNames::kEnglish, PlaceNames::kKorean};
     for (std::size_t place = first; place < end; ++place) {
@@ -811,7 +800,7 @@ class History {
                                           English(r), Korean(r)};
       for (std::size_t form = 0; form < forms.size(); ++form) {
         if (places_[place].unlisted) {
-          forms[form] += kUnlistedNotes[form];
+          forms[form] += NotesOf(kForms[form]).unlisted;
         } else if (r.until != 0) {
           forms[form] += Note(r, kForms[form]);
         }
