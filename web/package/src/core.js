@@ -1067,22 +1067,28 @@ function createQuenlor(embedded, version, readPackageFile) {
     return result;
   }
 
-  // Turns the engine's records into `count` plain objects, stored in `out` from `first` on; each
-  // opens with its input, which the script has (as it was given when all of them are ASCII).
-  function readResults(list, first, count, out, ascii, written) {
+  // Reads what a call into the engine wrote at `written`: where its extra values are, and the
+  // texts it keeps from now on, each decoded on its own so that it does not hold on to the call's
+  // text (the old ones forgotten first when the engine forgot its own before this call). Returns
+  // where the first record is, in words.
+  function openWritten(written) {
     views();
     if (words[written + 4] !== 0) kept.length = 0;
-    let at = words[written] >>> 2;
     extraAt = words[written + 1] >>> 2;
     const textPointer = words[written + 2];
-    // The texts kept from now on, each decoded on its own, so that it does not hold on to the
-    // call's text.
     const keptAt = words[written + 5] >>> 2;
     for (let k = keptAt; k < keptAt + words[written + 6]; k += 3) {
       kept[signedWords[k]] = decodeUtf16(textPointer + 2 * signedWords[k + 1],
         signedWords[k + 2] - signedWords[k + 1]);
     }
-    readTexts(textPointer, words[written + 3]);
+    return words[written] >>> 2;
+  }
+
+  // Turns the engine's records into `count` plain objects, stored in `out` from `first` on; each
+  // opens with its input, which the script has (as it was given when all of them are ASCII).
+  function readResults(list, first, count, out, ascii, written) {
+    let at = openWritten(written);
+    readTexts(words[written + 2], words[written + 3]);
     const size = RECORD_SIZE();
     const build = knownKeys ? buildResult : buildResultByName;
     try {
@@ -1117,20 +1123,11 @@ function createQuenlor(embedded, version, readPackageFile) {
 
   // The one result the engine wrote at `written`, for `input`: readResults for a single text.
   function readResult(input, written) {
-    views();
-    if (words[written + 4] !== 0) kept.length = 0;
-    const at = words[written] >>> 2;
-    extraAt = words[written + 1] >>> 2;
-    const textPointer = words[written + 2];
-    const keptAt = words[written + 5] >>> 2;
-    for (let k = keptAt; k < keptAt + words[written + 6]; k += 3) {
-      kept[signedWords[k]] = decodeUtf16(textPointer + 2 * signedWords[k + 1],
-        signedWords[k + 2] - signedWords[k + 1]);
-    }
+    const at = openWritten(written);
     const units = words[written + 3];
     const build = knownKeys ? buildResult : buildResultByName;
     if (units === 0) return build(input, at);
-    readTexts(textPointer, units);
+    readTexts(words[written + 2], units);
     try {
       return build(input, at);
     } finally {
